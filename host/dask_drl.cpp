@@ -1,0 +1,1 @@
+#include "host/dask_drl.h"

@@ -1,0 +1,39 @@
+#pragma once
+
+// The host's dynamic-library loader.
+//
+// Library names are written in the host's portable form, "NAME.dll"; on this
+// platform that maps to "libNAME.so". A bare name is looked up in the host's
+// library folder only (by default the folder that holds the host layer's own
+// library, found with dladdr), never in the current directory or on the
+// system's search path. An absolute path is used as it stands; any other
+// name with a slash in it is refused.
+
+#include "host/host_export.h"
+
+#include <string>
+
+struct DASK_DRL_LIBRARY;  // opaque
+using DASK_DRL_HANDLE = DASK_DRL_LIBRARY*;
+
+// Loads a library; null on failure, with the reason in dask_drl_get_error().
+HOST_EXPORT DASK_DRL_HANDLE dask_drl_load(const char* file_name);
+
+// The exported function `name` of a loaded library; null on failure, with
+// the reason in dask_drl_get_error().
+HOST_EXPORT void* dask_drl_find_function(DASK_DRL_HANDLE handle, const char* name);
+
+// The loader's text for its last failure on this thread; "" when none.
+HOST_EXPORT const char* dask_drl_get_error();
+
+// Releases a library loaded by dask_drl_load. Returns 0 on success.
+HOST_EXPORT int dask_drl_unload(DASK_DRL_HANDLE handle);
+
+// The platform file name for a host name: "lom_stev.dll" -> "liblom_stev.so".
+// A name without the ".dll" ending gets only the "lib" prefix and ".so".
+HOST_EXPORT std::string dask_drl_platform_name(const char* file_name);
+
+// The folder in which bare names are looked up. Setting an empty text
+// restores the default (the host layer's own folder).
+HOST_EXPORT std::string dask_drl_get_library_folder();
+HOST_EXPORT void dask_drl_set_library_folder(const std::string& folder);

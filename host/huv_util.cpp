@@ -1,0 +1,1 @@
+#include "host/huv_util.h"

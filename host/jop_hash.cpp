@@ -1,0 +1,1 @@
+#include "host/jop_hash.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+// Sizing of the host's hash tables.
+
+#include "host/host_export.h"
+
+#include <cstdint>
+
+// The number of buckets to use when a table needs at least `required`
+// buckets: the smallest prime that is at least 1.5 times `required`
+// (rounded up), so that a table grows by about half at a time; never less
+// than 1. For example 65 gives 101, 0 gives 1.
+HOST_EXPORT std::uint32_t jop_hash_50_percent_increase_size(std::uint32_t required);

@@ -1,0 +1,1 @@
+#include "host/keft_initializer.h"

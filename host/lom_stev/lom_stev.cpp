@@ -1,0 +1,1 @@
+#include "host/lom_stev/lom_stev.h"

@@ -1,0 +1,32 @@
+#pragma once
+
+// The host's name-picker library, liblom_stev.so ("lom_stev.dll" to the
+// host's loader). Fields load it on every click of their "..." button, call
+// the picker and unload it again, so the library leaves nothing behind in the
+// process when its function returns: every window it made is deleted, it has
+// no static objects, and every text it hands out is allocated at run time.
+//
+// Where the names come from: the picker runs the Tcl command
+// "::lom_stev::candidates" through the host's command layer (wexl_post,
+// quietly) and offers the elements of its result as the names. When the
+// command is not defined, or fails, or its result is not a list, the picker
+// offers no names.
+
+#include <QStringList>
+
+class QWidget;
+
+// Shows a modal window over `parent` listing the candidate names, with a
+// filter line, several names selectable, OK and Cancel. Returns when the
+// choosing is over; on OK the chosen names have been appended to *names in
+// the order of the list, on Cancel nothing has. Returns the number of names
+// appended.
+//
+// Object names, for tests that drive the window: the window
+// "lom_stev_picker", the filter line "lom_stev_filter", the list
+// "lom_stev_names" (a QListWidget) and the button box "lom_stev_buttons".
+extern "C" __attribute__((visibility("default"))) int stev_dyn_wimlo_dialog_widget(QWidget* parent,
+                                                                                   QStringList* names);
+
+// The type of the function, for the caller that finds it by name.
+using STEV_DYN_WIMLO_DIALOG_WIDGET = int (*)(QWidget* parent, QStringList* names);

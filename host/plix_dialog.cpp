@@ -1,0 +1,1 @@
+#include "host/plix_dialog.h"

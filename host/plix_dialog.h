@@ -1,0 +1,43 @@
+#pragma once
+
+// The host's standard dialog library: the base class of every dialog window
+// and the host's icon set.
+
+#include "host/host_export.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <string>
+
+enum PLIX_ICON_ENUM
+{
+    PLIX_ICON_PUSHPIN = 523,  // a drawn pushpin, for "Keep Open" buttons
+};
+
+// The icon for `icon`; a null QIcon for a value the host has no image for.
+// The pushpin is drawn by the host's own code at call time. Needs a
+// QGuiApplication.
+HOST_EXPORT QIcon plix_get_icon(PLIX_ICON_ENUM icon);
+
+// A QDialog with the host's conventions. The overrides below are the host's
+// hooks; they keep QDialog's behaviour and add only what their comments say.
+class HOST_EXPORT PLIX_DIALOG : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PLIX_DIALOG(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~PLIX_DIALOG() override;
+
+    void done(int result) override;
+
+protected:
+    void childEvent(QChildEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    // The help topic of the dialog; the host's help system shows it. The
+    // base gives the object name of the dialog.
+    virtual std::string get_help_topic_string() const;
+};

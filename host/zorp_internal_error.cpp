@@ -1,0 +1,1 @@
+#include "host/zorp_internal_error.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+// The base of every component of a dialog: check boxes, fields, combo boxes
+// and labels. A component is made from one child element of a dialog
+// definition, places its widgets into the dialog's form and turns its state
+// into the piece of text that it contributes to the dialog's Tcl command.
+
+#include <QString>
+#include <QWidget>
+
+class QFormLayout;
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+class VKT_COMPONENT : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Reads the component's name, the element text of `element`. The
+    // component widget itself is hidden and stays hidden; only the widgets
+    // that a kind creates are shown, once add_to_layout has placed them.
+    VKT_COMPONENT(tinyxml2::XMLElement* element, QWidget* parent, QString extra_text);
+    ~VKT_COMPONENT() override;
+
+    // Restores the default state. Base: empties the value.
+    virtual void reset_to_default();
+    // Places the component's widgets into `form`. Base: the component widget
+    // as one row spanning both columns.
+    virtual void add_to_layout(QFormLayout* form);
+    // Called for every contributing component when OK is pressed. Base: nothing.
+    virtual void process_ok();
+    // The contribution to the dialog's command. Base: the value.
+    virtual QString get_tcl_argument();
+    virtual void set_value(const QString& value);
+    virtual QString get_name();
+    virtual QString get_extra_text();
+
+signals:
+    // The state that get_tcl_argument reads may have changed.
+    void changed();
+
+protected:
+    QString m_name;
+    QString m_value;
+    QString m_extra_text;
+};

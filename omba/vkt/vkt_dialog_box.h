@@ -1,0 +1,79 @@
+#pragma once
+
+// The window of one dialog: a scrollable form of components, the editable
+// preview of the Tcl command that their values make, a "Keep Open" pushpin
+// and OK, Cancel and Help. OK emits run_cmd with the preview's text; the
+// dialog never runs a command itself.
+
+#include "omba/vkt/vkt_export.h"
+#include "host/plix_dialog.h"
+
+#include "ui_vkt_dialog_box.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class VKT_COMPONENT;
+class VKT_FIELD;
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+class VKT_EXPORT VKT_DIALOG_BOX : public PLIX_DIALOG
+{
+    Q_OBJECT
+
+public:
+    // An empty, hidden dialog with its fixed form; apply a definition with
+    // setup_dialog_box.
+    explicit VKT_DIALOG_BOX(QWidget* parent = nullptr);
+    ~VKT_DIALOG_BOX() override;
+
+    // Applies a definition given as XML text: its first element, whatever its name.
+    void setup_dialog_box(const QString& definition);
+    // Applies a definition element: title, components, template, first
+    // preview, pushpin, size.
+    void setup_dialog_box(tinyxml2::XMLElement* element);
+
+    void update_title_from_xml(tinyxml2::XMLElement* element);
+    void setup_pushpin_from_xml(tinyxml2::XMLElement* element);
+    void create_components_from_xml(tinyxml2::XMLElement* element);
+
+    // Makes `component` a contributing member: lays it out, appends it to
+    // the list that numbers the placeholders and connects its changed().
+    void add_component_to_layout(VKT_COMPONENT* component);
+
+    // The check box or field filed under `name`, or null.
+    VKT_COMPONENT* get_component(const QString& name) const;
+
+    QString get_tcl_command() const;
+    // Shows `text` as the command, as a rebuild does.
+    void set_tcl_command(const QString& text);
+
+    bool is_valid() const;
+    void set_valid(bool valid);
+
+signals:
+    void run_cmd(const QString& command);
+
+public slots:
+    // Rebuilds the command from the template and the components' contributions.
+    void update_tcl_command();
+    // Restores every component's default (unless `reset_only_if_visible` and
+    // the dialog is hidden) and rebuilds the command.
+    void reset(bool reset_only_if_visible = false);
+    void on_m_ok_button_clicked();
+    void on_m_close_button_clicked();
+
+private:
+    void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
+
+    Ui::VKT_DIALOG_BOX m_ui;
+    QString m_tcl_command_template;
+    QList<VKT_COMPONENT*> m_component_list;
+    QMap<QString, VKT_COMPONENT*> m_component_map;
+    QMap<QString, VKT_FIELD*> m_field_map;
+    bool m_valid = true;
+};

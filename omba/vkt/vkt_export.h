@@ -1,0 +1,4 @@
+#pragma once
+
+// What libomba_vkt.so exports; everything else is hidden.
+#define VKT_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,1 @@
+#include "omba/vkt/vkt_field.h"

@@ -1,0 +1,41 @@
+#pragma once
+
+// Reading dialog definitions. Every text that the module takes from a
+// definition goes through these three operations: an absent element,
+// attribute or child reads as an empty text, and texts are decoded from
+// UTF-8 as they stand, untrimmed.
+
+#include <QString>
+
+#include <memory>
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+}
+
+// The value of the attribute `name` of `element`; empty when the element is
+// null or has no such attribute.
+QString get_xml_attribute(const tinyxml2::XMLElement* element, const QString& name);
+
+// The element text: the value of the element's first child node when that
+// node is text (CDATA included); empty otherwise.
+QString get_xml_text(const tinyxml2::XMLElement* element);
+
+// The element text of the first child element called `name`; empty when
+// there is none.
+QString get_xml_child_text(const tinyxml2::XMLElement* element, const QString& name);
+
+// Whether the attribute `name` of `element` is a flag that is on: its text
+// is exactly "true".
+bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name);
+
+// Parses a definition text (converted to UTF-8) into `document`, which must
+// process entities and preserve whitespace (see vkt_make_definition_document).
+// The parse result is not examined; returns the document's first child
+// element, which may be null.
+tinyxml2::XMLElement* vkt_parse_definition(tinyxml2::XMLDocument& document, const QString& text);
+
+// A document set up as definitions are parsed: entities processed,
+// whitespace preserved.
+std::unique_ptr<tinyxml2::XMLDocument> vkt_make_definition_document();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing, the demo, the X-server
+# test and screenshots need. Idempotent: when everything is present it only
+# asks dpkg and returns; apt-get update runs only when something is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake make pkg-config
+    qtbase5-dev qttools5-dev qttools5-dev-tools
+    libtinyxml2-dev tcl8.6-dev tcl8.6
+    clang-14 libclang-rt-14-dev llvm-14
+    libbenchmark-dev googletest
+    valgrind
+    xvfb xdotool x11-utils imagemagick fonts-dejavu-core
+    binutils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO=sudo
+else
+    SUDO=
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
