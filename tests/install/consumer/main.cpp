@@ -1,0 +1,28 @@
+// Builds one dialog from a definition text through the installed headers and
+// libraries and prints its first command preview.
+
+#include <host/wexl.h>
+#include <host/zorp_internal_error.h>
+#include <omba/vkt/vkt_dialog_box.h>
+#include <omba/vkt/vkt_manager.h>
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ZORP_INTERNAL_ERROR::set_handler(&ZORP_INTERNAL_ERROR::throwing_handler);
+    if (wexl_create_interpreter() == nullptr) {
+        return 2;
+    }
+    VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QString::fromUtf8(
+        "<dialog><field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>"
+        "<combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>"
+        "<tcl>export_data %1 %2</tcl></dialog>"));
+    std::printf("%s\n", dialog.get_tcl_command().toUtf8().constData());
+    return manager != nullptr ? 0 : 1;
+}
