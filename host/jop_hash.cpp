@@ -1,1 +1,47 @@
 #include "host/jop_hash.h"
+
+namespace {
+
+bool is_prime(std::uint64_t n)
+{
+    if (n < 2) {
+        return false;
+    }
+    if (n % 2 == 0) {
+        return n == 2;
+    }
+    for (std::uint64_t d = 3; d * d <= n; d += 2) {
+        if (n % d == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The largest prime below 2 to the power 32.
+constexpr std::uint32_t s_largest_prime = 4294967291u;
+
+}  // namespace
+
+/*
+ * jop_hash_50_percent_increase_size --
+ *	The bucket count for a table that needs `required` buckets.
+ *
+ * Results:
+ *	The smallest prime >= ceil(1.5 * required); 1 for 0; the largest 32-bit
+ *	prime when that prime would not fit in 32 bits.
+ */
+std::uint32_t jop_hash_50_percent_increase_size(std::uint32_t required)
+{
+    if (required == 0) {
+        return 1;
+    }
+    std::uint64_t candidate = (std::uint64_t(required) * 3 + 1) / 2;
+    if (candidate > s_largest_prime) {
+        return s_largest_prime;
+    }
+    while (!is_prime(candidate)) {
+        ++candidate;
+    }
+    return static_cast<std::uint32_t>(candidate);
+}

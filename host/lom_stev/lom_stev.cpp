@@ -1,1 +1,136 @@
 #include "host/lom_stev/lom_stev.h"
+
+#include "host/wexl.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <tcl.h>
+
+#include <string>
+
+// This library is unloaded as soon as its function returns. Everything here
+// therefore lives on the stack or in the window's object tree, which is
+// deleted before the function returns: no classes with a meta-object, no
+// static objects, no texts whose data stays in the library (every QString is
+// made with fromUtf8 at run time), no timers or hooks left with Qt.
+
+namespace {
+
+/*
+ * candidate_names --
+ *	The names the host offers, from the Tcl command
+ *	"::lom_stev::candidates".
+ *
+ * Results:
+ *	The elements of the command's result; none when the command is not
+ *	defined, fails, or its result is not a list.
+ */
+QStringList candidate_names()
+{
+    QStringList names;
+    std::string result;
+    if (wexl_post("::lom_stev::candidates", true, &result) != TCL_OK) {
+        return names;
+    }
+    int count = 0;
+    const char** elements = nullptr;
+    if (Tcl_SplitList(nullptr, result.c_str(), &count, &elements) != TCL_OK) {
+        return names;
+    }
+    for (int i = 0; i < count; ++i) {
+        names.append(QString::fromUtf8(elements[i]));
+    }
+    Tcl_Free(reinterpret_cast<char*>(elements));
+    return names;
+}
+
+// Shows the names that hold the filter text, ignoring case; an empty filter
+// shows all. Hidden names keep their selection.
+void apply_filter(QListWidget* list, const QString& filter)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        item->setHidden(!filter.isEmpty() && !item->text().contains(filter, Qt::CaseInsensitive));
+    }
+}
+
+}  // namespace
+
+/*
+ * stev_dyn_wimlo_dialog_widget --
+ *	Lets the user choose names in a modal window.
+ *
+ * Results:
+ *	The number of names appended to *names: the selected names in the
+ *	order of the list on OK, none on Cancel. Without a list to fill, no
+ *	window is shown and 0 is returned.
+ *
+ * Side effects:
+ *	Runs a nested event loop while the window is open. The window and all
+ *	it holds are deleted before the function returns.
+ */
+int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
+{
+    if (names == nullptr) {
+        return 0;
+    }
+
+    // On the heap and watched: if the parent goes away while the window
+    // is open, it takes the window with it.
+    QPointer<QDialog> dialog = new QDialog(parent);
+    dialog->setObjectName(QString::fromUtf8("lom_stev_picker"));
+    dialog->setWindowTitle(QString::fromUtf8("Choose Names"));
+    dialog->setModal(true);
+
+    auto* layout = new QVBoxLayout(dialog);
+
+    auto* filter_label = new QLabel(QString::fromUtf8("&Filter:"), dialog);
+    auto* filter = new QLineEdit(dialog);
+    filter->setObjectName(QString::fromUtf8("lom_stev_filter"));
+    filter->setPlaceholderText(QString::fromUtf8("Part of a name"));
+    filter->setClearButtonEnabled(true);
+    filter_label->setBuddy(filter);
+
+    auto* list = new QListWidget(dialog);
+    list->setObjectName(QString::fromUtf8("lom_stev_names"));
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->addItems(candidate_names());
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->setObjectName(QString::fromUtf8("lom_stev_buttons"));
+
+    layout->addWidget(filter_label);
+    layout->addWidget(filter);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+
+    // The connections end with the window, which is deleted below.
+    QObject::connect(filter, &QLineEdit::textChanged, list,
+                     [list](const QString& text) { apply_filter(list, text); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.data(), &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.data(), &QDialog::reject);
+
+    dialog->resize(340, 380);
+    const int outcome = dialog->exec();
+
+    int appended = 0;
+    if (dialog != nullptr) {
+        if (outcome == QDialog::Accepted) {
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                if (item->isSelected()) {
+                    names->append(item->text());
+                    ++appended;
+                }
+            }
+        }
+        delete dialog.data();
+    }
+    return appended;
+}
