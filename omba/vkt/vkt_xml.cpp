@@ -1,1 +1,128 @@
 #include "omba/vkt/vkt_xml.h"
+
+#include "host/keft_initializer.h"
+
+#include <tinyxml2.h>
+
+namespace {
+KEFT_INITIALIZER s_keft_initializer("VKT");
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * get_xml_attribute --
+ *
+ *	Reads the attribute `name` of `element`. The name is looked up as
+ *	UTF-8, the encoding in which tinyxml2 holds the document, so that the
+ *	lookup does not depend on the local 8-bit encoding.
+ *
+ * Results:
+ *	The attribute's value decoded from UTF-8; an empty (null) text when the
+ *	element is null or has no such attribute.
+ *
+ *----------------------------------------------------------------------
+ */
+QString get_xml_attribute(const tinyxml2::XMLElement* element, const QString& name)
+{
+    if (element == nullptr) {
+        return QString();
+    }
+    const QByteArray utf8_name = name.toUtf8();
+    const char* value = element->Attribute(utf8_name.constData(), nullptr);
+    if (value == nullptr) {
+        return QString();
+    }
+    return QString::fromUtf8(value);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * get_xml_text --
+ *
+ *	Reads the element text: the value of the element's first child node
+ *	when that node is a text node (character data or a CDATA section).
+ *	Text that follows a nested element or a comment is not read.
+ *
+ * Results:
+ *	The text decoded from UTF-8, untrimmed; an empty text for a null
+ *	element, an element without child nodes, or one whose first child
+ *	node is not text.
+ *
+ *----------------------------------------------------------------------
+ */
+QString get_xml_text(const tinyxml2::XMLElement* element)
+{
+    if (element == nullptr) {
+        return QString();
+    }
+    const tinyxml2::XMLNode* first = element->FirstChild();
+    if (first == nullptr || first->ToText() == nullptr) {
+        return QString();
+    }
+    const char* value = first->Value();
+    if (value == nullptr) {
+        return QString();
+    }
+    return QString::fromUtf8(value);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * get_xml_child_text --
+ *
+ *	Reads the element text of the first child element of `element` that
+ *	is called `name` (looked up as UTF-8, case-sensitively).
+ *
+ * Results:
+ *	That child's element text; an empty text when the element is null or
+ *	has no such child.
+ *
+ *----------------------------------------------------------------------
+ */
+QString get_xml_child_text(const tinyxml2::XMLElement* element, const QString& name)
+{
+    if (element == nullptr) {
+        return QString();
+    }
+    const QByteArray utf8_name = name.toUtf8();
+    return get_xml_text(element->FirstChildElement(utf8_name.constData()));
+}
+
+bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name)
+{
+    return get_xml_attribute(element, name) == QLatin1String("true");
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * vkt_parse_definition --
+ *
+ *	Parses a definition text into `document`. The text is handed to the
+ *	parser as one zero-terminated UTF-8 string whose length the parser
+ *	measures itself; the parser copies it, so the document does not
+ *	depend on the text afterwards. A text that the parser rejects is not
+ *	reported: whatever it left is used.
+ *
+ * Results:
+ *	The document's first child element, or null when there is none.
+ *
+ * Side effects:
+ *	Replaces the content of `document`.
+ *
+ *----------------------------------------------------------------------
+ */
+tinyxml2::XMLElement* vkt_parse_definition(tinyxml2::XMLDocument& document, const QString& text)
+{
+    const QByteArray utf8_text = text.toUtf8();
+    document.Parse(utf8_text.constData());
+    return document.FirstChildElement();
+}
+
+std::unique_ptr<tinyxml2::XMLDocument> vkt_make_definition_document()
+{
+    return std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Shared by the component suites: a definition parsed from XML text the way
+// dialogs parse theirs, and the host's interpreter for Tcl set-up.
+
+#include "omba/vkt/vkt_xml.h"
+
+#include <QString>
+
+#include <tcl.h>
+#include <tinyxml2.h>
+
+#include <memory>
+
+// A parsed definition; `element` is its first element (null when the text
+// has none) and lives as long as this object.
+struct VKT_TEST_DEFINITION
+{
+    explicit VKT_TEST_DEFINITION(const QString& xml)
+        : document(vkt_make_definition_document())
+        , element(vkt_parse_definition(*document, xml))
+    {
+    }
+
+    std::unique_ptr<tinyxml2::XMLDocument> document;
+    tinyxml2::XMLElement* element;
+};
+
+// Evaluates `script` in `interp`; the result text, or "ERROR: message".
+inline QString vkt_test_eval(Tcl_Interp* interp, const QString& script)
+{
+    const QByteArray utf8 = script.toUtf8();
+    const int code = Tcl_EvalEx(interp, utf8.constData(), -1, TCL_EVAL_GLOBAL);
+    const QString result = QString::fromUtf8(Tcl_GetStringResult(interp));
+    return code == TCL_OK ? result : QStringLiteral("ERROR: ") + result;
+}
