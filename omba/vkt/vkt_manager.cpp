@@ -1,1 +1,241 @@
 #include "omba/vkt/vkt_manager.h"
+
+#include "host/huv_util.h"
+#include "host/keft_initializer.h"
+#include "omba/vkt/vkt_checkbox.h"
+#include "omba/vkt/vkt_dialog_box.h"
+#include "omba/vkt/vkt_field.h"
+#include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_log.h"
+#include "omba/vkt/vkt_xml.h"
+
+#include <QByteArray>
+
+#include <tinyxml2.h>
+
+#include <new>
+
+static KEFT_INITIALIZER s_keft_initializer("VKT");
+
+VKT_MANAGER* VKT_MANAGER::s_vkt_manager = nullptr;
+
+VKT_MANAGER::VKT_MANAGER()
+    : QObject(nullptr)
+{
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::~VKT_MANAGER --
+ *
+ *	Deletes every dialog that the manager can still reach, subsystem by
+ *	subsystem and, within each, in the order of the ids.
+ *
+ * Side effects:
+ *	The dialogs go, and with them their components and their connection
+ *	to this manager. A dialog that its parent widget has already destroyed
+ *	reads as null through its guard and is skipped; a dialog that a later
+ *	registration replaced is not reachable and stays with its parent.
+ *	Deleting a dialog nulls every guard on it, so no dialog can be deleted
+ *	twice.
+ *
+ *----------------------------------------------------------------------
+ */
+
+VKT_MANAGER::~VKT_MANAGER()
+{
+    for (const QMap<QString, QPointer<VKT_DIALOG_BOX>>& dialogs : qAsConst(m_dialog_map)) {
+        for (const QPointer<VKT_DIALOG_BOX>& dialog : dialogs) {
+            delete dialog.data();
+        }
+    }
+    m_dialog_map.clear();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::get_vkt_manager --
+ *
+ *	The manager of the process, made on the first call.
+ *
+ * Results:
+ *	The one manager; never null.
+ *
+ * Side effects:
+ *	The first call creates the manager, which is never deleted. When the
+ *	creation yields no object, reports the internal error "s_vkt_manager",
+ *	which does not return.
+ *
+ *----------------------------------------------------------------------
+ */
+
+VKT_MANAGER* VKT_MANAGER::get_vkt_manager()
+{
+    if (s_vkt_manager == nullptr) {
+        // Non-throwing, so that a failed allocation reaches the report.
+        s_vkt_manager = new (std::nothrow) VKT_MANAGER();
+        if (s_vkt_manager == nullptr) {
+            VKT_INTERNAL_ERROR("s_vkt_manager");
+        }
+    }
+    return s_vkt_manager;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::add_dialogs_from_tasks_window --
+ *
+ *	Builds one dialog from every direct child of `element` named "dialog",
+ *	in document order, and files them under `subsystem` by their "id"
+ *	attribute (absent: the empty id). Other children are skipped.
+ *
+ * Side effects:
+ *	Each dialog is a hidden Qt child of `parent`, at least 600 pixels
+ *	wide, whose run_cmd is forwarded as the manager's run_cmd. The
+ *	subsystem's whole map is replaced, also by an element without any
+ *	dialog: dialogs filed before for the subsystem, and an earlier dialog
+ *	with the same id in this element, can no longer be reached through
+ *	the manager but stay alive with their parent and keep forwarding
+ *	their OK. A null element changes nothing. A broken definition is
+ *	reported as an internal error by the dialog.
+ *
+ *----------------------------------------------------------------------
+ */
+
+void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxml2::XMLElement* element,
+                                                QWidget* parent)
+{
+    if (element == nullptr) {
+        return;
+    }
+    QMap<QString, QPointer<VKT_DIALOG_BOX>> dialogs;
+    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (huv_strcmp(child->Value(), "dialog") != 0) {
+            continue;
+        }
+        VKT_DIALOG_BOX* dialog = new VKT_DIALOG_BOX(parent);
+        dialog->setup_dialog_box(child);
+        dialog->setMinimumWidth(600);
+        const QString id = get_xml_attribute(child, QStringLiteral("id"));
+        dialogs.insert(id, dialog);
+        connect(dialog, &VKT_DIALOG_BOX::run_cmd, this, &VKT_MANAGER::run_cmd, Qt::AutoConnection);
+    }
+    m_dialog_map.insert(subsystem, dialogs);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::find_dialog --
+ *
+ *	Looks a dialog up by subsystem and id, exactly and case-sensitively.
+ *
+ * Results:
+ *	The dialog, or null when nothing is filed under the key or the dialog
+ *	filed there has been destroyed with its parent widget.
+ *
+ * Side effects:
+ *	None; the lookups create no entries.
+ *
+ *----------------------------------------------------------------------
+ */
+
+VKT_DIALOG_BOX* VKT_MANAGER::find_dialog(const QString& subsystem, const QString& name) const
+{
+    const auto dialogs = m_dialog_map.constFind(subsystem);
+    if (dialogs == m_dialog_map.constEnd()) {
+        return nullptr;
+    }
+    const auto dialog = dialogs->constFind(name);
+    if (dialog == dialogs->constEnd()) {
+        return nullptr;
+    }
+    return dialog->data();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::show_dialog --
+ *
+ *	Shows the dialog filed under `subsystem` and `name` as a modeless
+ *	window; with `reset`, first restores its components' defaults, also
+ *	when it is visible.
+ *
+ * Side effects:
+ *	A dialog that is already visible is neither raised nor activated.
+ *	Nothing happens when no live dialog is filed under the key.
+ *
+ *----------------------------------------------------------------------
+ */
+
+void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, bool reset)
+{
+    VKT_DIALOG_BOX* dialog = find_dialog(subsystem, name);
+    if (dialog == nullptr) {
+        return;
+    }
+    if (reset) {
+        dialog->reset(false);
+    }
+    dialog->show();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::set_and_show_dialog_values --
+ *
+ *	Restores the defaults of the dialog filed under `subsystem` and
+ *	`name`, applies the presets of `params` in list order and shows the
+ *	dialog. Each preset is "component=value", split at every "=" and
+ *	taken untrimmed and case-sensitively. A check box is checked when the
+ *	value is exactly "true" and unchecked otherwise; a field takes the
+ *	value as its text. Combo boxes, labels and unknown names are not found
+ *	and their presets are skipped without a message.
+ *
+ * Side effects:
+ *	A preset that does not split into exactly one name and one value (no
+ *	"=", or more than one) is skipped with a warning in the category
+ *	"omba.vkt". Of two presets for one component the later wins. Nothing
+ *	happens when no live dialog is filed under the key.
+ *
+ *----------------------------------------------------------------------
+ */
+
+void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QString& name,
+                                             const QStringList& params)
+{
+    VKT_DIALOG_BOX* dialog = find_dialog(subsystem, name);
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->reset(false);
+    for (const QString& parameter : params) {
+        const QStringList split_parameter =
+            parameter.split(QStringLiteral("="), Qt::KeepEmptyParts, Qt::CaseSensitive);
+        if (split_parameter.size() != 2) {
+            qCWarning(vkt_log,
+                      "VKT_MANAGER::set_and_show_dialog_values: skipped preset \"%s\" of dialog \"%s\" "
+                      "in subsystem \"%s\": not of the form name=value",
+                      qUtf8Printable(parameter), qUtf8Printable(name), qUtf8Printable(subsystem));
+            continue;
+        }
+        const QString& component_name = split_parameter.at(0);
+        const QString& value = split_parameter.at(1);
+        VKT_COMPONENT* component = dialog->get_component(component_name);
+        if (component == nullptr) {
+            continue;
+        }
+        if (VKT_CHECKBOX* checkbox = qobject_cast<VKT_CHECKBOX*>(component)) {
+            checkbox->set_checked(value.toUtf8() == QByteArray("true"));
+        } else if (VKT_FIELD* field = qobject_cast<VKT_FIELD*>(component)) {
+            field->set_text(value);
+        }
+    }
+    dialog->show();
+}

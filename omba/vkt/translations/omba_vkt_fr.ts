@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Tcl command:</source>
-        <translation>Commande Tcl :</translation>
+        <translation>Commande Tcl :</translation>
     </message>
     <message>
         <source>Keep Open</source>
