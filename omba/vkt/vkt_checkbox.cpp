@@ -1,1 +1,78 @@
 #include "omba/vkt/vkt_checkbox.h"
+
+#include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_xml.h"
+#include "host/keft_initializer.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+
+#include <new>
+
+namespace {
+KEFT_INITIALIZER s_keft_initializer("VKT");
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_CHECKBOX::VKT_CHECKBOX --
+ *
+ *	Makes a check box from a "checkbox" element: the element text is the
+ *	box's text, "default" set to "true" checks it, "value" is what it
+ *	contributes while checked.
+ *
+ * Side effects:
+ *	Creates the check box as a child of the component and forwards its
+ *	toggled() to changed(); "out of memory" is an internal error. A
+ *	default of "true" emits changed() before anyone can be connected.
+ *
+ *----------------------------------------------------------------------
+ */
+VKT_CHECKBOX::VKT_CHECKBOX(tinyxml2::XMLElement* element, QWidget* parent)
+    : VKT_COMPONENT(element, parent, QString())
+{
+    m_checkbox = new (std::nothrow) QCheckBox(this);
+    if (m_checkbox == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    connect(m_checkbox, &QAbstractButton::toggled, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
+    m_default_checked = get_xml_flag(element, QStringLiteral("default"));
+    m_checkbox->setChecked(m_default_checked);
+    m_checkbox->setText(get_xml_text(element));
+    set_value(get_xml_attribute(element, QStringLiteral("value")));
+}
+
+VKT_CHECKBOX::~VKT_CHECKBOX() = default;
+
+// Brings back the default state; an actual change emits changed().
+void VKT_CHECKBOX::reset_to_default()
+{
+    if (m_checkbox != nullptr) {
+        m_checkbox->setChecked(m_default_checked);
+    }
+}
+
+// Adds the check box as one row spanning both columns; its own text is
+// its caption.
+void VKT_CHECKBOX::add_to_layout(QFormLayout* form)
+{
+    if (form == nullptr) {
+        VKT_INTERNAL_ERROR("NULL form parameter passed in");
+    }
+    form->addRow(m_checkbox);
+}
+
+// The value while checked, nothing while unchecked.
+QString VKT_CHECKBOX::get_tcl_argument()
+{
+    if (m_checkbox != nullptr && m_checkbox->isChecked()) {
+        return VKT_COMPONENT::get_tcl_argument();
+    }
+    return QString();
+}
+
+void VKT_CHECKBOX::set_checked(bool checked)
+{
+    m_checkbox->setChecked(checked);
+}

@@ -1,1 +1,236 @@
 #include "omba/vkt/vkt_combobox.h"
+
+#include "omba/vkt/vkt_dialog_box.h"
+#include "omba/vkt/vkt_field.h"
+#include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_log.h"
+#include "omba/vkt/vkt_xml.h"
+#include "host/keft_initializer.h"
+#include "host/wexl.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+
+#include <tcl.h>
+
+#include <new>
+#include <string>
+
+namespace {
+KEFT_INITIALIZER s_keft_initializer("VKT");
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * split_items --
+ *
+ *	Splits a command's result by the Tcl list rules, without an
+ *	interpreter, and decodes each element from UTF-8.
+ *
+ * Results:
+ *	True with the elements in *items when the text is a well-formed list;
+ *	false, with *items untouched, otherwise.
+ *
+ *----------------------------------------------------------------------
+ */
+bool split_items(const std::string& result, QStringList* items)
+{
+    int count = 0;
+    const char** elements = nullptr;
+    if (Tcl_SplitList(nullptr, result.c_str(), &count, &elements) != TCL_OK) {
+        return false;
+    }
+    QStringList split;
+    split.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        split.append(QString::fromUtf8(elements[i]));
+    }
+    Tcl_Free(reinterpret_cast<char*>(elements));
+    *items = split;
+    return true;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * list_complaint --
+ *
+ *	Finds out why a text does not split as a Tcl list. The split of the
+ *	items runs without an interpreter and so gets no message; this one
+ *	runs in the host's interpreter only to read Tcl's own wording.
+ *
+ * Results:
+ *	Tcl's message, or a plain description when there is no interpreter.
+ *
+ * Side effects:
+ *	Resets the result of the host's interpreter.
+ *
+ *----------------------------------------------------------------------
+ */
+QString list_complaint(const std::string& result)
+{
+    Tcl_Interp* interp = wexl_get_interpreter();
+    if (interp == nullptr) {
+        return QStringLiteral("not a well-formed list");
+    }
+    int count = 0;
+    const char** elements = nullptr;
+    if (Tcl_SplitList(interp, result.c_str(), &count, &elements) == TCL_OK) {
+        Tcl_Free(reinterpret_cast<char*>(elements));
+        Tcl_ResetResult(interp);
+        return QStringLiteral("not a well-formed list");
+    }
+    const QString message = QString::fromUtf8(Tcl_GetStringResult(interp));
+    Tcl_ResetResult(interp);
+    return message;
+}
+}  // namespace
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_COMBOBOX::VKT_COMBOBOX --
+ *
+ *	Makes a combo box from a "combobox" element: the caption is the
+ *	element text followed by ":", "value" leads the contribution, "cmd"
+ *	produces the items and "linked_field" names the field whose text goes
+ *	into the command. The combo box starts without items; the dialog
+ *	links it and runs update_combobox once.
+ *
+ * Side effects:
+ *	Creates the caption and the combo box as children of the component
+ *	and forwards currentIndexChanged(int) to changed(); "out of memory"
+ *	is an internal error.
+ *
+ *----------------------------------------------------------------------
+ */
+VKT_COMBOBOX::VKT_COMBOBOX(tinyxml2::XMLElement* element, QWidget* parent)
+    : VKT_COMPONENT(element, parent, QString())
+{
+    m_label = new (std::nothrow) QLabel(this, Qt::WindowFlags());
+    if (m_label == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    m_combobox = new (std::nothrow) QComboBox(this);
+    if (m_combobox == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    connect(m_combobox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VKT_COMPONENT::changed,
+            Qt::AutoConnection);
+    m_label->setText(get_xml_text(element) + QLatin1Char(':'));
+    set_value(get_xml_attribute(element, QStringLiteral("value")));
+    m_linked_field_name = get_xml_attribute(element, QStringLiteral("linked_field"));
+    m_has_linked_field = !m_linked_field_name.isEmpty();
+    m_cmd = get_xml_attribute(element, QStringLiteral("cmd"));
+}
+
+VKT_COMBOBOX::~VKT_COMBOBOX() = default;
+
+// Selects the first item again, without running the command; with no
+// items nothing changes.
+void VKT_COMBOBOX::reset_to_default()
+{
+    if (m_combobox != nullptr) {
+        m_combobox->setCurrentIndex(0);
+    }
+}
+
+// Adds one row: the caption and the combo box.
+void VKT_COMBOBOX::add_to_layout(QFormLayout* form)
+{
+    if (form == nullptr) {
+        VKT_INTERNAL_ERROR("NULL form parameter passed in");
+    }
+    form->addRow(m_label, m_combobox);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_COMBOBOX::get_tcl_argument --
+ *
+ * Results:
+ *	The value, a blank and the selected item, with blanks at the outer
+ *	ends dropped; an empty text when no item is selected.
+ *
+ *----------------------------------------------------------------------
+ */
+QString VKT_COMBOBOX::get_tcl_argument()
+{
+    if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
+        return QString();
+    }
+    return QStringLiteral("%1 %2")
+        .arg(VKT_COMPONENT::get_tcl_argument(), 0, QLatin1Char(' '))
+        .arg(m_combobox->currentText(), 0, QLatin1Char(' '))
+        .trimmed();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_COMBOBOX::update_combobox --
+ *
+ *	Runs the item command in the host's interpreter and refills the items
+ *	from its result, split as a Tcl list. A linked combo box first puts
+ *	its field's current text, unquoted, in place of the lowest place
+ *	marker of the command. The command is posted as UTF-8, which is what
+ *	Tcl takes.
+ *
+ * Side effects:
+ *	On success the old items are replaced and the first new one is
+ *	selected, which emits changed() once when there are items (and once
+ *	more when old items were removed). A command that fails, or whose
+ *	result is not a Tcl list, changes no item: a linked combo box keeps
+ *	its items, an unlinked one marks its dialog not valid. A result that
+ *	is not a list is also reported as a warning of "omba.vkt".
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_COMBOBOX::update_combobox()
+{
+    QString command = m_cmd;
+    if (m_has_linked_field) {
+        if (m_linked_field == nullptr) {
+            VKT_INTERNAL_ERROR("m_linked_field");
+        }
+        command = m_cmd.arg(m_linked_field->get_line_edit()->text(), 0, QLatin1Char(' '));
+    }
+
+    std::string result;
+    const QByteArray utf8_command = command.toUtf8();
+    bool ok = wexl_post(utf8_command.constData(), true, &result) == TCL_OK;
+
+    QStringList items;
+    if (ok) {
+        if (m_combobox == nullptr) {
+            VKT_INTERNAL_ERROR("m_combobox != nullptr");
+        }
+        // Split before clearing, so that a result that is not a list loses
+        // no item.
+        if (!split_items(result, &items)) {
+            qCWarning(vkt_log).noquote() << "VKT_COMBOBOX: the result of" << command
+                                         << "is not a Tcl list:" << list_complaint(result);
+            ok = false;
+        }
+    }
+
+    if (ok) {
+        m_combobox->clear();
+        // All items in one call: the first becomes current once, exactly as
+        // with appending them one by one.
+        m_combobox->addItems(items);
+        return;
+    }
+
+    if (!m_has_linked_field) {
+        VKT_DIALOG_BOX* dialog = dynamic_cast<VKT_DIALOG_BOX*>(parentWidget());
+        if (dialog == nullptr) {
+            VKT_INTERNAL_ERROR("dialog != nullptr");
+        }
+        dialog->set_valid(false);
+    }
+}

@@ -1,1 +1,197 @@
 #include "omba/vkt/vkt_field.h"
+
+#include "omba/vkt/vkt_xml.h"
+#include "host/dask_drl.h"
+#include "host/keft_initializer.h"
+#include "host/lom_stev/lom_stev.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QToolButton>
+
+#include <new>
+#include <string>
+
+namespace {
+KEFT_INITIALIZER s_keft_initializer("VKT");
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_FIELD::VKT_FIELD --
+ *
+ *	Makes a field from a "field" element: the caption is the element text
+ *	followed by ":", the line starts with the "default" text, "value"
+ *	leads the contribution, "quotes" and "braces" choose how the line's
+ *	text is written and "show_name_picker" shows the "..." button.
+ *
+ * Side effects:
+ *	Creates the caption, the line and the button as children of the
+ *	component, forwards the line's textChanged() to changed() and
+ *	connects the button to the name picker; "out of memory" is an
+ *	internal error. A non-empty default emits changed() before anyone
+ *	can be connected.
+ *
+ *----------------------------------------------------------------------
+ */
+VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
+    : VKT_COMPONENT(element, parent, QString())
+{
+    m_label = new (std::nothrow) QLabel(this, Qt::WindowFlags());
+    if (m_label == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    m_line_edit = new (std::nothrow) QLineEdit(this);
+    if (m_line_edit == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    connect(m_line_edit, SIGNAL(textChanged(const QString&)), this, SIGNAL(changed()), Qt::AutoConnection);
+    m_picker_button = new (std::nothrow) QToolButton(this);
+    if (m_picker_button == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    m_picker_button->setText(QStringLiteral("..."));
+    m_picker_button->hide();
+    // The button is the context: the connection ends with it.
+    connect(
+        m_picker_button, &QAbstractButton::clicked, m_picker_button, [this]() { run_name_picker(); },
+        Qt::DirectConnection);
+
+    m_quotes = get_xml_flag(element, QStringLiteral("quotes"));
+    m_braces = get_xml_flag(element, QStringLiteral("braces"));
+    m_field_name = get_xml_text(element);
+    m_label->setText(m_field_name + QLatin1Char(':'));
+    m_default_text = get_xml_attribute(element, QStringLiteral("default"));
+    m_line_edit->setText(m_default_text);
+    set_value(get_xml_attribute(element, QStringLiteral("value")));
+    m_picker_button->setVisible(get_xml_flag(element, QStringLiteral("show_name_picker")));
+}
+
+VKT_FIELD::~VKT_FIELD() = default;
+
+// Brings back the default text; an actual change emits changed().
+void VKT_FIELD::reset_to_default()
+{
+    if (m_line_edit != nullptr) {
+        m_line_edit->setText(m_default_text);
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_FIELD::add_to_layout --
+ *
+ *	Adds one row to `form`: the caption in the label column, and in the
+ *	field column the line with the "..." button right of it, without a
+ *	gap. The button keeps the visibility that the definition gave it, so
+ *	without it the line takes the whole column.
+ *
+ * Side effects:
+ *	The line and the button move into a row widget; "NULL form parameter
+ *	passed in" is an internal error.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_FIELD::add_to_layout(QFormLayout* form)
+{
+    if (form == nullptr) {
+        VKT_INTERNAL_ERROR("NULL form parameter passed in");
+    }
+    QWidget* row = new QWidget(this, Qt::WindowFlags());
+    m_line_edit->setParent(row);
+    m_picker_button->setParent(row);
+    QHBoxLayout* layout = new QHBoxLayout();
+    layout->addWidget(m_line_edit, 0, Qt::Alignment());
+    layout->addWidget(m_picker_button, 0, Qt::Alignment());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    row->setLayout(layout);
+    form->addRow(m_label, row);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_FIELD::get_tcl_argument --
+ *
+ *	Builds the field's contribution: the value, a blank and the line's
+ *	text, the text between double quotes when "quotes" is on, otherwise
+ *	between braces when "braces" is on. The value is substituted first, so
+ *	a place marker inside it takes the line's text as well; the line's
+ *	text, inserted last, is never searched and never escaped.
+ *
+ * Results:
+ *	The contribution, untrimmed; an empty text while the line is empty.
+ *
+ *----------------------------------------------------------------------
+ */
+QString VKT_FIELD::get_tcl_argument()
+{
+    const QString text = m_line_edit->text();
+    if (text.isEmpty()) {
+        return QString();
+    }
+    QString pattern;
+    if (m_quotes) {
+        pattern = QStringLiteral("%1 \"%2\"");
+    } else if (m_braces) {
+        pattern = QStringLiteral("%1 {%2}");
+    } else {
+        pattern = QStringLiteral("%1 %2");
+    }
+    return pattern.arg(VKT_COMPONENT::get_tcl_argument(), 0, QLatin1Char(' ')).arg(text, 0, QLatin1Char(' '));
+}
+
+QString VKT_FIELD::get_name()
+{
+    return m_field_name;
+}
+
+void VKT_FIELD::set_text(const QString& text)
+{
+    m_line_edit->setText(text);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_FIELD::run_name_picker --
+ *
+ *	The "..." button's action: loads the picker library anew, lets the
+ *	user choose names in its modal window, unloads the library and puts
+ *	the first chosen name into the line. Nothing of the library is kept
+ *	from one click to the next.
+ *
+ * Side effects:
+ *	A chosen name replaces the line's text (and so emits changed() when
+ *	it differs); choosing none leaves the line alone. A library that
+ *	cannot be loaded, or that lacks the picker, is an internal error with
+ *	the loader's text; the library is released before that is reported.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_FIELD::run_name_picker()
+{
+    QStringList names;
+    DASK_DRL_HANDLE handle = dask_drl_load("lom_stev.dll");
+    if (handle == nullptr) {
+        VKT_INTERNAL_ERROR(dask_drl_get_error());
+    }
+    void* function = dask_drl_find_function(handle, "stev_dyn_wimlo_dialog_widget");
+    if (function == nullptr) {
+        // Copy the text first: unloading may replace the loader's last error.
+        const std::string error = dask_drl_get_error();
+        dask_drl_unload(handle);
+        VKT_INTERNAL_ERROR(error);
+    }
+    reinterpret_cast<STEV_DYN_WIMLO_DIALOG_WIDGET>(function)(this, &names);
+    dask_drl_unload(handle);
+    if (!names.isEmpty()) {
+        m_line_edit->setText(names.first());
+    }
+}

@@ -1,1 +1,54 @@
 #include "omba/vkt/vkt_label.h"
+
+#include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_xml.h"
+#include "host/keft_initializer.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+#include <new>
+
+namespace {
+KEFT_INITIALIZER s_keft_initializer("VKT");
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LABEL::VKT_LABEL --
+ *
+ *	Makes a label from a "label" element: the element text is shown in
+ *	the toolkit's default text format; "word_wrap" set to "true" wraps it
+ *	and lets the row grow in height.
+ *
+ * Side effects:
+ *	Creates the label widget as a child of the component; "out of
+ *	memory" is an internal error.
+ *
+ *----------------------------------------------------------------------
+ */
+VKT_LABEL::VKT_LABEL(tinyxml2::XMLElement* element, QWidget* parent)
+    : VKT_COMPONENT(element, parent, QString())
+{
+    m_label = new (std::nothrow) QLabel(this, Qt::WindowFlags());
+    if (m_label == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    m_label->setText(get_xml_text(element));
+    if (get_xml_flag(element, QStringLiteral("word_wrap"))) {
+        m_label->setWordWrap(true);
+        m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    }
+}
+
+VKT_LABEL::~VKT_LABEL() = default;
+
+// Adds the label as one row spanning both columns of `form`.
+void VKT_LABEL::add_to_layout(QFormLayout* form)
+{
+    if (form == nullptr) {
+        VKT_INTERNAL_ERROR("NULL form parameter passed in");
+    }
+    form->addRow(m_label);
+}
