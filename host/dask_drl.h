@@ -23,14 +23,18 @@ HOST_EXPORT DASK_DRL_HANDLE dask_drl_load(const char* file_name);
 // the reason in dask_drl_get_error().
 HOST_EXPORT void* dask_drl_find_function(DASK_DRL_HANDLE handle, const char* name);
 
-// The loader's text for its last failure on this thread; "" when none.
+// The loader's text for the failure of its last call on this thread: the
+// system's text (dlerror) or the loader's own ("cannot load ...: a relative
+// path is not allowed ..."); "" when that call succeeded. Valid until the
+// thread's next loader call.
 HOST_EXPORT const char* dask_drl_get_error();
 
 // Releases a library loaded by dask_drl_load. Returns 0 on success.
 HOST_EXPORT int dask_drl_unload(DASK_DRL_HANDLE handle);
 
 // The platform file name for a host name: "lom_stev.dll" -> "liblom_stev.so".
-// A name without the ".dll" ending gets only the "lib" prefix and ".so".
+// A name without the ".dll" ending gets only the "lib" prefix and ".so". The
+// ending is recognised in any letter case; a folder before the name is kept.
 HOST_EXPORT std::string dask_drl_platform_name(const char* file_name);
 
 // The folder in which bare names are looked up. Setting an empty text

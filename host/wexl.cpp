@@ -211,16 +211,19 @@ void forget_provided(Tcl_Interp* interp, const std::string& package)
     if (interp == nullptr || Tcl_InterpDeleted(interp) || package.empty()) {
         return;
     }
-    static const char* const s_script =
-        "apply {{p} {set s {}; foreach v [package versions $p] {lappend s $v [package ifneeded $p $v]};"
-        " package forget $p; foreach {v c} $s {package ifneeded $p $v $c}}}";
+    static const char* const s_lambda =
+        "{p} {set s {}; foreach v [package versions $p] {lappend s $v [package ifneeded $p $v]};"
+        " package forget $p; foreach {v c} $s {package ifneeded $p $v $c}}";
     Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
-    Tcl_Obj* words[2] = {Tcl_NewStringObj(s_script, -1), Tcl_NewStringObj(package.c_str(), -1)};
-    Tcl_IncrRefCount(words[0]);
-    Tcl_IncrRefCount(words[1]);
-    Tcl_EvalObjv(interp, 2, words, TCL_EVAL_GLOBAL);
-    Tcl_DecrRefCount(words[0]);
-    Tcl_DecrRefCount(words[1]);
+    Tcl_Obj* words[3] = {Tcl_NewStringObj("::apply", -1), Tcl_NewStringObj(s_lambda, -1),
+                         Tcl_NewStringObj(package.c_str(), -1)};
+    for (Tcl_Obj* word : words) {
+        Tcl_IncrRefCount(word);
+    }
+    Tcl_EvalObjv(interp, 3, words, TCL_EVAL_GLOBAL);
+    for (Tcl_Obj* word : words) {
+        Tcl_DecrRefCount(word);
+    }
     Tcl_RestoreInterpState(interp, state);
 }
 

@@ -27,7 +27,9 @@
 HOST_EXPORT Tcl_Interp* wexl_create_interpreter(std::string* error = nullptr);
 
 // Hands the host's interpreter to the layer (null takes it away). The
-// commands of every registered package are created in it at once.
+// commands of every registered package are created in it at once. An
+// interpreter taken away keeps the commands created in it; the layer learns
+// from Tcl when they or the interpreter are deleted.
 HOST_EXPORT void wexl_set_interpreter(Tcl_Interp* interp);
 
 // The host's interpreter; null while there is none.
@@ -65,10 +67,16 @@ HOST_EXPORT void wexl_end_package_setup();
 // Makes the commands of `table` known for the package in setup and creates
 // them in the host's interpreter when there is one. The table must stay valid
 // while the package is registered. A command's client datum is the entry.
+// A command of the same name registered before for the package is replaced.
+// Called outside a registering setup, it warns and does nothing.
 HOST_EXPORT void wexl_register_callbacks(WEXL_CALLBACK* table);
 
 // Deletes the commands of the package in setup from `interp` and forgets the
-// package.
+// package. Commands that the layer created in an interpreter that was taken
+// away are deleted there too. In `interp`, a package of that name that is
+// provided ("package present") is taken away; its "package ifneeded" scripts
+// are kept, so that it can be required again. Called outside an
+// unregistering setup, it warns and does nothing.
 HOST_EXPORT void wexl_unregister_package(Tcl_Interp* interp);
 
 // The packages registered now, and the commands of one of them.
@@ -78,6 +86,10 @@ HOST_EXPORT std::vector<std::string> wexl_get_package_commands(const char* packa
 // A journal of the layer's calls, for the host's diagnostics and tests: while
 // set, every package-setup and interpreter call appends its name and its
 // first text argument, for example "wexl_begin_package_setup ::morvane::vkt".
+// Journaled: wexl_create_interpreter, wexl_set_interpreter,
+// wexl_get_interpreter, wexl_is_dynamically_loading,
+// wexl_begin_package_setup (package), wexl_end_package_setup,
+// wexl_register_callbacks, wexl_unregister_package and wexl_post (command).
 HOST_EXPORT void wexl_set_journal(std::vector<std::string>* journal);
 
 // ---------------------------------------------------------------------------
@@ -89,6 +101,7 @@ enum WEXL_VALUE_KIND : std::int32_t
     WEXL_KIND_NONE = 0,  // ends the record array
     WEXL_KIND_STRING = 1,  // the option takes one word
     WEXL_KIND_LIST = 5,  // the option takes one word, split as a Tcl list
+    // Any other kind takes one word, like WEXL_KIND_STRING.
 };
 
 // One 32-byte argument record; an array of them ends with an all-zero record.
@@ -120,6 +133,11 @@ static_assert(sizeof(WEXL_CMD_DEFINITION) == 9 * sizeof(void*), "WEXL_CMD_DEFINI
 // A command built from its definition. The definition must outlive it.
 // The option names "h", "help" and "long_help", as the definition's
 // name_to_value resolves them, are the layer's help options.
+//
+// Dispatch of every registered command: the table's procedure runs with the
+// throwing internal-error handler installed; an internal error raised in it
+// (or any other C++ exception) becomes TCL_ERROR with the report's line as
+// the interpreter's result.
 class HOST_EXPORT WEXL_CMD
 {
 public:
@@ -155,7 +173,10 @@ public:
     WEXL_ARGS& operator=(const WEXL_ARGS&) = delete;
 
     // Parses the words argv[1] .. argv[argc - 1] as "-option value" pairs in
-    // any order; the last of a repeated option wins. Returns TCL_OK when the
+    // any order; the last of a repeated option wins. Option names (after the
+    // dash) are resolved only through the definition's name_to_value; a word
+    // without a dash is a bad option; the word after an option is its value
+    // even when it begins with a dash. Returns TCL_OK when the
     // command may go on. A help option puts the usage into the interpreter's
     // result, sets *handled and returns TCL_OK. Errors leave a message in the
     // interpreter's result and return TCL_ERROR:
@@ -167,10 +188,12 @@ public:
     int process_tcl_command_arguments(const WEXL_CMD* cmd, bool* handled, int argc, const char** argv);
 
     // The value of an option of kind WEXL_KIND_STRING; null when not given.
+    // For a list option, the word as it was given.
     const char* get_one_arg_option(int option) const;
 
     // The values of an option read as several values, in order; null when
-    // the option was not given (an empty list when it was given empty).
+    // the option was not given (an empty list when it was given empty). A
+    // one-word option gives a list of its one value.
     // The list and its texts live as long as this object.
     std::list<const char*>* get_mult_arg_option(int option);
 
@@ -195,7 +218,10 @@ private:
 // `quiet` true: the command is the caller's own business (a combo box filling
 // its items) and is not reported to the post observer; false: it is, so that
 // the host can echo it in its console. Without an interpreter: TCL_ERROR and
-// the message "no Tcl interpreter".
+// the message "no Tcl interpreter". The interpreter's result and error state
+// are restored afterwards, so a post from inside a running command leaves
+// that command's result alone. Tcl turns "break" and "continue" at global
+// level into errors, as in any top-level evaluation.
 HOST_EXPORT int wexl_post(const char* command, bool quiet, std::string* result);
 
 // Called after every non-quiet wexl_post with the command, the code and the result.

@@ -97,16 +97,19 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
     filter->setClearButtonEnabled(true);
     filter_label->setBuddy(filter);
 
+    auto* list_label = new QLabel(QString::fromUtf8("&Names (click to select one or more):"), dialog);
     auto* list = new QListWidget(dialog);
     list->setObjectName(QString::fromUtf8("lom_stev_names"));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->addItems(candidate_names());
+    list_label->setBuddy(list);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->setObjectName(QString::fromUtf8("lom_stev_buttons"));
 
     layout->addWidget(filter_label);
     layout->addWidget(filter);
+    layout->addWidget(list_label);
     layout->addWidget(list, 1);
     layout->addWidget(buttons);
 

@@ -25,6 +25,10 @@ class QWidget;
 // Object names, for tests that drive the window: the window
 // "lom_stev_picker", the filter line "lom_stev_filter", the list
 // "lom_stev_names" (a QListWidget) and the button box "lom_stev_buttons".
+// The filter keeps the names that contain its text, ignoring case; a name
+// hidden by the filter keeps its selection and is chosen on OK. A click on a
+// name selects or deselects it. With a null `names`, no window is shown and
+// 0 is returned.
 extern "C" __attribute__((visibility("default"))) int stev_dyn_wimlo_dialog_widget(QWidget* parent,
                                                                                    QStringList* names);
 
