@@ -7,6 +7,7 @@
 
 #include <tcl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class WEXL_ARGS;
@@ -23,7 +24,10 @@ enum VKT_AUTO_ARGUMENT_ENUM
 };
 
 // A chained hash table from a static text to an option value. Keys are not
-// copied and never freed; a lookup allocates nothing.
+// copied and never freed; a lookup allocates nothing. The nodes and the
+// bucket array are released only by clear(): the module's own tables live
+// until the module is unloaded, and the unload step clears them after the
+// package has been taken away.
 class VKT_OPTION_TABLE
 {
 public:
@@ -35,34 +39,50 @@ public:
         NODE* previous;
     };
 
+    // A key and its value, for filling a table when it is made.
+    struct ENTRY
+    {
+        const char* key;
+        std::int32_t value;
+    };
+
+    // An empty table of 61 buckets.
     VKT_OPTION_TABLE();
-    ~VKT_OPTION_TABLE();
+    // A table of 61 buckets, grown for `grow_for` entries, then filled with
+    // `entries` in order.
+    VKT_OPTION_TABLE(std::uint32_t grow_for, const ENTRY* entries, std::size_t count);
     VKT_OPTION_TABLE(const VKT_OPTION_TABLE&) = delete;
     VKT_OPTION_TABLE& operator=(const VKT_OPTION_TABLE&) = delete;
 
     static std::uint32_t hash(const char* text);
 
-    // The node of `text`, or null.
+    // The node of `text`, or null (also for a null text or a cleared table).
     const NODE* find(const char* text) const;
     // The value slot of `text`, made with value 0 when it is new.
     std::int32_t& find_or_insert(const char* text);
     // Grows the bucket array for `required` entries.
     void grow(std::uint32_t required);
-    // Frees every node and the bucket array.
+    // Frees every node and the bucket array; the counts stay.
     void clear();
+
+    // The head of one chain, for looking at the layout.
+    const NODE* bucket(std::uint32_t index) const;
 
     std::uint32_t bucket_count() const { return m_bucket_count; }
     std::uint32_t entry_count() const { return m_entry_count; }
     std::int32_t collision_count() const { return m_collision_count; }
 
 private:
+    NODE* find_node(const char* text) const;
+
     std::uint32_t m_bucket_count;
     std::uint32_t m_entry_count;
     NODE** m_buckets;
     std::int32_t m_collision_count;
 };
 
-// The two tables, made on first use.
+// The two tables of the module, each made on first use: the six option
+// names, and the 26 accepted abbreviations.
 VKT_OPTION_TABLE& vkt_option_table();
 VKT_OPTION_TABLE& vkt_abbreviation_table();
 
@@ -72,12 +92,14 @@ int vkt_name_to_auto_argument(const char* text);
 // The option name for the values 1 to 6; any other value is an internal error.
 const char* vkt_auto_argument_to_name(int value);
 
+// The argument processing of vkt_open_dialog: parses the call's words into
+// `args` with the command object, which it makes on its first call.
+// Returns the layer's completion code; *handled is set when the layer has
+// answered the call itself (the help options).
+int vkt_open_dialog_process_arguments(WEXL_ARGS* args, bool* handled, int argc, const char** argv);
+
 // The handler of vkt_open_dialog, in Tcl's classic string-command shape.
 int vkt_open_dialog_cmd(ClientData client_data, Tcl_Interp* interp, int argc, const char** argv);
-
-// Releases the command object and clears the option tables; run when the
-// module is unloaded.
-void vkt_release_tcl_statics();
 
 extern "C" {
 VKT_EXPORT int Vkt_Init(Tcl_Interp* interp);
