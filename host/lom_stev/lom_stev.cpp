@@ -94,7 +94,6 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
     auto* filter = new QLineEdit(dialog);
     filter->setObjectName(QString::fromUtf8("lom_stev_filter"));
     filter->setPlaceholderText(QString::fromUtf8("Part of a name"));
-    filter->setClearButtonEnabled(true);
     filter_label->setBuddy(filter);
 
     auto* list_label = new QLabel(QString::fromUtf8("&Names (click to select one or more):"), dialog);
