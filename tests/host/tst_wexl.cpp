@@ -10,6 +10,7 @@
 #include <tcl.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ int failing_proc(ClientData, Tcl_Interp*, int, const char**)
     ZORP_INTERNAL_ERROR::report("m_combobox != nullptr", "VKT", "vkt_combobox", 58);
 }
 
+// Throws an exception that is not an internal error.
+int throwing_proc(ClientData, Tcl_Interp*, int, const char**)
+{
+    throw std::runtime_error("bad thing");
+}
+
 // Sets its result, posts its first word and leaves the result alone.
 int posting_proc(ClientData, Tcl_Interp* interp, int argc, const char** argv)
 {
@@ -64,6 +71,7 @@ WEXL_CALLBACK s_table[] = {
     {&failing_proc, "host_test_fail", nullptr},
     {&posting_proc, "host_test_post", nullptr},
     {&post_and_tell_proc, "host_test_post_tell", nullptr},
+    {&throwing_proc, "host_test_throw", nullptr},
     {nullptr, nullptr, nullptr},
 };
 
@@ -240,7 +248,10 @@ private slots:
     void unregister_keeps_the_load_script();
     void reregistering_replaces_a_command();
     void journal_records_the_setup_calls();
-    void internal_error_in_a_command_becomes_a_tcl_error();
+    void exception_in_a_command_becomes_a_tcl_error_data();
+    void exception_in_a_command_becomes_a_tcl_error();
+    void setup_misuse_is_warned_and_ignored();
+    void dynamically_loading_flag();
 
     void parse_options_data();
     void parse_options();
@@ -285,7 +296,7 @@ void TST_WEXL::registered_command_runs_in_the_interpreter()
 
     QCOMPARE(wexl_get_registered_packages(), std::vector<std::string>{s_package});
     const std::vector<std::string> expected = {"host_test_echo", "host_test_fail", "host_test_post",
-                                               "host_test_post_tell"};
+                                               "host_test_post_tell", "host_test_throw"};
     QCOMPARE(wexl_get_package_commands(s_package), expected);
 }
 
@@ -353,7 +364,7 @@ void TST_WEXL::reregistering_replaces_a_command()
     WEXL_CALLBACK replacement[] = {{&post_and_tell_proc, "host_test_echo", nullptr}, {nullptr, nullptr, nullptr}};
     register_test_package(replacement);
 
-    QCOMPARE(wexl_get_package_commands(s_package).size(), std::size_t(4));
+    QCOMPARE(wexl_get_package_commands(s_package).size(), std::size_t(5));
     QCOMPARE(Tcl_Eval(interp, "host_test_echo {expr 6*7}"), TCL_OK);
     QCOMPARE(QString::fromUtf8(Tcl_GetStringResult(interp)), QStringLiteral("0 42"));
     unregister_test_package(interp);
@@ -382,22 +393,68 @@ void TST_WEXL::journal_records_the_setup_calls()
     QCOMPARE(journal, expected);
 }
 
-void TST_WEXL::internal_error_in_a_command_becomes_a_tcl_error()
+void TST_WEXL::exception_in_a_command_becomes_a_tcl_error_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("internal error") << "host_test_fail"
+                                    << "Internal error in VKT (vkt_combobox:58): m_combobox != nullptr";
+    QTest::newRow("other exception") << "host_test_throw" << "error in command \"host_test_throw\": bad thing";
+}
+
+void TST_WEXL::exception_in_a_command_becomes_a_tcl_error()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+
     Tcl_Interp* interp = vkt_test::interpreter();
     register_test_package();
 
-    // The dispatch installs the throwing handler itself, whatever the host has.
+    // The dispatch installs the throwing handler itself, whatever the host
+    // has, and puts the host's back afterwards.
     const ZORP_INTERNAL_ERROR::HANDLER previous = ZORP_INTERNAL_ERROR::set_handler(nullptr);
-    const int code = Tcl_Eval(interp, "catch {host_test_fail} message; set message");
-    const ZORP_INTERNAL_ERROR::HANDLER after = ZORP_INTERNAL_ERROR::set_handler(previous);
+    const ZORP_INTERNAL_ERROR::HANDLER host_default = ZORP_INTERNAL_ERROR::get_handler();
+    const QByteArray script = "catch {" + command.toUtf8() + "} message; set message";
+    const int code = Tcl_Eval(interp, script.constData());
+    const ZORP_INTERNAL_ERROR::HANDLER after = ZORP_INTERNAL_ERROR::get_handler();
+    ZORP_INTERNAL_ERROR::set_handler(previous);
     QCOMPARE(code, TCL_OK);
-    QCOMPARE(QString::fromUtf8(Tcl_GetStringResult(interp)),
-             QStringLiteral("Internal error in VKT (vkt_combobox:58): m_combobox != nullptr"));
-    QVERIFY(ZORP_INTERNAL_ERROR::get_handler() == previous);
-    QVERIFY(after != &ZORP_INTERNAL_ERROR::throwing_handler);
+    QCOMPARE(QString::fromUtf8(Tcl_GetStringResult(interp)), message);
+    QVERIFY(after == host_default);
 
-    QCOMPARE(Tcl_Eval(interp, "host_test_fail"), TCL_ERROR);
+    QCOMPARE(Tcl_Eval(interp, command.toUtf8().constData()), TCL_ERROR);
+    QCOMPARE(QString::fromUtf8(Tcl_GetStringResult(interp)), message);
+}
+
+void TST_WEXL::setup_misuse_is_warned_and_ignored()
+{
+    Tcl_Interp* interp = vkt_test::interpreter();
+    QTest::ignoreMessage(QtWarningMsg, "wexl_register_callbacks: no package is being registered");
+    wexl_register_callbacks(s_table);
+    QVERIFY(wexl_get_registered_packages().empty());
+    QVERIFY(!command_exists(interp, "host_test_echo"));
+
+    register_test_package();
+    QTest::ignoreMessage(QtWarningMsg, "wexl_unregister_package: no package is being unregistered");
+    wexl_unregister_package(interp);
+    QVERIFY(command_exists(interp, "host_test_echo"));
+
+    // Registering inside an unregistering setup is refused too.
+    wexl_begin_package_setup("::host::other", "1.0", nullptr, nullptr, true);
+    QTest::ignoreMessage(QtWarningMsg, "wexl_register_callbacks: no package is being registered");
+    wexl_register_callbacks(s_table);
+    wexl_end_package_setup();
+    QCOMPARE(wexl_get_registered_packages(), std::vector<std::string>{s_package});
+}
+
+void TST_WEXL::dynamically_loading_flag()
+{
+    QVERIFY(!wexl_is_dynamically_loading());
+    wexl_set_dynamically_loading(true);
+    QVERIFY(wexl_is_dynamically_loading());
+    wexl_set_dynamically_loading(false);
+    QVERIFY(!wexl_is_dynamically_loading());
 }
 
 void TST_WEXL::parse_options_data()
