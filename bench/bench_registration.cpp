@@ -1,0 +1,233 @@
+// Registering a tasks window: the module's manager building dialogs from
+// their definitions, against the same dialogs built by hand (the floor) and
+// loaded from .ui texts by QUiLoader (the alternative that Qt offers); and
+// the heap that each registered dialog keeps.
+
+#include "bench/vkt_bench_floor_dialog.h"
+#include "bench/vkt_bench_forms.h"
+#include "bench/vkt_bench_support.h"
+#include "omba/vkt/vkt_manager.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QPushButton>
+#include <QUiLoader>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+#include <tinyxml2.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace vkt_bench;
+
+namespace {
+
+// Components per dialog in the registration mix.
+constexpr int s_dialog_size = 20;
+
+// A way of registering `count` dialogs as Qt children of `parent`.
+using REGISTER = std::function<void(QWidget* parent)>;
+
+// The host's own document with the tasks window's container, parsed as the
+// host parses its documents; the module reads it in place.
+struct TASKS_WINDOW
+{
+    explicit TASKS_WINDOW(int count)
+        : document(true, tinyxml2::PRESERVE_WHITESPACE)
+        , text(tasks_window_xml(count, s_dialog_size))
+    {
+        document.Parse(text.c_str());
+    }
+    tinyxml2::XMLElement* container() { return document.FirstChildElement(); }
+
+    tinyxml2::XMLDocument document;
+    std::string text;
+};
+
+std::vector<DIALOG> descriptions(int count)
+{
+    std::vector<DIALOG> dialogs;
+    for (int i = 0; i < count; ++i) {
+        dialogs.push_back(mixed_dialog(i, s_dialog_size));
+    }
+    return dialogs;
+}
+
+/*
+ * load_ui_dialog --
+ *	Loads one dialog from its .ui text and finishes it as a host would:
+ *	fills the combo boxes from their commands, hides the pushpin, sizes it.
+ *
+ * Side effects:
+ *	Runs the combo boxes' commands in the host's interpreter.
+ */
+void load_ui_dialog(QUiLoader& loader, QByteArray& form, const DIALOG& dialog, QWidget* parent)
+{
+    QBuffer buffer(&form);
+    buffer.open(QIODevice::ReadOnly);
+    QWidget* widget = loader.load(&buffer, parent);
+    for (const COMPONENT& c : dialog.components) {
+        if (c.kind == COMPONENT::COMBOBOX) {
+            VKT_BENCH_FLOOR_DIALOG::fill_items(widget->findChild<QComboBox*>(c.name), c.cmd);
+        }
+    }
+    widget->findChild<QPushButton*>(QStringLiteral("pushpin"))->hide();
+    widget->resize(widget->findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint());
+    widget->setMinimumWidth(600);
+}
+
+// The three ways, each for `count` dialogs. The inputs (documents,
+// descriptions, .ui texts) are made here, before anything is measured.
+REGISTER module_register(int count, bool parse)
+{
+    auto window = std::make_shared<TASKS_WINDOW>(count);
+    if (parse) {
+        return [window](QWidget* parent) {
+            tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+            document.Parse(window->text.c_str());
+            VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(
+                QStringLiteral("bench"), document.FirstChildElement(), parent);
+        };
+    }
+    return [window](QWidget* parent) {
+        VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("bench"), window->container(),
+                                                                       parent);
+    };
+}
+
+REGISTER floor_register(int count)
+{
+    auto dialogs = std::make_shared<std::vector<DIALOG>>(descriptions(count));
+    return [dialogs](QWidget* parent) {
+        for (const DIALOG& d : *dialogs) {
+            new VKT_BENCH_FLOOR_DIALOG(d, parent);
+        }
+    };
+}
+
+REGISTER uiloader_register(int count)
+{
+    struct FORMS
+    {
+        QUiLoader loader;
+        std::vector<DIALOG> dialogs;
+        std::vector<QByteArray> texts;
+    };
+    auto forms = std::make_shared<FORMS>();
+    forms->dialogs = descriptions(count);
+    for (const DIALOG& d : forms->dialogs) {
+        forms->texts.push_back(ui_xml(d));
+    }
+    return [forms](QWidget* parent) {
+        for (std::size_t i = 0; i < forms->dialogs.size(); ++i) {
+            load_ui_dialog(forms->loader, forms->texts[i], forms->dialogs[i], parent);
+        }
+    };
+}
+
+REGISTER make_register(int way, int count)
+{
+    switch (way) {
+    case 0: return module_register(count, false);
+    case 1: return module_register(count, true);
+    case 2: return floor_register(count);
+    default: return uiloader_register(count);
+    }
+}
+
+/*
+ * measure_registration --
+ *	Times one registration of state.range(0) dialogs per iteration. Each
+ *	iteration registers under a fresh host widget; destroying it, which
+ *	takes the dialogs with it, is not measured.
+ */
+void measure_registration(benchmark::State& state, int way)
+{
+    const int count = static_cast<int>(state.range(0));
+    REGISTER do_register = make_register(way, count);
+    auto parent = std::make_unique<QWidget>();
+    for (auto _ : state) {
+        do_register(parent.get());
+        state.PauseTiming();
+        parent = std::make_unique<QWidget>();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_register_module(benchmark::State& state)
+{
+    measure_registration(state, 0);
+}
+void BM_register_module_parse(benchmark::State& state)
+{
+    measure_registration(state, 1);
+}
+void BM_register_floor(benchmark::State& state)
+{
+    measure_registration(state, 2);
+}
+void BM_register_uiloader(benchmark::State& state)
+{
+    measure_registration(state, 3);
+}
+
+/*
+ * measure_memory --
+ *	Registers state.range(0) dialogs once and reports the heap that they
+ *	keep, per dialog, as the counter bytes_per_dialog. A first small
+ *	registration, not counted, fills the caches that Qt, Tcl and the
+ *	module make on first use.
+ */
+void measure_memory(benchmark::State& state, int way)
+{
+    const int count = static_cast<int>(state.range(0));
+    {
+        auto warm = std::make_unique<QWidget>();
+        make_register(way, 10)(warm.get());
+    }
+    REGISTER do_register = make_register(way, count);
+    double bytes = 0;
+    for (auto _ : state) {
+        auto parent = std::make_unique<QWidget>();
+        const std::size_t before = heap_in_use();
+        do_register(parent.get());
+        const std::size_t after = heap_in_use();
+        bytes = (static_cast<double>(after) - static_cast<double>(before)) / count;
+        state.PauseTiming();
+        parent.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_dialog"] = bytes;
+}
+
+void BM_memory_module(benchmark::State& state)
+{
+    measure_memory(state, 0);
+}
+void BM_memory_floor(benchmark::State& state)
+{
+    measure_memory(state, 2);
+}
+void BM_memory_uiloader(benchmark::State& state)
+{
+    measure_memory(state, 3);
+}
+
+}  // namespace
+
+// Module, module with the parse of the tasks window's text, floor,
+// QUiLoader, each for the same sizes, next to each other.
+BENCHMARK(BM_register_module)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_register_module_parse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_register_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_register_uiloader)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_memory_module)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memory_floor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memory_uiloader)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+VKT_BENCH_MAIN()

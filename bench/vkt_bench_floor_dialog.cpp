@@ -1,0 +1,164 @@
+#include "bench/vkt_bench_floor_dialog.h"
+
+#include "host/plix_dialog.h"
+#include "host/wexl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <tcl.h>
+
+#include <string>
+
+using vkt_bench::COMPONENT;
+
+/*
+ * VKT_BENCH_FLOOR_DIALOG --
+ *	Builds the dialog by hand: the fixed form, then one row per component,
+ *	the combo boxes filled by their commands, the first preview, the hidden
+ *	pushpin and the size, in the order in which the module does these.
+ *
+ * Side effects:
+ *	Runs every combo box's command in the host's interpreter.
+ */
+VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent)
+    : PLIX_DIALOG(parent)
+{
+    m_ui.setupUi(this);
+    if (!dialog.title.isEmpty()) {
+        setWindowTitle(dialog.title);
+        m_ui.m_ok_button->setText(QStringLiteral("OK"));
+    }
+    QWidget* contents = m_ui.main_scroll_area_contents;
+    for (const COMPONENT& c : dialog.components) {
+        switch (c.kind) {
+        case COMPONENT::LABEL: {
+            QLabel* label = new QLabel(c.name, contents);
+            if (c.word_wrap) {
+                label->setWordWrap(true);
+                label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+            }
+            m_ui.label_layout->addRow(label);
+            break;
+        }
+        case COMPONENT::CHECKBOX: {
+            QCheckBox* box = new QCheckBox(c.name, contents);
+            box->setChecked(c.default_checked);
+            m_ui.formLayout->addRow(box);
+            connect(box, &QCheckBox::toggled, this, &VKT_BENCH_FLOOR_DIALOG::update_preview);
+            const QString value = c.value;
+            m_arguments.push_back([box, value] { return box->isChecked() ? value : QString(); });
+            break;
+        }
+        case COMPONENT::FIELD: {
+            QLineEdit* line = new QLineEdit(c.default_text, contents);
+            m_ui.formLayout->addRow(new QLabel(c.name + QLatin1Char(':'), contents), line);
+            connect(line, &QLineEdit::textChanged, this, &VKT_BENCH_FLOOR_DIALOG::update_preview);
+            const QString value = c.value;
+            const bool quotes = c.quotes;
+            const bool braces = c.braces;
+            m_arguments.push_back([line, value, quotes, braces] {
+                const QString text = line->text();
+                if (text.isEmpty()) {
+                    return QString();
+                }
+                const QString written = quotes ? QLatin1Char('"') + text + QLatin1Char('"')
+                                               : braces ? QLatin1Char('{') + text + QLatin1Char('}') : text;
+                return value.isEmpty() ? written : value + QLatin1Char(' ') + written;
+            });
+            m_fields.push_back(line);
+            break;
+        }
+        case COMPONENT::COMBOBOX: {
+            QComboBox* combo = new QComboBox(contents);
+            m_ui.formLayout->addRow(new QLabel(c.name + QLatin1Char(':'), contents), combo);
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                    &VKT_BENCH_FLOOR_DIALOG::update_preview);
+            const QString value = c.value;
+            m_arguments.push_back([combo, value] {
+                if (combo->currentIndex() < 0) {
+                    return QString();
+                }
+                return (value + QLatin1Char(' ') + combo->currentText()).trimmed();
+            });
+            if (c.linked_field.isEmpty()) {
+                fill_items(combo, c.cmd);
+            } else {
+                QLineEdit* line = m_fields.back();
+                const QString cmd = c.cmd;
+                connect(line, &QLineEdit::textChanged, combo,
+                        [combo, cmd](const QString& text) { fill_items(combo, cmd.arg(text)); });
+                fill_items(combo, cmd.arg(line->text()));
+            }
+            break;
+        }
+        }
+    }
+    m_template = dialog.tcl;
+    update_preview();
+    m_ui.pushpin->hide();
+    resize(contents->sizeHint());
+    setMinimumWidth(600);
+}
+
+VKT_BENCH_FLOOR_DIALOG::~VKT_BENCH_FLOOR_DIALOG() = default;
+
+QLineEdit* VKT_BENCH_FLOOR_DIALOG::field(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_fields.size()) ? m_fields[index] : nullptr;
+}
+
+QString VKT_BENCH_FLOOR_DIALOG::command() const
+{
+    return m_ui.tcl_command_line_edit->text();
+}
+
+/*
+ * fill_items --
+ *	Runs an item command and replaces the combo box's items by the
+ *	elements of its result, split as a Tcl list.
+ *
+ * Side effects:
+ *	The command runs in the host's interpreter; on success the items are
+ *	replaced and the first becomes current.
+ */
+void VKT_BENCH_FLOOR_DIALOG::fill_items(QComboBox* combobox, const QString& command)
+{
+    std::string result;
+    if (wexl_post(command.toLocal8Bit().constData(), true, &result) != TCL_OK) {
+        return;
+    }
+    int count = 0;
+    const char** elements = nullptr;
+    if (Tcl_SplitList(nullptr, result.c_str(), &count, &elements) != TCL_OK) {
+        return;
+    }
+    QStringList items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        items.append(QString::fromUtf8(elements[i]));
+    }
+    Tcl_Free(reinterpret_cast<char*>(elements));
+    combobox->clear();
+    combobox->addItems(items);
+}
+
+/*
+ * update_preview --
+ *	Rebuilds the command: every place marker "%n" of the template is
+ *	replaced by the n-th contribution, in order, then white space is
+ *	collapsed; the text goes into the preview line and its tool tip.
+ */
+void VKT_BENCH_FLOOR_DIALOG::update_preview()
+{
+    QString command = m_template;
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        command.replace(QStringLiteral("%%1").arg(i + 1), m_arguments[i]());
+    }
+    command = command.simplified();
+    m_ui.tcl_command_line_edit->setText(command);
+    m_ui.tcl_command_line_edit->home(false);
+    m_ui.tcl_command_line_edit->setToolTip(command);
+}

@@ -1,0 +1,368 @@
+// Reads the JSON output of the benchmark programs, prints each ratio of
+// the module against its peer from the same run, and writes the
+// performance document: the ratios with their targets, every figure, the
+// machine's description, and the notes kept beside the benchmarks.
+//
+// Usage: vkt_bench_report --out FILE [--notes FILE] RESULT.json...
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QTextStream>
+
+#include <tcl.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One benchmark's figures: its time per iteration in nanoseconds (the
+// median when it was repeated) and its counters.
+struct FIGURE
+{
+    double ns = 0;
+    int repetitions = 1;
+    QMap<QString, double> counters;
+};
+
+// A comparison: the module's figure over its peer's.
+struct RATIO
+{
+    const char* measurement;
+    const char* module;
+    const char* peer;
+    const char* counter;  // null: the times
+    double target;  // the ratio must stay at or below; 0: no target
+    const char* target_text;
+};
+
+// The ratios, in the order of the document.
+const RATIO s_ratios[] = {
+    {"Registration, 10 dialogs: module / hand-built", "BM_register_module/10", "BM_register_floor/10", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 100 dialogs: module / hand-built", "BM_register_module/100", "BM_register_floor/100", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 1,000 dialogs: module / hand-built", "BM_register_module/1000", "BM_register_floor/1000", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 100 dialogs, with the parse of the XML text: module / hand-built", "BM_register_module_parse/100", "BM_register_floor/100", nullptr, 0, "—"},
+    {"Registration, 10 dialogs: QUiLoader / hand-built", "BM_register_uiloader/10", "BM_register_floor/10", nullptr, 0, "—"},
+    {"Registration, 100 dialogs: QUiLoader / hand-built", "BM_register_uiloader/100", "BM_register_floor/100", nullptr, 0, "—"},
+    {"Registration, 1,000 dialogs: QUiLoader / hand-built", "BM_register_uiloader/1000", "BM_register_floor/1000", nullptr, 0, "—"},
+    {"Registration, 100 dialogs: module / QUiLoader", "BM_register_module/100", "BM_register_uiloader/100", nullptr, 0, "—"},
+    {"Keystroke, 20 components: module / setText + one template pass", "BM_keystroke_module/20", "BM_keystroke_floor/20", nullptr, 1.5, "≤ 1.5"},
+    {"Keystroke, 100 components: module / setText + one template pass", "BM_keystroke_module/100", "BM_keystroke_floor/100", nullptr, 1.5, "≤ 1.5"},
+    {"Keystroke, 20 components: module / bare setText", "BM_keystroke_module/20", "BM_keystroke_bare_settext", nullptr, 0, "—"},
+    {"Keystroke, 100 components: module / bare setText", "BM_keystroke_module/100", "BM_keystroke_bare_settext", nullptr, 0, "—"},
+    {"Linked refill, 1,000 items: module / direct evaluation + addItems", "BM_linked_refill_module", "BM_linked_refill_direct", nullptr, 1.10, "≤ 1.10"},
+    {"Linked refill, 1,000 items: module / hand-built dialog", "BM_linked_refill_module", "BM_linked_refill_floor_dialog", nullptr, 0, "—"},
+    {"Linked refill, 1,000 items: wexl_post + addItems / direct", "BM_linked_refill_post_additems", "BM_linked_refill_direct", nullptr, 0, "—"},
+    {"Linked refill, 1,000 items: wexl_post + insertItem / wexl_post + addItems", "BM_linked_refill_post_insertitem", "BM_linked_refill_post_additems", nullptr, 0, "—"},
+    {"Option lookup, full name: module / unordered_map", "BM_lookup_module/full", "BM_lookup_unordered_map/full", nullptr, 1.0, "< 1"},
+    {"Option lookup, abbreviation: module / unordered_map", "BM_lookup_module/abbreviation", "BM_lookup_unordered_map/abbreviation", nullptr, 1.0, "< 1"},
+    {"Option lookup, miss: module / unordered_map", "BM_lookup_module/miss", "BM_lookup_unordered_map/miss", nullptr, 1.0, "< 1"},
+    {"Memory per dialog, 1,000 dialogs: module / hand-built", "BM_memory_module/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+    {"Memory per dialog, 1,000 dialogs: QUiLoader / hand-built", "BM_memory_uiloader/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+};
+
+double to_ns(double value, const QString& unit)
+{
+    if (unit == QLatin1String("us")) {
+        return value * 1e3;
+    }
+    if (unit == QLatin1String("ms")) {
+        return value * 1e6;
+    }
+    if (unit == QLatin1String("s")) {
+        return value * 1e9;
+    }
+    return value;
+}
+
+QString format_time(double ns)
+{
+    if (ns < 1e3) {
+        return QStringLiteral("%1 ns").arg(ns, 0, 'f', 1);
+    }
+    if (ns < 1e6) {
+        return QStringLiteral("%1 µs").arg(ns / 1e3, 0, 'f', 2);
+    }
+    return QStringLiteral("%1 ms").arg(ns / 1e6, 0, 'f', 2);
+}
+
+QString format_value(double value, const char* counter)
+{
+    if (counter == nullptr) {
+        return format_time(value);
+    }
+    return QStringLiteral("%1 B").arg(value, 0, 'f', 0);
+}
+
+// The names of the JSON fields that are not counters.
+bool is_counter(const QString& key)
+{
+    static const QStringList s_fixed = {
+        QStringLiteral("name"), QStringLiteral("family_index"), QStringLiteral("per_family_instance_index"),
+        QStringLiteral("run_name"), QStringLiteral("run_type"), QStringLiteral("repetitions"),
+        QStringLiteral("repetition_index"), QStringLiteral("threads"), QStringLiteral("iterations"),
+        QStringLiteral("real_time"), QStringLiteral("cpu_time"), QStringLiteral("time_unit"),
+        QStringLiteral("aggregate_name"), QStringLiteral("aggregate_unit"), QStringLiteral("error_occurred"),
+        QStringLiteral("error_message"), QStringLiteral("label")};
+    return !s_fixed.contains(key);
+}
+
+/*
+ * read_results --
+ *	Reads one program's JSON output into `figures`, by run name.
+ *
+ * Results:
+ *	False when the file cannot be read or is not such output.
+ *
+ * Side effects:
+ *	A benchmark that was repeated takes its median; one that ran once
+ *	takes its single figure. `context` receives the output's context.
+ */
+bool read_results(const QString& path, QMap<QString, FIGURE>& figures, QJsonObject& context)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "vkt_bench_report: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    // The aggregates of a counter that never varies carry NaN, which is
+    // not JSON; they are read as null.
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QRegularExpression(QStringLiteral(":\\s*-?(NaN|nan|inf|Infinity)\\b")), QStringLiteral(": null"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (!document.isObject() || !document.object().value(QStringLiteral("benchmarks")).isArray()) {
+        std::fprintf(stderr, "vkt_bench_report: %s is not benchmark output (%s)\n", qPrintable(path),
+                     qPrintable(error.errorString()));
+        return false;
+    }
+    context = document.object().value(QStringLiteral("context")).toObject();
+    QMap<QString, std::vector<QJsonObject>> iterations;
+    QMap<QString, QJsonObject> medians;
+    for (const QJsonValue& value : document.object().value(QStringLiteral("benchmarks")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        if (entry.value(QStringLiteral("error_occurred")).toBool()) {
+            continue;
+        }
+        const QString run = entry.value(QStringLiteral("run_name")).toString(entry.value(QStringLiteral("name")).toString());
+        const QString type = entry.value(QStringLiteral("run_type")).toString(QStringLiteral("iteration"));
+        if (type == QLatin1String("aggregate")) {
+            if (entry.value(QStringLiteral("aggregate_name")).toString() == QLatin1String("median")) {
+                medians.insert(run, entry);
+            }
+        } else {
+            iterations[run].push_back(entry);
+        }
+    }
+    auto take = [&figures](const QString& run, const QJsonObject& entry, int repetitions) {
+        FIGURE figure;
+        figure.ns = to_ns(entry.value(QStringLiteral("real_time")).toDouble(),
+                          entry.value(QStringLiteral("time_unit")).toString());
+        figure.repetitions = repetitions;
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (is_counter(it.key()) && it.value().isDouble()) {
+                figure.counters.insert(it.key(), it.value().toDouble());
+            }
+        }
+        figures.insert(run, figure);
+    };
+    for (auto it = medians.begin(); it != medians.end(); ++it) {
+        take(it.key(), it.value(), it.value().value(QStringLiteral("repetitions")).toInt(1));
+    }
+    for (auto it = iterations.begin(); it != iterations.end(); ++it) {
+        if (!medians.contains(it.key())) {
+            take(it.key(), it.value().front(), 1);
+        }
+    }
+    return true;
+}
+
+QString read_text(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The first value of `key` in a "key : value" file such as /proc/cpuinfo.
+QString proc_value(const QString& text, const QString& key)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0 && line.left(colon).trimmed() == key) {
+            return line.mid(colon + 1).trimmed();
+        }
+    }
+    return QString();
+}
+
+// The machine's description, one "| what | value |" row each.
+QString machine_rows(const QJsonObject& context)
+{
+    const QString cpuinfo = read_text(QStringLiteral("/proc/cpuinfo"));
+    const QString meminfo = read_text(QStringLiteral("/proc/meminfo"));
+    QString cpu = proc_value(cpuinfo, QStringLiteral("model name"));
+    if (cpu.isEmpty()) {
+        cpu = QSysInfo::currentCpuArchitecture();
+    }
+    const double mem_kib = proc_value(meminfo, QStringLiteral("MemTotal")).split(QLatin1Char(' ')).value(0).toDouble();
+    QString rows;
+    QTextStream out(&rows);
+    out << "| CPU | " << cpu << " |\n";
+    out << "| Cores | " << std::thread::hardware_concurrency() << " logical";
+    if (context.contains(QStringLiteral("mhz_per_cpu"))) {
+        out << ", " << context.value(QStringLiteral("mhz_per_cpu")).toInt() << " MHz";
+    }
+    out << " |\n";
+    out << "| Memory | " << QString::number(mem_kib / (1024.0 * 1024.0), 'f', 1) << " GiB |\n";
+    out << "| OS | " << QSysInfo::prettyProductName() << ", kernel " << QSysInfo::kernelVersion() << " |\n";
+    out << "| Compiler | " << VKT_BENCH_COMPILER << ", " << VKT_BENCH_BUILD_TYPE << " build |\n";
+    out << "| Libraries | Qt " << qVersion() << ", Tcl " << TCL_PATCH_LEVEL << ", tinyxml2 " << TIXML2_MAJOR_VERSION
+        << '.' << TIXML2_MINOR_VERSION << '.' << TIXML2_PATCH_VERSION << " |\n";
+    return rows;
+}
+
+}  // namespace
+
+/*
+ * main --
+ *	Reads the results, prints the ratios and writes the document.
+ *
+ * Results:
+ *	0 when the document was written; 1 when an argument, a result file or
+ *	the output file failed. A missing figure is reported in the document
+ *	and on standard error, and does not fail the report.
+ */
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString out_path;
+    QString notes_path;
+    QStringList inputs;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
+            out_path = args[++i];
+        } else if (args[i] == QLatin1String("--notes") && i + 1 < args.size()) {
+            notes_path = args[++i];
+        } else {
+            inputs << args[i];
+        }
+    }
+    if (out_path.isEmpty() || inputs.isEmpty()) {
+        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] RESULT.json...\n");
+        return 1;
+    }
+
+    QMap<QString, FIGURE> figures;
+    QJsonObject context;
+    for (const QString& input : inputs) {
+        if (!read_results(input, figures, context)) {
+            return 1;
+        }
+    }
+    int repetitions = 1;
+    for (const FIGURE& f : figures) {
+        repetitions = std::max(repetitions, f.repetitions);
+    }
+
+    QString doc;
+    QTextStream md(&doc);
+    md << "# Performance\n\n"
+       << "The module's costs next to the alternatives that a host developer would otherwise use, "
+       << "measured in one run of `make bench` (scripts/bench.sh): a Release build, the offscreen platform, "
+       << "the host's real Tcl interpreter. Each figure is the median of " << repetitions
+       << " repetitions, wall-clock time per operation; the repetitions of all benchmarks of a program are "
+       << "interleaved, so that a ratio compares figures taken side by side. Regenerate this file with `make bench`.\n\n"
+       << "Run of " << context.value(QStringLiteral("date")).toString() << ".\n\n"
+       << "## Machine\n\n| | |\n|---|---|\n"
+       << machine_rows(context) << "\n"
+       << "## Ratios\n\n"
+       << "| Measurement | Module | Peer | Ratio | Target | Met |\n|---|---:|---:|---:|---|---|\n";
+
+    std::printf("%-84s %12s %12s %7s  %s\n", "ratio", "module", "peer", "ratio", "target");
+    bool missing = false;
+    for (const RATIO& r : s_ratios) {
+        const auto m = figures.find(QString::fromLatin1(r.module));
+        const auto p = figures.find(QString::fromLatin1(r.peer));
+        if (m == figures.end() || p == figures.end()) {
+            std::fprintf(stderr, "vkt_bench_report: no figure for %s or %s\n", r.module, r.peer);
+            md << "| " << QString::fromUtf8(r.measurement) << QStringLiteral(" | — | — | — | ") << QString::fromUtf8(r.target_text)
+               << " | not measured |\n";
+            missing = true;
+            continue;
+        }
+        const double mv = r.counter ? m->counters.value(QString::fromLatin1(r.counter)) : m->ns;
+        const double pv = r.counter ? p->counters.value(QString::fromLatin1(r.counter)) : p->ns;
+        const double ratio = pv > 0 ? mv / pv : NAN;
+        QString met = QStringLiteral("—");
+        if (r.target > 0) {
+            const bool ok = r.target == 1.0 ? ratio < 1.0 : ratio <= r.target;
+            met = ok ? QStringLiteral("yes") : QStringLiteral("no");
+        }
+        md << "| " << QString::fromUtf8(r.measurement) << " | " << format_value(mv, r.counter) << " | "
+           << format_value(pv, r.counter) << " | " << QString::number(ratio, 'f', 2) << " | "
+           << QString::fromUtf8(r.target_text) << " | " << met << " |\n";
+        std::printf("%-84s %12s %12s %7.2f  %s %s\n", r.measurement, qPrintable(format_value(mv, r.counter)),
+                    qPrintable(format_value(pv, r.counter)), ratio, r.target_text,
+                    r.target > 0 ? qPrintable(met) : "");
+    }
+
+    // Allocations per lookup: the module's must be zero.
+    md << "\nHeap allocations per option lookup (target for the module: 0):\n\n"
+       << "| Lookup | Module | unordered_map, std::string key | unordered_map, key made from const char* |\n"
+       << "|---|---:|---:|---:|\n";
+    for (const char* kind : {"full", "abbreviation", "miss"}) {
+        auto allocs = [&figures, kind](const char* family) {
+            const auto it = figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family), QLatin1String(kind)));
+            return it == figures.end() ? QStringLiteral("—")
+                                       : QString::number(it->counters.value(QStringLiteral("allocs_per_lookup")), 'g', 3);
+        };
+        md << "| " << kind << " | " << allocs("BM_lookup_module") << " | " << allocs("BM_lookup_unordered_map")
+           << " | " << allocs("BM_lookup_unordered_map_cstr") << " |\n";
+        std::printf("allocations per lookup, %-13s module %s, unordered_map %s\n", kind,
+                    qPrintable(allocs("BM_lookup_module")), qPrintable(allocs("BM_lookup_unordered_map")));
+    }
+
+    md << "\n## All figures\n\n| Benchmark | Time per operation | Counters |\n|---|---:|---|\n";
+    for (auto it = figures.begin(); it != figures.end(); ++it) {
+        QStringList counters;
+        for (auto c = it->counters.begin(); c != it->counters.end(); ++c) {
+            counters << QStringLiteral("%1 = %2").arg(c.key()).arg(c.value(), 0, 'g', 4);
+        }
+        md << "| `" << it.key() << "` | " << format_time(it->ns) << " | " << counters.join(QStringLiteral(", "))
+           << " |\n";
+    }
+
+    if (!notes_path.isEmpty()) {
+        const QString notes = read_text(notes_path);
+        if (!notes.isEmpty()) {
+            md << "\n" << notes;
+        }
+    }
+    md.flush();
+
+    QFile out(out_path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        std::fprintf(stderr, "vkt_bench_report: cannot write %s\n", qPrintable(out_path));
+        return 1;
+    }
+    out.write(doc.toUtf8());
+    if (missing) {
+        std::fprintf(stderr, "vkt_bench_report: some figures are missing; see the document\n");
+    }
+    std::printf("wrote %s\n", qPrintable(out_path));
+    return 0;
+}

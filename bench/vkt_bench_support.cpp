@@ -1,0 +1,90 @@
+#include "bench/vkt_bench_support.h"
+
+#include "host/wexl.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <tcl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+static void init_bench_resources()
+{
+    Q_INIT_RESOURCE(vkt_bench);
+}
+
+namespace vkt_bench {
+
+namespace {
+
+Tcl_Interp* s_interpreter = nullptr;
+
+// The item commands of the benchmarks. vkt_bench_items returns a list
+// built once, so that a run measures the refill rather than making the
+// list; its argument (a linked field's text) is taken and ignored.
+const char* const s_setup_script =
+    "set ::vkt_bench_items {}\n"
+    "for {set i 0} {$i < %d} {incr i} {lappend ::vkt_bench_items [format /project/block_%%04d $i]}\n"
+    "proc vkt_bench_items {filter} {return $::vkt_bench_items}\n";
+
+}  // namespace
+
+Tcl_Interp* interpreter()
+{
+    return s_interpreter;
+}
+
+/*
+ * run --
+ *	The benchmark programs' main.
+ *
+ * Results:
+ *	0 when the benchmarks ran, 1 when the host could not be set up or the
+ *	command line was not understood.
+ *
+ * Side effects:
+ *	Sets QT_QPA_PLATFORM to offscreen when it is not set, makes the
+ *	QApplication and the host's interpreter and defines the item commands.
+ */
+int run(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    QApplication app(argc, argv);
+    init_bench_resources();
+    std::string error;
+    s_interpreter = wexl_create_interpreter(&error);
+    if (s_interpreter == nullptr) {
+        std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
+        return 1;
+    }
+    char script[512];
+    std::snprintf(script, sizeof script, s_setup_script, s_long_list_size);
+    if (Tcl_Eval(s_interpreter, script) != TCL_OK) {
+        std::fprintf(stderr, "cannot define the item commands: %s\n", Tcl_GetStringResult(s_interpreter));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wexl_set_interpreter(nullptr);
+    Tcl_DeleteInterp(s_interpreter);
+    s_interpreter = nullptr;
+    return 0;
+}
+
+std::size_t heap_in_use()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+}  // namespace vkt_bench

@@ -1,0 +1,33 @@
+#pragma once
+
+// What every benchmark program shares: a main that sets up the host the
+// way the host application does (a QApplication on the offscreen platform
+// unless another is asked for, and the host's Tcl interpreter with the
+// benchmarks' item commands), and a reading of the heap in use.
+
+#include <cstddef>
+
+struct Tcl_Interp;
+
+namespace vkt_bench {
+
+// The number of items that the command "vkt_bench_items" returns.
+constexpr int s_long_list_size = 1000;
+
+// The host's interpreter, made by run.
+Tcl_Interp* interpreter();
+
+// Sets up the host, runs the benchmarks selected on the command line and
+// takes the host down again.
+int run(int argc, char** argv);
+
+// Bytes of heap in use now, all arenas and mapped blocks together.
+std::size_t heap_in_use();
+
+}  // namespace vkt_bench
+
+#define VKT_BENCH_MAIN()                     \
+    int main(int argc, char** argv)          \
+    {                                        \
+        return vkt_bench::run(argc, argv);   \
+    }
