@@ -212,7 +212,7 @@ void VKT_COMBOBOX::update_combobox()
         // Split before clearing, so that a result that is not a list loses
         // no item.
         if (!split_items(result, &items)) {
-            qCWarning(vkt_log).noquote() << "VKT_COMBOBOX: the result of" << command
+            qCWarning(vkt_log).noquote() << "VKT_COMBOBOX::update_combobox: the result of" << command
                                          << "is not a Tcl list:" << list_complaint(result);
             ok = false;
         }

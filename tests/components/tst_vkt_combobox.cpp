@@ -299,12 +299,14 @@ void TST_VKT_COMBOBOX::failure_data()
     QTest::newRow("linked command fails") << true << "bad" << "" << QStringList{"x-ok", "y-ok"} << true;
     QTest::newRow("linked result not a list")
         << true << "nolist"
-        << "VKT_COMBOBOX: the result of ::vkt_test::maybe {nolist} is not a Tcl list: unmatched open brace in list"
+        << "VKT_COMBOBOX::update_combobox: the result of ::vkt_test::maybe {nolist} is not a Tcl list: "
+           "unmatched open brace in list"
         << QStringList{"x-ok", "y-ok"} << true;
     QTest::newRow("unlinked command fails") << false << "::vkt_test::fail" << "" << QStringList{} << false;
     QTest::newRow("unlinked result not a list")
         << false << "::vkt_test::nolist"
-        << "VKT_COMBOBOX: the result of ::vkt_test::nolist is not a Tcl list: unmatched open brace in list"
+        << "VKT_COMBOBOX::update_combobox: the result of ::vkt_test::nolist is not a Tcl list: "
+           "unmatched open brace in list"
         << QStringList{} << false;
 }
 
