@@ -1,0 +1,50 @@
+#include "apps/vkt_host/vkt_host_application.h"
+
+#include "host/zorp_internal_error.h"
+
+#include <cstdio>
+
+VKT_HOST_APPLICATION::VKT_HOST_APPLICATION(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    ZORP_INTERNAL_ERROR::set_handler(&ZORP_INTERNAL_ERROR::throwing_handler);
+}
+
+VKT_HOST_APPLICATION::~VKT_HOST_APPLICATION() = default;
+
+void VKT_HOST_APPLICATION::report(const QString& report) const
+{
+    if (m_reporter) {
+        m_reporter(report);
+    } else {
+        std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
+    }
+}
+
+bool VKT_HOST_APPLICATION::has_display()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+/*
+ * VKT_HOST_APPLICATION::notify --
+ *	Delivers an event as QApplication does.
+ *
+ * Results:
+ *	What the receiver returned; true after an internal error, since the
+ *	event has been dealt with by reporting it.
+ *
+ * Side effects:
+ *	An internal error raised during the delivery is reported; nothing of
+ *	it leaves this function.
+ */
+bool VKT_HOST_APPLICATION::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& error) {
+        report(QString::fromUtf8(error.what()));
+        return true;
+    }
+}

@@ -1,0 +1,192 @@
+#include "apps/vkt_host/vkt_host_console.h"
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+// The look of each kind of entry in the output.
+QTextCharFormat format_for(VKT_HOST_CONSOLE::LINE_KIND kind)
+{
+    QTextCharFormat format;
+    switch (kind) {
+    case VKT_HOST_CONSOLE::LINE_COMMAND:
+        format.setForeground(QColor(0x1a, 0x4f, 0x9c));
+        format.setFontWeight(QFont::Bold);
+        break;
+    case VKT_HOST_CONSOLE::LINE_RESULT:
+        format.setForeground(QColor(0x20, 0x20, 0x20));
+        break;
+    case VKT_HOST_CONSOLE::LINE_ERROR:
+        format.setForeground(QColor(0xb0, 0x10, 0x10));
+        break;
+    case VKT_HOST_CONSOLE::LINE_REPORT:
+        format.setForeground(QColor(0xff, 0xff, 0xff));
+        format.setBackground(QColor(0xa0, 0x20, 0x20));
+        format.setFontWeight(QFont::Bold);
+        break;
+    case VKT_HOST_CONSOLE::LINE_INFO:
+        format.setForeground(QColor(0x70, 0x70, 0x70));
+        format.setFontItalic(true);
+        break;
+    }
+    return format;
+}
+
+}  // namespace
+
+VKT_HOST_CONSOLE::VKT_HOST_CONSOLE(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("vkt_host_console"));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    m_output = new QPlainTextEdit(this);
+    m_output->setObjectName(QStringLiteral("vkt_host_console_output"));
+    m_output->setReadOnly(true);
+    m_output->setFont(fixed);
+    m_output->setMaximumBlockCount(20000);
+    m_output->setFocusPolicy(Qt::ClickFocus);
+
+    auto* prompt = new QLabel(QStringLiteral("%"), this);
+    prompt->setFont(fixed);
+    m_input = new QLineEdit(this);
+    m_input->setObjectName(QStringLiteral("vkt_host_console_input"));
+    m_input->setFont(fixed);
+    m_input->setPlaceholderText(tr("Tcl command; Up and Down browse the history"));
+    m_input->installEventFilter(this);
+    connect(m_input, &QLineEdit::returnPressed, this, &VKT_HOST_CONSOLE::take_input);
+
+    auto* input_row = new QHBoxLayout;
+    input_row->setContentsMargins(0, 0, 0, 0);
+    input_row->addWidget(prompt);
+    input_row->addWidget(m_input);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_output, 1);
+    layout->addLayout(input_row);
+}
+
+VKT_HOST_CONSOLE::~VKT_HOST_CONSOLE() = default;
+
+QString VKT_HOST_CONSOLE::plain_text(LINE_KIND kind, const QString& text)
+{
+    switch (kind) {
+    case LINE_COMMAND:
+        return QStringLiteral("% ") + text;
+    case LINE_RESULT:
+        return QStringLiteral("=> ") + text;
+    case LINE_ERROR:
+        return QStringLiteral("error: ") + text;
+    case LINE_REPORT:
+        return text;
+    case LINE_INFO:
+        return QStringLiteral("# ") + text;
+    }
+    return text;
+}
+
+/*
+ * VKT_HOST_CONSOLE::append --
+ *	Adds an entry to the output in the look of its kind.
+ *
+ * Side effects:
+ *	The entry's plain form goes to standard output (when echoing) and to
+ *	the log file (when set), each flushed at once so that a reader of the
+ *	stream sees it while the application runs.
+ */
+void VKT_HOST_CONSOLE::append(LINE_KIND kind, const QString& text)
+{
+    const QString plain = plain_text(kind, text);
+
+    QTextCursor cursor(m_output->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_output->document()->isEmpty()) {
+        cursor.insertBlock();
+    }
+    cursor.insertText(plain, format_for(kind));
+    m_output->setTextCursor(cursor);
+    m_output->ensureCursorVisible();
+
+    const QByteArray bytes = plain.toUtf8() + '\n';
+    if (m_echo_to_stdout) {
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
+    if (m_log.isOpen()) {
+        m_log.write(bytes);
+        m_log.flush();
+    }
+}
+
+bool VKT_HOST_CONSOLE::set_log_file(const QString& path, QString* error)
+{
+    m_log.close();
+    m_log.setFileName(path);
+    if (!m_log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        *error = QStringLiteral("cannot open the log %1: %2").arg(path, m_log.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString VKT_HOST_CONSOLE::output_text() const
+{
+    return m_output->toPlainText();
+}
+
+// Enter in the input line: the text joins the history and is handed on.
+void VKT_HOST_CONSOLE::take_input()
+{
+    const QString command = m_input->text();
+    if (command.trimmed().isEmpty()) {
+        return;
+    }
+    if (m_history.isEmpty() || m_history.last() != command) {
+        m_history.append(command);
+    }
+    m_history_index = m_history.size();
+    m_unfinished.clear();
+    m_input->clear();
+    emit command_entered(command);
+}
+
+// Puts history entry `index` into the input line; the index one past the
+// last entry brings back what was typed before browsing.
+void VKT_HOST_CONSOLE::show_history_entry(int index)
+{
+    if (index < 0 || index > m_history.size()) {
+        return;
+    }
+    if (m_history_index == m_history.size()) {
+        m_unfinished = m_input->text();
+    }
+    m_history_index = index;
+    m_input->setText(index == m_history.size() ? m_unfinished : m_history.at(index));
+}
+
+bool VKT_HOST_CONSOLE::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_input && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up) {
+            show_history_entry(m_history_index - 1);
+            return true;
+        }
+        if (key->key() == Qt::Key_Down) {
+            show_history_entry(m_history_index + 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,156 @@
+#include "apps/vkt_host/vkt_host_module.h"
+
+#include "apps/vkt_host/vkt_host_tcl.h"
+
+#include "host/wexl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace {
+
+const char* const s_module_file = "libomba_vkt.so";
+const char* const s_bridge_file = "libvkt_host_bridge.so";
+
+// The text of dlerror(), or a fallback when the loader gave none.
+QString loader_error()
+{
+    const char* text = dlerror();
+    return QString::fromLocal8Bit(text != nullptr ? text : "unknown loader error");
+}
+
+// Runs `command` quietly in the host's interpreter; false with the message
+// in *error when it fails.
+bool run_quietly(const QString& command, QString* result)
+{
+    std::string text;
+    const int code = wexl_post(command.toUtf8().constData(), true, &text);
+    *result = QString::fromUtf8(text.c_str());
+    return code == TCL_OK;
+}
+
+}  // namespace
+
+QString VKT_HOST_MODULE::default_library_folder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&wexl_post), &info) == 0 || info.dli_fname == nullptr) {
+        return QString();
+    }
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+/*
+ * VKT_HOST_MODULE::load --
+ *	Loads libomba_vkt.so from `library_folder`. Without `dynamically` the
+ *	application opens the library itself: its static registration runs and
+ *	makes the Tcl package "Vkt" known, and `load {} Vkt` initialises it in
+ *	the host's interpreter. With `dynamically` the host layer is told so
+ *	first (the module then registers nothing while it is opened), the folder
+ *	goes onto auto_path and Tcl's own load opens the library through the
+ *	shipped pkgIndex.tcl. Both end with `package require ::morvane::vkt`.
+ *
+ * Results:
+ *	True when the package is provided and the bridge is loaded; false with
+ *	the reason in *error otherwise.
+ *
+ * Side effects:
+ *	The module stays loaded for the life of the process.
+ */
+bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QString* error)
+{
+    const QString module_path = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_module_file));
+    const QByteArray native_path = QFile::encodeName(module_path);
+    QString result;
+
+    wexl_set_dynamically_loading(dynamically);
+    if (!dynamically) {
+        m_module_handle = dlopen(native_path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (m_module_handle == nullptr) {
+            *error = QStringLiteral("cannot load %1: %2").arg(module_path, loader_error());
+            return false;
+        }
+        if (!run_quietly(QStringLiteral("load {} Vkt"), &result)) {
+            *error = QStringLiteral("cannot initialise the static package Vkt: %1").arg(result);
+            return false;
+        }
+    } else {
+        const QString append = QStringLiteral("lappend ::auto_path %1").arg(VKT_HOST_TCL::quote(library_folder));
+        if (!run_quietly(append, &result)) {
+            *error = QStringLiteral("cannot extend auto_path: %1").arg(result);
+            return false;
+        }
+    }
+
+    if (!run_quietly(QStringLiteral("package require ::morvane::vkt"), &result)) {
+        *error = QStringLiteral("package require ::morvane::vkt: %1").arg(result);
+        return false;
+    }
+    const QString version = result;
+
+    if (dynamically) {
+        // Tcl's load has opened the library; take a handle on that copy
+        // without loading another.
+        m_module_handle = dlopen(native_path.constData(), RTLD_NOW | RTLD_NOLOAD);
+        if (m_module_handle == nullptr) {
+            *error = QStringLiteral("Tcl's load did not load %1").arg(module_path);
+            return false;
+        }
+    }
+
+    if (!load_bridge(library_folder, error)) {
+        return false;
+    }
+    m_description = QStringLiteral("%1 loaded %2; ::morvane::vkt %3")
+                        .arg(module_path, dynamically ? QStringLiteral("by Tcl's load") : QStringLiteral("with dlopen"),
+                             version);
+    return true;
+}
+
+/*
+ * VKT_HOST_MODULE::load_bridge --
+ *	Opens the bridge library, whose dependency on libomba_vkt.so is met by
+ *	the copy already loaded, and looks up its functions.
+ *
+ * Results:
+ *	True on success; false with the reason in *error.
+ *
+ * Side effects:
+ *	Makes the manager (VKT_MANAGER::get_vkt_manager).
+ */
+bool VKT_HOST_MODULE::load_bridge(const QString& library_folder, QString* error)
+{
+    const QString bridge_path = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_bridge_file));
+    m_bridge_handle = dlopen(QFile::encodeName(bridge_path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (m_bridge_handle == nullptr) {
+        *error = QStringLiteral("cannot load %1: %2").arg(bridge_path, loader_error());
+        return false;
+    }
+    const auto manager = reinterpret_cast<MANAGER_FN>(dlsym(m_bridge_handle, "vkt_host_bridge_manager"));
+    m_add_dialogs = reinterpret_cast<ADD_DIALOGS_FN>(dlsym(m_bridge_handle, "vkt_host_bridge_add_dialogs"));
+    m_show_dialog = reinterpret_cast<SHOW_DIALOG_FN>(dlsym(m_bridge_handle, "vkt_host_bridge_show_dialog"));
+    if (manager == nullptr || m_add_dialogs == nullptr || m_show_dialog == nullptr) {
+        *error = QStringLiteral("%1 lacks a function: %2").arg(bridge_path, loader_error());
+        return false;
+    }
+    m_manager = manager();
+    return m_manager != nullptr;
+}
+
+void VKT_HOST_MODULE::add_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent) const
+{
+    if (m_add_dialogs != nullptr) {
+        m_add_dialogs(subsystem, element, parent);
+    }
+}
+
+void VKT_HOST_MODULE::show_dialog(const QString& subsystem, const QString& name, bool reset) const
+{
+    if (m_show_dialog != nullptr) {
+        m_show_dialog(subsystem, name, reset);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Loading the module into the application, the way the host does: with
+// dlopen, so that the module's static registration makes the Tcl package
+// "Vkt" known, or, dynamically, through Tcl's own load and the package index
+// shipped beside the library. Either way `package require ::morvane::vkt`
+// follows, and then the bridge library through which the application calls
+// VKT_MANAGER.
+
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+class VKT_HOST_MODULE
+{
+public:
+    VKT_HOST_MODULE() = default;
+    VKT_HOST_MODULE(const VKT_HOST_MODULE&) = delete;
+    VKT_HOST_MODULE& operator=(const VKT_HOST_MODULE&) = delete;
+
+    // The folder that holds libhost_platform.so, where the build and an
+    // installation put libomba_vkt.so and the bridge too.
+    static QString default_library_folder();
+
+    // Loads the module from `library_folder` into the process and the
+    // host's interpreter. Returns false with the reason in *error.
+    bool load(const QString& library_folder, bool dynamically, QString* error);
+
+    bool is_loaded() const { return m_manager != nullptr; }
+
+    // How the module was loaded and the version that package require gave,
+    // for the console: "libomba_vkt.so loaded with dlopen; ::morvane::vkt 1.0".
+    QString description() const { return m_description; }
+
+    // The manager, for connecting to its run_cmd; null before load.
+    QObject* manager() const { return m_manager; }
+
+    // VKT_MANAGER's operations. Internal errors of the module propagate as
+    // ZORP_INTERNAL_ERROR_EXCEPTION when the throwing handler is installed.
+    void add_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent) const;
+    void show_dialog(const QString& subsystem, const QString& name, bool reset) const;
+
+private:
+    using MANAGER_FN = QObject* (*)();
+    using ADD_DIALOGS_FN = void (*)(const QString&, tinyxml2::XMLElement*, QWidget*);
+    using SHOW_DIALOG_FN = void (*)(const QString&, const QString&, bool);
+
+    bool load_bridge(const QString& library_folder, QString* error);
+
+    void* m_module_handle = nullptr;
+    void* m_bridge_handle = nullptr;
+    ADD_DIALOGS_FN m_add_dialogs = nullptr;
+    SHOW_DIALOG_FN m_show_dialog = nullptr;
+    QObject* m_manager = nullptr;
+    QString m_description;
+};

@@ -1,0 +1,386 @@
+#include "apps/vkt_host/vkt_host_tasks.h"
+
+#include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_module.h"
+#include "apps/vkt_host/vkt_host_tcl.h"
+
+#include "host/zorp_internal_error.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <tinyxml2.h>
+
+#include <cstring>
+
+namespace {
+
+bool has_name(const tinyxml2::XMLElement* element, const char* name)
+{
+    return std::strcmp(element->Value(), name) == 0;
+}
+
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text != nullptr ? text : "");
+}
+
+// "file:line: message", or "file: message" when the line is not known.
+QString located(const QString& file, int line, const QString& message)
+{
+    if (line > 0) {
+        return QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message);
+    }
+    return QStringLiteral("%1: %2").arg(file, message);
+}
+
+// The direct "dialog" children of a subsystem element, in document order,
+// as the manager walks them.
+QList<tinyxml2::XMLElement*> dialog_elements(tinyxml2::XMLElement* subsystem)
+{
+    QList<tinyxml2::XMLElement*> elements;
+    for (tinyxml2::XMLElement* child = subsystem->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (has_name(child, "dialog")) {
+            elements.append(child);
+        }
+    }
+    return elements;
+}
+
+}  // namespace
+
+VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_HOST_CONSOLE* console,
+                               QWidget* dialog_parent, REPORTER reporter, QObject* parent)
+    : QObject(parent)
+    , m_module(module)
+    , m_tcl(tcl)
+    , m_console(console)
+    , m_dialog_parent(dialog_parent)
+    , m_reporter(std::move(reporter))
+{
+}
+
+VKT_HOST_TASKS::~VKT_HOST_TASKS() = default;
+
+int VKT_HOST_TASKS::dialog_count() const
+{
+    int count = 0;
+    for (const SUBSYSTEM& subsystem : m_subsystems) {
+        count += subsystem.dialogs.size();
+    }
+    return count;
+}
+
+const VKT_HOST_TASKS::SUBSYSTEM* VKT_HOST_TASKS::find(const QList<SUBSYSTEM>& subsystems, const QString& name) const
+{
+    for (const SUBSYSTEM& subsystem : subsystems) {
+        if (subsystem.name == name) {
+            return &subsystem;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* VKT_HOST_TASKS::dialog_widget(const QString& subsystem, const QString& id) const
+{
+    const SUBSYSTEM* found = find(m_subsystems, subsystem);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    for (const DIALOG& dialog : found->dialogs) {
+        if (dialog.id == id) {
+            return dialog.widget;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* VKT_HOST_TASKS::current_dialog() const
+{
+    for (int i = m_shown.size() - 1; i >= 0; --i) {
+        QWidget* widget = m_shown.at(i);
+        if (widget != nullptr && widget->isVisible() && !m_retiring.contains(widget)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+/*
+ * VKT_HOST_TASKS::load --
+ *	Reads the tasks files in order and registers their subsystems. A
+ *	subsystem that an earlier file or an earlier load registered is
+ *	replaced by the later one; one that no file holds any more is emptied
+ *	in the manager, so that vkt_open_dialog no longer finds its dialogs.
+ *
+ * Results:
+ *	The number of problems reported in the console.
+ *
+ * Side effects:
+ *	Sources the files' Tcl files. Dialog windows that the manager can no
+ *	longer reach are deleted, at once when hidden, otherwise when they are
+ *	next hidden. Emits loaded().
+ */
+int VKT_HOST_TASKS::load()
+{
+    int problems = 0;
+    QList<SUBSYSTEM> fresh;
+    QStringList seen;
+    for (const QString& file : m_files) {
+        if (!load_file(file, &fresh, &seen)) {
+            ++problems;
+        }
+    }
+
+    for (const SUBSYSTEM& old : m_subsystems) {
+        if (find(fresh, old.name) != nullptr) {
+            continue;
+        }
+        tinyxml2::XMLDocument empty;
+        tinyxml2::XMLElement* element = empty.NewElement("subsystem");
+        empty.InsertEndChild(element);
+        m_module->add_dialogs(old.name, element, m_dialog_parent);
+        retire(old.dialogs, nullptr);
+        m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
+                          QStringLiteral("the subsystem \"%1\" is in no tasks file any more").arg(old.name));
+    }
+    m_subsystems = fresh;
+    emit loaded();
+    return problems;
+}
+
+/*
+ * VKT_HOST_TASKS::load_file --
+ *	Reads one tasks file, sources its Tcl file and registers each of its
+ *	subsystems into *subsystems.
+ *
+ * Results:
+ *	False when anything was reported. A file that does not parse keeps
+ *	the subsystems that it registered before; so does a subsystem whose
+ *	definitions the module rejected.
+ */
+bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems, QStringList* seen)
+{
+    auto keep_earlier = [&](const QString& name) {
+        if (find(*subsystems, name) == nullptr) {
+            const SUBSYSTEM* earlier = find(m_subsystems, name);
+            if (earlier != nullptr) {
+                subsystems->append(*earlier);
+            }
+        }
+    };
+    auto keep_earlier_of_file = [&]() {
+        for (const SUBSYSTEM& earlier : m_subsystems) {
+            if (earlier.file == file) {
+                keep_earlier(earlier.name);
+            }
+        }
+    };
+
+    tinyxml2::XMLDocument document;
+    if (document.LoadFile(QFile::encodeName(file).constData()) != tinyxml2::XML_SUCCESS) {
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                          located(file, document.ErrorLineNum(),
+                                  QStringLiteral("cannot read the tasks file: %1").arg(utf8(document.ErrorStr()))));
+        keep_earlier_of_file();
+        return false;
+    }
+    tinyxml2::XMLElement* root = document.RootElement();
+    if (root == nullptr || !has_name(root, "tasks")) {
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                          located(file, root != nullptr ? root->GetLineNum() : 0,
+                                  QStringLiteral("the root element is <%1>; a tasks file holds <tasks>")
+                                      .arg(root != nullptr ? utf8(root->Value()) : QString())));
+        keep_earlier_of_file();
+        return false;
+    }
+
+    bool clean = true;
+    const QString source = utf8(root->Attribute("source"));
+    if (!source.isEmpty()) {
+        const QString path = QFileInfo(file).absoluteDir().absoluteFilePath(source);
+        clean = m_tcl->source_file(path) && clean;
+    }
+
+    for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (!has_name(child, "subsystem")) {
+            continue;
+        }
+        const QString name = utf8(child->Attribute("name"));
+        if (name.isEmpty()) {
+            m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                              located(file, child->GetLineNum(), QStringLiteral("a <subsystem> needs a name")));
+            clean = false;
+            continue;
+        }
+
+        SUBSYSTEM subsystem;
+        if (!register_subsystem(name, child, file, &subsystem)) {
+            keep_earlier(name);
+            clean = false;
+            continue;
+        }
+        // What the manager held under this name before is out of its reach now.
+        const SUBSYSTEM* replaced = find(*subsystems, name);
+        if (replaced == nullptr) {
+            replaced = find(m_subsystems, name);
+        }
+        if (replaced != nullptr) {
+            retire(replaced->dialogs, &subsystem);
+        }
+        if (seen->contains(name)) {
+            m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
+                              located(file, child->GetLineNum(),
+                                      QStringLiteral("the subsystem \"%1\" replaces the one read before").arg(name)));
+        }
+        seen->append(name);
+
+        bool replaced_in_list = false;
+        for (SUBSYSTEM& existing : *subsystems) {
+            if (existing.name == name) {
+                existing = subsystem;
+                replaced_in_list = true;
+            }
+        }
+        if (!replaced_in_list) {
+            subsystems->append(subsystem);
+        }
+    }
+    return clean;
+}
+
+/*
+ * VKT_HOST_TASKS::register_subsystem --
+ *	Hands one subsystem element to the manager and pairs the dialog
+ *	windows that it made, in order, with the element's dialog children.
+ *
+ * Results:
+ *	True with the subsystem in *subsystem; false after an internal error,
+ *	which is reported with the file and the line of the dialog that failed.
+ *
+ * Side effects:
+ *	On failure the windows made during the call are deleted; the manager
+ *	kept its earlier dialogs of the subsystem, since it files a subsystem
+ *	only after all its dialogs are built.
+ */
+bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElement* element, const QString& file,
+                                        SUBSYSTEM* subsystem)
+{
+    const QList<tinyxml2::XMLElement*> elements = dialog_elements(element);
+    const QObjectList children = m_dialog_parent->children();
+    const QSet<QObject*> before(children.begin(), children.end());
+
+    try {
+        m_module->add_dialogs(name, element, m_dialog_parent);
+    } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
+        const QList<QWidget*> made = dialogs_since(before);
+        // The dialog that failed had been made; it is the last one.
+        const tinyxml2::XMLElement* failed = made.size() >= 1 && made.size() <= elements.size()
+                                                 ? elements.at(made.size() - 1)
+                                                 : element;
+        qDeleteAll(made);
+        m_reporter(QString::fromUtf8(report.what()));
+        QString what = QStringLiteral("the subsystem \"%1\" keeps its earlier dialogs").arg(name);
+        if (failed != element) {
+            what = QStringLiteral("the dialog \"%1\" was not built; ").arg(utf8(failed->Attribute("id"))) + what;
+        }
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, located(file, failed->GetLineNum(), what));
+        return false;
+    }
+
+    const QList<QWidget*> made = dialogs_since(before);
+    subsystem->name = name;
+    subsystem->file = file;
+    for (int i = 0; i < elements.size(); ++i) {
+        tinyxml2::XMLElement* definition = elements.at(i);
+        DIALOG dialog;
+        dialog.id = utf8(definition->Attribute("id"));
+        const tinyxml2::XMLElement* title = definition->FirstChildElement("title");
+        dialog.title = title != nullptr ? utf8(title->GetText()).simplified() : QString();
+        dialog.line = definition->GetLineNum();
+        if (made.size() == elements.size()) {
+            dialog.widget = made.at(i);
+            made.at(i)->installEventFilter(this);
+        }
+        bool replaced = false;
+        for (DIALOG& existing : subsystem->dialogs) {
+            if (existing.id == dialog.id) {
+                // The manager keeps the later of two dialogs with one id.
+                if (existing.widget != nullptr) {
+                    retire_widget(existing.widget);
+                }
+                existing = dialog;
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            subsystem->dialogs.append(dialog);
+        }
+    }
+    return true;
+}
+
+// The dialog windows among the parent's children that are not in `before`,
+// in the order in which they were made.
+QList<QWidget*> VKT_HOST_TASKS::dialogs_since(const QSet<QObject*>& before) const
+{
+    QList<QWidget*> made;
+    for (QObject* child : m_dialog_parent->children()) {
+        if (!before.contains(child) && child->isWidgetType() && child->inherits("VKT_DIALOG_BOX")) {
+            made.append(static_cast<QWidget*>(child));
+        }
+    }
+    return made;
+}
+
+// Retires the windows of `dialogs` except those that `keep` holds.
+void VKT_HOST_TASKS::retire(const QList<DIALOG>& dialogs, const SUBSYSTEM* keep)
+{
+    for (const DIALOG& dialog : dialogs) {
+        if (dialog.widget == nullptr) {
+            continue;
+        }
+        bool kept = false;
+        if (keep != nullptr) {
+            for (const DIALOG& other : keep->dialogs) {
+                kept = kept || other.widget == dialog.widget;
+            }
+        }
+        if (!kept) {
+            retire_widget(dialog.widget);
+        }
+    }
+}
+
+// A window that the manager no longer reaches goes now, or, while the user
+// still has it open, when it is next hidden (its OK still runs its command).
+void VKT_HOST_TASKS::retire_widget(QWidget* widget)
+{
+    m_shown.removeAll(QPointer<QWidget>(widget));
+    if (widget->isVisible()) {
+        m_retiring.insert(widget);
+    } else {
+        widget->deleteLater();
+    }
+}
+
+bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!m_retiring.contains(widget)) {
+            m_shown.removeAll(QPointer<QWidget>(widget));
+            m_shown.append(widget);
+        }
+    } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (m_retiring.remove(widget)) {
+            widget->deleteLater();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,274 @@
+#include "apps/vkt_host/vkt_host_tcl.h"
+
+#include "apps/vkt_host/vkt_host_console.h"
+
+#include "host/wexl.h"
+#include "host/zorp_internal_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+// One application command: its procedure and its token in the interpreter.
+struct VKT_HOST_TCL::HOLDER
+{
+    VKT_HOST_TCL* owner;
+    COMMAND command;
+    Tcl_Command token;
+};
+
+VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
+    : QObject(parent)
+    , m_console(console)
+    , m_interp(wexl_get_interpreter())
+{
+    wexl_set_post_observer(&VKT_HOST_TCL::observe_post, this);
+    if (m_interp != nullptr) {
+        // Tcl's exit would end the process from inside a Qt event handler,
+        // with windows open and the module's statics still in use.
+        Tcl_Eval(m_interp, "rename exit {}");
+        // Output of puts keeps its place among the console's lines, which
+        // go to standard output as they are made.
+        Tcl_Eval(m_interp, "fconfigure stdout -buffering line");
+        create_command(QStringLiteral("exit"), [this](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+            return exit_command(interp, objc, objv);
+        });
+    }
+    // Tcl's own events (after, fileevent) are served from Qt's event loop.
+    connect(&m_pump, &QTimer::timeout, this, &VKT_HOST_TCL::pump_events);
+    m_pump.start(20);
+}
+
+VKT_HOST_TCL::~VKT_HOST_TCL()
+{
+    m_pump.stop();
+    wexl_set_post_observer(nullptr, nullptr);
+    const std::vector<HOLDER*> commands = m_commands;
+    for (HOLDER* holder : commands) {
+        Tcl_DeleteCommandFromToken(m_interp, holder->token);
+    }
+}
+
+QString VKT_HOST_TCL::quote(const QString& text)
+{
+    Tcl_Obj* word = Tcl_NewStringObj(text.toUtf8().constData(), -1);
+    Tcl_Obj* list = Tcl_NewListObj(1, &word);
+    Tcl_IncrRefCount(list);
+    const QString quoted = QString::fromUtf8(Tcl_GetString(list));
+    Tcl_DecrRefCount(list);
+    return quoted;
+}
+
+/*
+ * VKT_HOST_TCL::run_command --
+ *	Echoes a command in the console and runs it as a non-quiet post.
+ *
+ * Results:
+ *	The command's completion code.
+ *
+ * Side effects:
+ *	Whatever the command does. The console shows the result (when not
+ *	empty) or the error; after `exit` it shows neither. An internal error
+ *	that escapes the command is shown as a report and counts as TCL_ERROR.
+ */
+int VKT_HOST_TCL::run_command(const QString& command)
+{
+    m_console->append(VKT_HOST_CONSOLE::LINE_COMMAND, command);
+    const QByteArray bytes = command.toUtf8();
+    std::string result;
+    int code = TCL_ERROR;
+    m_own_posts.push_back(bytes.constData());
+    try {
+        code = wexl_post(bytes.constData(), false, &result);
+    } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
+        m_own_posts.pop_back();
+        m_console->append(VKT_HOST_CONSOLE::LINE_REPORT, QString::fromUtf8(report.what()));
+        return TCL_ERROR;
+    }
+    m_own_posts.pop_back();
+    if (m_exit_requested) {
+        return TCL_OK;
+    }
+    const QString text = QString::fromUtf8(result.c_str());
+    if (code == TCL_OK) {
+        if (!text.isEmpty()) {
+            m_console->append(VKT_HOST_CONSOLE::LINE_RESULT, text);
+        }
+    } else {
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, text);
+    }
+    return code;
+}
+
+/*
+ * VKT_HOST_TCL::run_script --
+ *	Splits a script file into its commands with Tcl's parser and runs them
+ *	one after the other through run_command, so that the console shows
+ *	each command with its own result.
+ *
+ * Results:
+ *	TCL_OK when every command ran or the script called exit; otherwise
+ *	the code of the command that failed, or TCL_ERROR when the file cannot
+ *	be read or parsed.
+ *
+ * Side effects:
+ *	`info script` names the file while it runs. An error is followed by a
+ *	note with the file and the line of the failed command.
+ */
+int VKT_HOST_TCL::run_script(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                          QStringLiteral("cannot read the script %1: %2").arg(path, file.errorString()));
+        return TCL_ERROR;
+    }
+    const QByteArray script = file.readAll();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    wexl_post(QStringLiteral("info script %1").arg(quote(absolute)).toUtf8().constData(), true, nullptr);
+
+    const char* const start = script.constData();
+    const char* const end = start + script.size();
+    const char* next = start;
+    int code = TCL_OK;
+    while (next < end && code == TCL_OK && !m_exit_requested) {
+        Tcl_Parse parse;
+        if (Tcl_ParseCommand(m_interp, next, static_cast<int>(end - next), 0, &parse) != TCL_OK) {
+            const int line = 1 + static_cast<int>(std::count(start, next, '\n'));
+            m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, QStringLiteral("%1:%2: %3")
+                                                                 .arg(path)
+                                                                 .arg(line)
+                                                                 .arg(QString::fromUtf8(Tcl_GetStringResult(m_interp))));
+            Tcl_ResetResult(m_interp);
+            code = TCL_ERROR;
+            break;
+        }
+        const char* const command_start = parse.commandStart;
+        const int command_size = parse.commandSize;
+        Tcl_FreeParse(&parse);
+        if (command_size <= 0) {
+            break;
+        }
+        next = command_start + command_size;
+
+        // The command without the newline or semicolon that ends it.
+        QString command = QString::fromUtf8(command_start, command_size);
+        while (!command.isEmpty() && (command.back().isSpace() || command.back() == QLatin1Char(';'))) {
+            command.chop(1);
+        }
+        if (command.isEmpty()) {
+            continue;
+        }
+        code = run_command(command);
+        if (code != TCL_OK && !m_exit_requested) {
+            const int line = 1 + static_cast<int>(std::count(start, command_start, '\n'));
+            m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
+                              QStringLiteral("the script %1 stopped at line %2").arg(path).arg(line));
+        }
+    }
+    wexl_post("info script {}", true, nullptr);
+    return m_exit_requested ? TCL_OK : code;
+}
+
+bool VKT_HOST_TCL::source_file(const QString& path)
+{
+    const QString command = QStringLiteral("source %1").arg(quote(path));
+    std::string result;
+    if (wexl_post(command.toUtf8().constData(), true, &result) == TCL_OK) {
+        return true;
+    }
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                      QStringLiteral("%1: %2").arg(path, QString::fromUtf8(result.c_str())));
+    return false;
+}
+
+void VKT_HOST_TCL::create_command(const QString& name, COMMAND command)
+{
+    if (m_interp == nullptr) {
+        return;
+    }
+    auto* holder = new HOLDER{this, std::move(command), nullptr};
+    holder->token = Tcl_CreateObjCommand(m_interp, name.toUtf8().constData(), &VKT_HOST_TCL::dispatch, holder,
+                                         &VKT_HOST_TCL::delete_command);
+    m_commands.push_back(holder);
+}
+
+// Tcl's procedure of every application command. No C++ exception may
+// unwind through Tcl's frames, so an internal error ends here.
+int VKT_HOST_TCL::dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    auto* holder = static_cast<HOLDER*>(data);
+    try {
+        return holder->command(interp, objc, objv);
+    } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
+        holder->owner->m_console->append(VKT_HOST_CONSOLE::LINE_REPORT, QString::fromUtf8(report.what()));
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(report.what(), -1));
+        return TCL_ERROR;
+    }
+}
+
+void VKT_HOST_TCL::delete_command(ClientData data)
+{
+    auto* holder = static_cast<HOLDER*>(data);
+    std::vector<HOLDER*>& commands = holder->owner->m_commands;
+    commands.erase(std::remove(commands.begin(), commands.end(), holder), commands.end());
+    delete holder;
+}
+
+/*
+ * VKT_HOST_TCL::exit_command --
+ *	The application's `exit ?code?`.
+ *
+ * Results:
+ *	TCL_ERROR with the error code {VKT_HOST EXIT}, so that the script or
+ *	procedure that called it stops there.
+ *
+ * Side effects:
+ *	Emits exit_requested; the application's event loop ends with the code
+ *	once control returns to it.
+ */
+int VKT_HOST_TCL::exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    int code = 0;
+    if (objc > 2) {
+        Tcl_WrongNumArgs(interp, 1, objv, "?returnCode?");
+        return TCL_ERROR;
+    }
+    if (objc == 2 && Tcl_GetIntFromObj(interp, objv[1], &code) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    m_exit_requested = true;
+    m_exit_code = code;
+    emit exit_requested(code);
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("exit", -1));
+    Tcl_SetErrorCode(interp, "VKT_HOST", "EXIT", nullptr);
+    return TCL_ERROR;
+}
+
+/*
+ * VKT_HOST_TCL::observe_post --
+ *	The host layer's post observer. The application's own posts are shown
+ *	by run_command around the call; any other non-quiet post (a command
+ *	that someone else posts for the user) is shown here, after it ran.
+ */
+void VKT_HOST_TCL::observe_post(const char* command, int code, const std::string& result, void* data)
+{
+    auto* self = static_cast<VKT_HOST_TCL*>(data);
+    if (!self->m_own_posts.empty() && self->m_own_posts.back() == command) {
+        return;
+    }
+    self->m_console->append(VKT_HOST_CONSOLE::LINE_COMMAND, QString::fromUtf8(command));
+    const QString text = QString::fromUtf8(result.c_str());
+    if (code != TCL_OK) {
+        self->m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, text);
+    } else if (!text.isEmpty()) {
+        self->m_console->append(VKT_HOST_CONSOLE::LINE_RESULT, text);
+    }
+}
+
+void VKT_HOST_TCL::pump_events()
+{
+    for (int served = 0; served < 1000 && Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT) != 0; ++served) {
+    }
+}

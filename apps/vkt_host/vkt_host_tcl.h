@@ -1,0 +1,79 @@
+#pragma once
+
+// The application's side of the host's interpreter: every command that the
+// application runs on behalf of the user (typed into the console, posted by
+// a dialog's OK, or read from a --script file) is echoed in the console, run
+// through wexl_post as a non-quiet post, and followed by its result or its
+// error. Quiet posts, such as the item commands of combo boxes, are never
+// shown. Also the application's own Tcl commands, Tcl's event pump, and an
+// `exit` that ends the application's event loop instead of the process.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <tcl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class VKT_HOST_CONSOLE;
+
+class VKT_HOST_TCL : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The procedure of an application command: the words of the call
+    // (objv[0] is the command's name). Sets the interpreter's result.
+    using COMMAND = std::function<int(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])>;
+
+    // Works on the interpreter that the host layer holds now; replaces its
+    // `exit` and becomes the layer's post observer.
+    explicit VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent = nullptr);
+    ~VKT_HOST_TCL() override;
+
+    // `text` as one Tcl word: "a b" -> "{a b}".
+    static QString quote(const QString& text);
+
+    // Echoes `command`, runs it and shows its result or error. Returns the
+    // completion code.
+    int run_command(const QString& command);
+
+    // Runs the script in `path` command by command, each as run_command
+    // does, at global level. Stops at the first error or at `exit`.
+    // Returns TCL_OK when every command succeeded or the script called exit.
+    int run_script(const QString& path);
+
+    // Sources `path` quietly; an error is shown with the file and line.
+    bool source_file(const QString& path);
+
+    // Creates an application command in the interpreter. Internal errors
+    // raised inside `command` become a Tcl error and a report in the console.
+    void create_command(const QString& name, COMMAND command);
+
+    // Whether `exit` was called, and its code.
+    bool is_exit_requested() const { return m_exit_requested; }
+    int exit_code() const { return m_exit_code; }
+
+signals:
+    // `exit` was called. The application ends its event loop with `code`.
+    void exit_requested(int code);
+
+private:
+    static void observe_post(const char* command, int code, const std::string& result, void* data);
+    static int dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+    static void delete_command(ClientData data);
+    struct HOLDER;
+    int exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+    void pump_events();
+
+    VKT_HOST_CONSOLE* m_console;
+    Tcl_Interp* m_interp;
+    std::vector<const char*> m_own_posts;  // the application's posts now running, innermost last
+    std::vector<HOLDER*> m_commands;
+    bool m_exit_requested = false;
+    int m_exit_code = 0;
+    QTimer m_pump;
+};
