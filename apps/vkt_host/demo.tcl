@@ -6,11 +6,7 @@
 # Pictures go to the folder in the environment variable VKT_DEMO_FOLDER, or
 # to the current folder.
 
-if {[info exists ::env(VKT_DEMO_FOLDER)]} {
-    set folder $::env(VKT_DEMO_FOLDER)
-} else {
-    set folder [pwd]
-}
+set folder [expr {[info exists ::env(VKT_DEMO_FOLDER)] ? $::env(VKT_DEMO_FOLDER) : [pwd]}]
 
 # The command's own help, from the host's command layer.
 vkt_open_dialog -help

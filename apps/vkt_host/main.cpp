@@ -25,6 +25,19 @@
 
 namespace {
 
+// Qt's message handler as it was, and one in front of it that drops the
+// offscreen platform's notes about window features it lacks (raise, size
+// hints), which say nothing about the application.
+QtMessageHandler s_qt_handler = nullptr;
+
+void filter_messages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) {
+        return;
+    }
+    s_qt_handler(type, context, message);
+}
+
 void fail(const QString& message)
 {
     std::fprintf(stderr, "vkt_host: %s\n", message.toLocal8Bit().constData());
@@ -61,6 +74,9 @@ void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
 int main(int argc, char** argv)
 {
     VKT_HOST_APPLICATION application(argc, argv);
+    if (!VKT_HOST_APPLICATION::has_display()) {
+        s_qt_handler = qInstallMessageHandler(&filter_messages);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("vkt_host"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 

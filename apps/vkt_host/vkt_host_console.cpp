@@ -23,6 +23,10 @@ QTextCharFormat format_for(VKT_HOST_CONSOLE::LINE_KIND kind)
         format.setForeground(QColor(0x1a, 0x4f, 0x9c));
         format.setFontWeight(QFont::Bold);
         break;
+    case VKT_HOST_CONSOLE::LINE_EMITTED:
+        format.setForeground(QColor(0x1b, 0x6e, 0x2a));
+        format.setFontWeight(QFont::Bold);
+        break;
     case VKT_HOST_CONSOLE::LINE_RESULT:
         format.setForeground(QColor(0x20, 0x20, 0x20));
         break;
@@ -83,6 +87,7 @@ QString VKT_HOST_CONSOLE::plain_text(LINE_KIND kind, const QString& text)
 {
     switch (kind) {
     case LINE_COMMAND:
+    case LINE_EMITTED:
         return QStringLiteral("% ") + text;
     case LINE_RESULT:
         return QStringLiteral("=> ") + text;

@@ -4,7 +4,7 @@
 // history below. Each output line has a kind, shown in its own colour and
 // with its own prefix, so that a command, its result and an error never look
 // alike. Every line can also go to standard output and to a log file, in the
-// same plain form: "% command", "=> result", "error: message", the report
+// same plain form: "% command" (also for a dialog's command), "=> result", "error: message", the report
 // line of an internal error as it stands, and "# note".
 
 #include <QFile>
@@ -22,6 +22,7 @@ public:
     enum LINE_KIND
     {
         LINE_COMMAND,  // a command that runs in the interpreter
+        LINE_EMITTED,  // a command that a dialog emitted, about to run
         LINE_RESULT,  // its result
         LINE_ERROR,  // its error, or any other error of the application
         LINE_REPORT,  // an internal-error report

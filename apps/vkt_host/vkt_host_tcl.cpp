@@ -72,9 +72,9 @@ QString VKT_HOST_TCL::quote(const QString& text)
  *	empty) or the error; after `exit` it shows neither. An internal error
  *	that escapes the command is shown as a report and counts as TCL_ERROR.
  */
-int VKT_HOST_TCL::run_command(const QString& command)
+int VKT_HOST_TCL::run_command(const QString& command, bool emitted)
 {
-    m_console->append(VKT_HOST_CONSOLE::LINE_COMMAND, command);
+    m_console->append(emitted ? VKT_HOST_CONSOLE::LINE_EMITTED : VKT_HOST_CONSOLE::LINE_COMMAND, command);
     const QByteArray bytes = command.toUtf8();
     std::string result;
     int code = TCL_ERROR;

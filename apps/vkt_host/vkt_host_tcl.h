@@ -38,8 +38,9 @@ public:
     static QString quote(const QString& text);
 
     // Echoes `command`, runs it and shows its result or error. Returns the
-    // completion code.
-    int run_command(const QString& command);
+    // completion code. `emitted`: the command comes from a dialog's OK and
+    // is echoed in the look of emitted commands.
+    int run_command(const QString& command, bool emitted = false);
 
     // Runs the script in `path` command by command, each as run_command
     // does, at global level. Stops at the first error or at `exit`.

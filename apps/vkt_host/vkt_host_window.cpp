@@ -177,7 +177,7 @@ void VKT_HOST_WINDOW::reload()
 
 void VKT_HOST_WINDOW::run_emitted_command(const QString& command)
 {
-    m_tcl->run_command(command);
+    m_tcl->run_command(command, true);
 }
 
 void VKT_HOST_WINDOW::open_item(QTreeWidgetItem* item)
@@ -231,10 +231,13 @@ void VKT_HOST_WINDOW::rebuild_tree()
         top->setExpanded(true);
     }
     m_tree->setCurrentItem(make_current != nullptr ? make_current : first_dialog);
-    statusBar()->showMessage(tr("%1 dialogs in %2 subsystems from %3 tasks files")
-                                 .arg(m_tasks->dialog_count())
-                                 .arg(m_tasks->subsystems().size())
-                                 .arg(m_tasks->files().size()));
+    auto count = [](int n, const QString& one, const QString& many) {
+        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+    };
+    statusBar()->showMessage(tr("%1 in %2 from %3")
+                                 .arg(count(m_tasks->dialog_count(), tr("dialog"), tr("dialogs")),
+                                      count(m_tasks->subsystems().size(), tr("subsystem"), tr("subsystems")),
+                                      count(m_tasks->files().size(), tr("tasks file"), tr("tasks files"))));
 }
 
 bool VKT_HOST_WINDOW::write_screenshots(const QString& folder)

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# How vkt_host loads the module: by default with dlopen, so that the static
+# package "Vkt" initialises it ({} Vkt in `info loaded`); with --dynamic
+# through Tcl's load of libomba_vkt.so via the shipped pkgIndex.tcl. Both
+# provide ::morvane::vkt 1.0 with vkt_open_dialog.
+# Usage: check_loading.sh VKT_HOST TESTS_APP_DIR
+set -uo pipefail
+host=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/tasks.xml" <<'XML'
+<tasks><subsystem name="loading"><dialog id="d"><tcl>set ::loaded_and_ran yes</tcl></dialog></subsystem></tasks>
+XML
+cat >"$work/script.tcl" <<'TCL'
+puts "LOADED [info loaded]"
+puts "VERSION [package present ::morvane::vkt]"
+vkt_open_dialog -s loading -n d
+::vkt_host::ok
+puts "RAN $::loaded_and_ran"
+exit 0
+TCL
+
+failed=0
+run() {
+    local mode=$1
+    shift
+    QT_QPA_PLATFORM=offscreen "$host" --tasks "$work/tasks.xml" --script "$work/script.tcl" "$@" >"$work/$mode" 2>&1
+    local code=$?
+    echo "--- $mode (exit $code)"
+    cat "$work/$mode"
+    [ "$code" -eq 0 ] || { echo "FAIL: $mode exited with $code"; failed=1; }
+    grep -Fxq 'VERSION 1.0' "$work/$mode" || { echo "FAIL: $mode: no ::morvane::vkt 1.0"; failed=1; }
+    grep -Fxq 'RAN yes' "$work/$mode" || { echo "FAIL: $mode: the dialog's command did not run"; failed=1; }
+}
+
+run static
+grep -Eq '^LOADED .*\{\{\} Vkt\}' "$work/static" || { echo "FAIL: static: not initialised as the static package"; failed=1; }
+grep -Eq '^# .*libomba_vkt.so loaded with dlopen' "$work/static" || { echo "FAIL: static: not loaded with dlopen"; failed=1; }
+
+run dynamic --dynamic
+grep -Eq '^LOADED .*\{/[^}]*/libomba_vkt\.so Vkt\}' "$work/dynamic" || { echo "FAIL: dynamic: not loaded by Tcl's load"; failed=1; }
+grep -Eq '^LOADED .*\{\{\} Vkt\}' "$work/dynamic" && { echo "FAIL: dynamic: the static package was registered"; failed=1; }
+
+[ "$failed" -eq 0 ] && echo "loading: dlopen and Tcl's load both work"
+exit "$failed"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# vkt_host under a real X server: xdotool clicks into the dialog's field,
+# types into it key by key, and clicks OK. The combo box linked to the field
+# must refill its items after every keystroke, and the console must show the
+# emitted command with its result.
+# Usage: check_xvfb.sh VKT_HOST FIXTURE_DIR
+set -uo pipefail
+host=$1
+fixture=$2
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+host_pid=
+cleanup() {
+    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- vkt_host output"
+    cat "$work/out" 2>/dev/null
+    exit 1
+}
+
+# Waits up to $2 tenths of a second for the fixed line $1 in the output.
+wait_for_line() {
+    for _ in $(seq "$2"); do
+        grep -Fq -- "$1" "$work/out" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+unset WAYLAND_DISPLAY
+
+QT_QPA_PLATFORM=xcb "$host" --tasks "$fixture/tasks.xml" --script "$fixture/open.tcl" >"$work/out" 2>&1 &
+host_pid=$!
+wait_for_line "OK " 200 || fail "the dialog did not open"
+read -r _ fx fy fw fh < <(grep '^FIELD ' "$work/out" | tail -n 1)
+read -r _ ox oy ow oh < <(grep '^OK ' "$work/out" | tail -n 1)
+
+window=$(xdotool search --sync --onlyvisible --name '^Pick a Colour$' | head -n 1)
+[ -n "$window" ] || fail "no window \"Pick a Colour\""
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# The initial items, for the empty field, came when the dialog was built.
+wait_for_line "ITEMS : red green grey blue brown black" 50 || fail "no items for the empty field"
+
+xdotool mousemove --window "$window" $((fx + fw / 2)) $((fy + fh / 2)) click 1
+sleep 0.3
+xdotool type --delay 150 "gr"
+wait_for_line "ITEMS g: green grey" 50 || fail "the items did not follow the keystroke g"
+wait_for_line "ITEMS gr: green grey" 50 || fail "the items did not follow the keystroke r"
+xdotool key --delay 150 BackSpace BackSpace b l
+wait_for_line "ITEMS bl: blue black" 50 || fail "the items did not follow the keystrokes b l"
+
+xdotool mousemove --window "$window" $((ox + ow / 2)) $((oy + oh / 2)) click 1
+wait_for_line "=> painted blue for pattern bl" 50 || fail "no result of the emitted command"
+grep -Fxq "% paint -pattern {bl} -colour blue" "$work/out" || fail "the emitted command was not echoed"
+
+cat "$work/out"
+echo "xvfb: the items followed the keystrokes and OK ran the command"
+exit 0
