@@ -1,1 +1,412 @@
 #include "omba/vkt/vkt_dialog_box.h"
+
+#include "omba/vkt/vkt_checkbox.h"
+#include "omba/vkt/vkt_combobox.h"
+#include "omba/vkt/vkt_component.h"
+#include "omba/vkt/vkt_field.h"
+#include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_label.h"
+#include "omba/vkt/vkt_xml.h"
+#include "host/huv_util.h"
+#include "host/keft_initializer.h"
+#include "host/plix_dialog.h"
+
+#include <tinyxml2.h>
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringView>
+
+static KEFT_INITIALIZER s_keft_initializer("VKT");
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::VKT_DIALOG_BOX --
+ *
+ *	Makes an empty dialog with its fixed form: no components, an empty
+ *	template and preview, the pushpin, OK, Cancel and Help.
+ *
+ * Side effects:
+ *	The form's widgets and layouts become children of the dialog; OK and
+ *	Cancel reach their slots by name. The dialog is not shown.
+ *
+ *----------------------------------------------------------------------
+ */
+VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
+    : PLIX_DIALOG(parent, Qt::WindowFlags())
+    , m_valid(true)
+{
+    m_ui.setupUi(this);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::~VKT_DIALOG_BOX --
+ *
+ *	Deletes the contributing components, each once; labels and the form
+ *	go with the widget tree.
+ *
+ * Side effects:
+ *	Each entry of the component list is nulled before its component is
+ *	deleted, so that a rebuild of the preview triggered while a component
+ *	is going never reaches it.
+ *
+ *----------------------------------------------------------------------
+ */
+VKT_DIALOG_BOX::~VKT_DIALOG_BOX()
+{
+    for (int i = 0; i < m_component_list.size(); ++i) {
+        VKT_COMPONENT* component = m_component_list[i];
+        if (component != nullptr) {
+            m_component_list[i] = nullptr;
+            delete component;
+        }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::setup_dialog_box --
+ *
+ *	Applies a definition given as XML text: the first element of the
+ *	parsed text, whatever its name. Errors of the XML are not reported. A
+ *	text that leaves no element is applied as an empty definition: the
+ *	dialog keeps its title and gets no components, an empty preview and
+ *	no pushpin, as a definition without any of these items would.
+ *
+ * Side effects:
+ *	See the overload taking an element. The parsed document lives only
+ *	for this call.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::setup_dialog_box(const QString& definition)
+{
+    const std::unique_ptr<tinyxml2::XMLDocument> document = vkt_make_definition_document();
+    setup_dialog_box(vkt_parse_definition(*document, definition));
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::setup_dialog_box --
+ *
+ *	Applies a definition element: title, components, command template,
+ *	first preview, pushpin and size, in that order. A null element reads
+ *	as an element without attributes or children.
+ *
+ * Side effects:
+ *	Creates and connects the components, runs every combo box's item
+ *	command once, and resizes the dialog to the preferred size of its
+ *	scrolled contents. Broken definitions are internal errors (see
+ *	create_components_from_xml).
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
+{
+    update_title_from_xml(element);
+    create_components_from_xml(element);
+    m_tcl_command_template = get_xml_child_text(element, QStringLiteral("tcl"));
+    update_tcl_command();
+    setup_pushpin_from_xml(element);
+    resize(m_ui.main_scroll_area_contents->sizeHint());
+}
+
+// A non-empty "title" child becomes the window title, and the OK button
+// then reads the fixed, untranslated "OK".
+void VKT_DIALOG_BOX::update_title_from_xml(tinyxml2::XMLElement* element)
+{
+    const QString title = get_xml_child_text(element, QStringLiteral("title"));
+    if (!title.isEmpty()) {
+        setWindowTitle(title);
+        m_ui.m_ok_button->setText(QStringLiteral("OK"));
+    }
+}
+
+// Shows the pushpin with its icon when "pushpin" is exactly "true", hides it
+// otherwise. Its checked state is left alone.
+void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
+{
+    if (get_xml_flag(element, QStringLiteral("pushpin"))) {
+        m_ui.pushpin->setIcon(plix_get_icon(PLIX_ICON_PUSHPIN));
+        m_ui.pushpin->show();
+    } else {
+        m_ui.pushpin->hide();
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::create_components_from_xml --
+ *
+ *	Makes one component from every child element named "checkbox",
+ *	"field", "combobox" or "label", in document order; other children are
+ *	skipped. Check boxes, fields and combo boxes contribute to the command
+ *	in that order; labels go into the form above them. Check boxes and
+ *	fields are filed by name, fields also in the field map, where a combo
+ *	box finds the field named by its "linked_field".
+ *
+ * Side effects:
+ *	The components become children of the dialog and are laid out and
+ *	connected; a linked combo box follows its field's changes. Every
+ *	combo box runs its item command once. A name filed twice, and a
+ *	linked field that is not filed before the combo box, are internal
+ *	errors.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
+{
+    if (element == nullptr) {
+        return;
+    }
+    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        const char* name = child->Value();
+        if (huv_strcmp(name, "checkbox") == 0) {
+            VKT_CHECKBOX* checkbox = new VKT_CHECKBOX(child, this);
+            if (m_component_map.find(checkbox->get_name()) != m_component_map.end()) {
+                VKT_INTERNAL_ERROR("m_component_map.find(checkbox->get_name()) == m_component_map.end()");
+            }
+            m_component_map.insert(checkbox->get_name(), checkbox);
+            add_component_to_layout(checkbox);
+        } else if (huv_strcmp(name, "field") == 0) {
+            VKT_FIELD* field = new VKT_FIELD(child, this);
+            if (m_component_map.find(field->get_name()) != m_component_map.end()) {
+                VKT_INTERNAL_ERROR("m_component_map.find(field->get_name()) == m_component_map.end()");
+            }
+            m_component_map.insert(field->get_name(), field);
+            add_component_to_layout(field);
+            m_field_map.insert(field->get_name(), field);
+        } else if (huv_strcmp(name, "combobox") == 0) {
+            VKT_COMBOBOX* combobox = new VKT_COMBOBOX(child, this);
+            add_component_to_layout(combobox);
+            if (combobox->has_linked_field()) {
+                const QString linked_field = combobox->get_linked_field_name();
+                const auto found = m_field_map.find(linked_field);
+                if (found == m_field_map.end()) {
+                    VKT_INTERNAL_ERROR("m_field_map.find(linked_field) != m_field_map.end()");
+                }
+                combobox->set_linked_field(found.value());
+                connect(found.value(), &VKT_COMPONENT::changed, combobox, &VKT_COMBOBOX::update_combobox,
+                        Qt::AutoConnection);
+            }
+            combobox->update_combobox();
+        } else if (huv_strcmp(name, "label") == 0) {
+            VKT_LABEL* label = new VKT_LABEL(child, this);
+            label->add_to_layout(m_ui.label_layout);
+        }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::add_component_to_layout --
+ *
+ *	Makes `component` the next contributing member: it fills the place
+ *	marker numbered by its position in the list, counting from 1.
+ *
+ * Side effects:
+ *	Lays the component out in the form, appends it to the list and
+ *	connects its changed() to the preview. The preview is not rebuilt
+ *	here. A null component is the internal error "no component parameter".
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
+{
+    if (component == nullptr) {
+        VKT_INTERNAL_ERROR("no component parameter");
+    }
+    component->add_to_layout(m_ui.formLayout);
+    m_component_list.append(component);
+    connect(component, &VKT_COMPONENT::changed, this, &VKT_DIALOG_BOX::update_tcl_command, Qt::AutoConnection);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::append_to_m_component_map --
+ *
+ *	Files every entry of `components` under its key, in key order. The
+ *	components are neither laid out nor numbered nor connected.
+ *
+ * Side effects:
+ *	A key that is already filed is an internal error; the entries before
+ *	it stay filed.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components)
+{
+    for (auto i = components.constBegin(); i != components.constEnd(); ++i) {
+        if (m_component_map.find(i.key()) != m_component_map.end()) {
+            VKT_INTERNAL_ERROR("m_component_map.find(i.key()) == m_component_map.end()");
+        }
+        m_component_map.insert(i.key(), i.value());
+    }
+}
+
+VKT_COMPONENT* VKT_DIALOG_BOX::get_component(const QString& name) const
+{
+    return m_component_map.value(name, nullptr);
+}
+
+QString VKT_DIALOG_BOX::get_tcl_command() const
+{
+    return m_ui.tcl_command_line_edit->text();
+}
+
+// Shows `text` unchanged in the preview line, from its start, and as the
+// line's tool tip.
+void VKT_DIALOG_BOX::set_tcl_command(const QString& text)
+{
+    m_ui.tcl_command_line_edit->setText(text);
+    m_ui.tcl_command_line_edit->home(false);
+    m_ui.tcl_command_line_edit->setToolTip(text);
+}
+
+bool VKT_DIALOG_BOX::is_valid() const
+{
+    return m_valid;
+}
+
+void VKT_DIALOG_BOX::set_valid(bool valid)
+{
+    m_valid = valid;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::update_tcl_command --
+ *
+ *	Rebuilds the command: the template with the place marker of every
+ *	contributing component replaced by its contribution, one pass per
+ *	component in list order, then every run of whitespace collapsed to
+ *	one blank and the ends trimmed.
+ *
+ *	A place marker is "%" with its whole run of digits, so the pass for
+ *	"%1" leaves "%10" to "%19" alone. Each pass searches the whole
+ *	command, what earlier passes inserted included, but not what it
+ *	inserts itself. A marker numbered beyond the last component stays as
+ *	written.
+ *
+ * Side effects:
+ *	Shows the command in the preview line and as its tool tip, replacing
+ *	whatever the user typed there.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::update_tcl_command()
+{
+    QString command = m_tcl_command_template;
+    QString rebuilt;
+    for (int i = 0; i < m_component_list.size(); ++i) {
+        VKT_COMPONENT* component = m_component_list.at(i);
+        if (component == nullptr) {
+            continue;
+        }
+        const QString argument = component->get_tcl_argument();
+        const QString placeholder = QString("%%1").arg(i + 1);
+
+        // One scan: copy the text between the markers and the arguments
+        // into `rebuilt`; the command is copied only when a marker occurs.
+        int copied = 0;
+        int from = 0;
+        bool replaced = false;
+        for (;;) {
+            const int found = command.indexOf(placeholder, from, Qt::CaseSensitive);
+            if (found < 0) {
+                break;
+            }
+            const int end = found + placeholder.size();
+            if (end < command.size() && command.at(end) >= QLatin1Char('0') && command.at(end) <= QLatin1Char('9')) {
+                // A longer number: not this component's marker.
+                from = end;
+                continue;
+            }
+            if (!replaced) {
+                rebuilt.clear();
+                rebuilt.reserve(command.size() + argument.size());
+                replaced = true;
+            }
+            rebuilt.append(QStringView(command).mid(copied, found - copied));
+            rebuilt.append(argument);
+            copied = end;
+            from = end;
+        }
+        if (replaced) {
+            rebuilt.append(QStringView(command).mid(copied));
+            command.swap(rebuilt);
+        }
+    }
+    set_tcl_command(command.simplified());
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::reset --
+ *
+ *	Restores every contributing component's default, unless
+ *	`reset_only_if_visible` is true and the dialog is hidden, and in
+ *	every case rebuilds the command. The pushpin keeps its state.
+ *
+ * Side effects:
+ *	Components may emit changed(), each rebuilding the preview.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::reset(bool reset_only_if_visible)
+{
+    if (!reset_only_if_visible || isVisible()) {
+        for (VKT_COMPONENT* component : qAsConst(m_component_list)) {
+            if (component != nullptr) {
+                component->reset_to_default();
+            }
+        }
+    }
+    update_tcl_command();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::on_m_ok_button_clicked --
+ *
+ *	The OK action: hides the dialog unless it is pinned, lets every
+ *	contributing component do its OK work in list order, then emits
+ *	run_cmd with the preview line's text as it stands, hand edits
+ *	included.
+ *
+ * Side effects:
+ *	The receivers of run_cmd see the dialog already hidden.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::on_m_ok_button_clicked()
+{
+    if (!m_ui.pushpin->isChecked()) {
+        hide();
+    }
+    for (VKT_COMPONENT* component : qAsConst(m_component_list)) {
+        if (component != nullptr) {
+            component->process_ok();
+        }
+    }
+    emit run_cmd(get_tcl_command());
+}
+
+// The Cancel action: hides the dialog; values, pushpin and preview stay.
+void VKT_DIALOG_BOX::on_m_close_button_clicked()
+{
+    hide();
+}

@@ -1,0 +1,649 @@
+// The dialog window: its form, its meta-object, the command preview, OK,
+// Cancel and reset, and the deletion of its components.
+
+#include "tests/dialog/dialog_fixture.h"
+#include "tests/support/vkt_test_support.h"
+
+#include "omba/vkt/vkt_checkbox.h"
+#include "omba/vkt/vkt_dialog_box.h"
+#include "omba/vkt/vkt_field.h"
+#include "host/plix_dialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+class TST_VKT_DIALOG_BOX : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void meta_object_data();
+    void meta_object();
+    void meta_cast();
+    void form_widgets_data();
+    void form_widgets();
+    void form_layouts();
+    void form_settings();
+    void default_state();
+    void base_given_object_name_kept();
+    void help_is_inert();
+
+    void preview_data();
+    void preview();
+    void preview_starts_at_the_line_start();
+    void set_tcl_command_keeps_text();
+    void typed_text_replaced_by_next_change();
+    void add_null_component();
+
+    void ok_data();
+    void ok();
+    void ok_with_empty_template();
+    void cancel();
+    void reset_data();
+    void reset();
+    void presets_update_preview();
+    void valid_flag();
+
+    void destruction_deletes_each_component_once();
+};
+
+// The method table of the class itself, in order: one signal and four
+// slots, reset giving two entries through its default argument.
+void TST_VKT_DIALOG_BOX::meta_object_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<QList<QByteArray>>("parameter_names");
+
+    QTest::newRow("run_cmd") << 0 << int(QMetaMethod::Signal) << QByteArray("run_cmd(QString)")
+                             << QList<QByteArray>{"command"};
+    QTest::newRow("update_tcl_command") << 1 << int(QMetaMethod::Slot) << QByteArray("update_tcl_command()")
+                                        << QList<QByteArray>{};
+    QTest::newRow("reset(bool)") << 2 << int(QMetaMethod::Slot) << QByteArray("reset(bool)")
+                                 << QList<QByteArray>{"reset_only_if_visible"};
+    QTest::newRow("reset()") << 3 << int(QMetaMethod::Slot) << QByteArray("reset()") << QList<QByteArray>{};
+    QTest::newRow("on_m_ok_button_clicked") << 4 << int(QMetaMethod::Slot)
+                                            << QByteArray("on_m_ok_button_clicked()") << QList<QByteArray>{};
+    QTest::newRow("on_m_close_button_clicked") << 5 << int(QMetaMethod::Slot)
+                                               << QByteArray("on_m_close_button_clicked()") << QList<QByteArray>{};
+}
+
+void TST_VKT_DIALOG_BOX::meta_object()
+{
+    QFETCH(int, index);
+    QFETCH(int, type);
+    QFETCH(QByteArray, signature);
+    QFETCH(QList<QByteArray>, parameter_names);
+
+    const QMetaObject& meta = VKT_DIALOG_BOX::staticMetaObject;
+    QCOMPARE(QByteArray(meta.className()), QByteArray("VKT_DIALOG_BOX"));
+    QCOMPARE(meta.superClass(), &PLIX_DIALOG::staticMetaObject);
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), 6);
+
+    const QMetaMethod method = meta.method(meta.methodOffset() + index);
+    QCOMPARE(method.methodSignature(), signature);
+    QCOMPARE(int(method.methodType()), type);
+    QCOMPARE(method.access(), QMetaMethod::Public);
+    QCOMPARE(method.parameterNames(), parameter_names);
+}
+
+void TST_VKT_DIALOG_BOX::meta_cast()
+{
+    VKT_DIALOG_BOX dialog;
+    QCOMPARE(dialog.qt_metacast("VKT_DIALOG_BOX"), static_cast<void*>(&dialog));
+    QVERIFY(dialog.qt_metacast("PLIX_DIALOG") != nullptr);
+    QVERIFY(dialog.qt_metacast("QDialog") != nullptr);
+    QCOMPARE(dialog.qt_metacast("VKT_MANAGER"), nullptr);
+    QVERIFY(qobject_cast<VKT_DIALOG_BOX*>(static_cast<QObject*>(&dialog)) == &dialog);
+}
+
+// Every widget of the form, found by object name, has its class and its
+// place among the dialog's children.
+void TST_VKT_DIALOG_BOX::form_widgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("class_name");
+    QTest::addColumn<QString>("parent_name");
+
+    QTest::newRow("main_scroll_area") << "main_scroll_area" << QByteArray("QScrollArea") << "VKT_DIALOG_BOX";
+    QTest::newRow("main_scroll_area_contents") << "main_scroll_area_contents" << QByteArray("QWidget")
+                                               << "qt_scrollarea_viewport";
+    QTest::newRow("line") << "line" << QByteArray("QFrame") << "main_scroll_area_contents";
+    QTest::newRow("tcl_command_label") << "tcl_command_label" << QByteArray("QLabel")
+                                       << "main_scroll_area_contents";
+    QTest::newRow("tcl_command_line_edit") << "tcl_command_line_edit" << QByteArray("QLineEdit")
+                                           << "main_scroll_area_contents";
+    QTest::newRow("pushpin") << "pushpin" << QByteArray("QPushButton") << "VKT_DIALOG_BOX";
+    QTest::newRow("m_ok_button") << "m_ok_button" << QByteArray("QPushButton") << "VKT_DIALOG_BOX";
+    QTest::newRow("m_close_button") << "m_close_button" << QByteArray("QPushButton") << "VKT_DIALOG_BOX";
+    QTest::newRow("m_help_button") << "m_help_button" << QByteArray("QPushButton") << "VKT_DIALOG_BOX";
+}
+
+void TST_VKT_DIALOG_BOX::form_widgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, class_name);
+    QFETCH(QString, parent_name);
+
+    VKT_DIALOG_BOX dialog;
+    const QList<QWidget*> found = dialog.findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(QByteArray(found.first()->metaObject()->className()), class_name);
+    QVERIFY(found.first()->parentWidget() != nullptr);
+    QCOMPARE(found.first()->parentWidget()->objectName(), parent_name);
+}
+
+// The layouts by name, and the order of what each holds.
+void TST_VKT_DIALOG_BOX::form_layouts()
+{
+    VKT_DIALOG_BOX dialog;
+    auto layout = [&](const char* name) { return dialog.findChild<QLayout*>(QString::fromLatin1(name)); };
+    auto widget = [&](const char* name) { return dialog.findChild<QWidget*>(QString::fromLatin1(name)); };
+
+    QVBoxLayout* top = qobject_cast<QVBoxLayout*>(layout("verticalLayout_2"));
+    QVERIFY(top != nullptr);
+    QCOMPARE(dialog.layout(), top);
+    QCOMPARE(top->count(), 2);
+    QCOMPARE(top->itemAt(0)->widget(), widget("main_scroll_area"));
+    QCOMPARE(top->itemAt(1)->layout(), layout("horizontalLayout"));
+    QVERIFY(qobject_cast<QHBoxLayout*>(layout("horizontalLayout")) != nullptr);
+
+    QScrollArea* scroll = qobject_cast<QScrollArea*>(widget("main_scroll_area"));
+    QCOMPARE(scroll->widget(), widget("main_scroll_area_contents"));
+
+    QVBoxLayout* contents = qobject_cast<QVBoxLayout*>(layout("verticalLayout"));
+    QVERIFY(contents != nullptr);
+    QCOMPARE(widget("main_scroll_area_contents")->layout(), contents);
+    QCOMPARE(contents->count(), 5);
+    QCOMPARE(contents->itemAt(0)->layout(), layout("label_layout"));
+    QCOMPARE(contents->itemAt(1)->layout(), layout("formLayout"));
+    QCOMPARE(contents->itemAt(2)->widget(), widget("line"));
+    QCOMPARE(contents->itemAt(3)->layout(), layout("tcl_command_layout"));
+    QVERIFY(contents->itemAt(4)->spacerItem() != nullptr);
+    QVERIFY(qobject_cast<QFormLayout*>(layout("label_layout")) != nullptr);
+    QVERIFY(qobject_cast<QFormLayout*>(layout("formLayout")) != nullptr);
+    QVERIFY(qobject_cast<QHBoxLayout*>(layout("tcl_command_layout")) != nullptr);
+
+    QLayout* command = layout("tcl_command_layout");
+    QCOMPARE(command->count(), 2);
+    QCOMPARE(command->itemAt(0)->widget(), widget("tcl_command_label"));
+    QCOMPARE(command->itemAt(1)->widget(), widget("tcl_command_line_edit"));
+
+    QLayout* buttons = layout("horizontalLayout");
+    QCOMPARE(buttons->count(), 5);
+    QCOMPARE(buttons->itemAt(0)->widget(), widget("pushpin"));
+    QVERIFY(buttons->itemAt(1)->spacerItem() != nullptr);
+    QCOMPARE(buttons->itemAt(2)->widget(), widget("m_ok_button"));
+    QCOMPARE(buttons->itemAt(3)->widget(), widget("m_close_button"));
+    QCOMPARE(buttons->itemAt(4)->widget(), widget("m_help_button"));
+}
+
+// Sizes, policies, margins and spacings of the form and of the dialog.
+void TST_VKT_DIALOG_BOX::form_settings()
+{
+    VKT_DIALOG_BOX dialog;
+    auto layout = [&](const char* name) { return dialog.findChild<QLayout*>(QString::fromLatin1(name)); };
+    auto widget = [&](const char* name) { return dialog.findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto policy = [](QWidget* w) {
+        return qMakePair(w->sizePolicy().horizontalPolicy(), w->sizePolicy().verticalPolicy());
+    };
+
+    QCOMPARE(dialog.size(), QSize(748, 284));
+    QCOMPARE(policy(&dialog), qMakePair(QSizePolicy::Minimum, QSizePolicy::Preferred));
+    QCOMPARE(dialog.minimumSize(), QSize(600, 0));
+
+    QCOMPARE(layout("verticalLayout_2")->spacing(), 7);
+    QCOMPARE(layout("verticalLayout_2")->contentsMargins(), QMargins(0, 0, 0, 5));
+    QCOMPARE(layout("horizontalLayout")->contentsMargins(), QMargins(11, 11, 11, 11));
+    QCOMPARE(qobject_cast<QFormLayout*>(layout("formLayout"))->horizontalSpacing(), 0);
+
+    QScrollArea* scroll = qobject_cast<QScrollArea*>(widget("main_scroll_area"));
+    QVERIFY(scroll->isEnabled());
+    QCOMPARE(policy(scroll), qMakePair(QSizePolicy::Preferred, QSizePolicy::Expanding));
+    QCOMPARE(scroll->frameShape(), QFrame::NoFrame);
+    QCOMPARE(scroll->frameShadow(), QFrame::Plain);
+    QCOMPARE(scroll->lineWidth(), 0);
+    QVERIFY(scroll->widgetResizable());
+
+    QFrame* line = qobject_cast<QFrame*>(widget("line"));
+    QCOMPARE(line->frameShape(), QFrame::HLine);
+    QCOMPARE(line->frameShadow(), QFrame::Sunken);
+
+    QLineEdit* edit = qobject_cast<QLineEdit*>(widget("tcl_command_line_edit"));
+    QCOMPARE(policy(edit), qMakePair(QSizePolicy::Expanding, QSizePolicy::Fixed));
+    QVERIFY(!edit->isReadOnly());
+
+    QSpacerItem* vertical = layout("verticalLayout")->itemAt(4)->spacerItem();
+    QCOMPARE(vertical->sizeHint(), QSize(20, 40));
+    QCOMPARE(vertical->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(vertical->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    QSpacerItem* horizontal = layout("horizontalLayout")->itemAt(1)->spacerItem();
+    QCOMPARE(horizontal->sizeHint(), QSize(40, 0));
+    QCOMPARE(horizontal->sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
+    QCOMPARE(horizontal->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+
+    QPushButton* pushpin = qobject_cast<QPushButton*>(widget("pushpin"));
+    QCOMPARE(pushpin->maximumSize(), QSize(26, 16777215));
+    QCOMPARE(pushpin->focusPolicy(), Qt::NoFocus);
+    QVERIFY(pushpin->isCheckable());
+    QVERIFY(pushpin->isFlat());
+    QVERIFY(!pushpin->isChecked());
+    QCOMPARE(pushpin->text(), QString());
+    QCOMPARE(pushpin->toolTip(), QStringLiteral("Keep Open"));
+
+    for (const char* name : {"m_ok_button", "m_close_button", "m_help_button"}) {
+        QCOMPARE(policy(widget(name)), qMakePair(QSizePolicy::Preferred, QSizePolicy::Fixed));
+    }
+}
+
+// Before a definition: the default title, the buttons' texts, an empty
+// preview that the user can type into, a pushpin without icon, hidden.
+void TST_VKT_DIALOG_BOX::default_state()
+{
+    VKT_DIALOG_BOX dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("VKT_DIALOG_BOX"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Run Tcl Command"));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(dialog.is_valid());
+    QCOMPARE(dialog.findChild<QLabel*>("tcl_command_label")->text(), QStringLiteral("Tcl command:"));
+    QCOMPARE(dialog.findChild<QPushButton*>("m_ok_button")->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.findChild<QPushButton*>("m_close_button")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog.findChild<QPushButton*>("m_help_button")->text(), QStringLiteral("Help"));
+    QVERIFY(dialog.findChild<QPushButton*>("pushpin")->icon().isNull());
+    QCOMPARE(dialog.findChild<QFormLayout*>("formLayout")->rowCount(), 0);
+    QCOMPARE(dialog.findChild<QFormLayout*>("label_layout")->rowCount(), 0);
+    QCOMPARE(dialog.get_tcl_command(), QString());
+
+    dialog.show();
+    QLineEdit* edit = dialog.findChild<QLineEdit*>("tcl_command_line_edit");
+    QTest::keyClicks(edit, "puts hi");
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("puts hi"));
+}
+
+// The form names only a window that has no name yet.
+void TST_VKT_DIALOG_BOX::base_given_object_name_kept()
+{
+    QDialog named;
+    named.setObjectName(QStringLiteral("given_by_base"));
+    Ui::VKT_DIALOG_BOX form;
+    form.setupUi(&named);
+    QCOMPARE(named.objectName(), QStringLiteral("given_by_base"));
+}
+
+// The Help button is there and enabled, and pressing it neither hides the
+// dialog nor emits nor changes the preview.
+void TST_VKT_DIALOG_BOX::help_is_inert()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.set_tcl_command(QStringLiteral("keep"));
+    dialog.show();
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    QPushButton* help = dialog.findChild<QPushButton*>("m_help_button");
+    QVERIFY(help->isVisible());
+    QVERIFY(help->isEnabled());
+    help->click();
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("keep"));
+}
+
+static QStringList numbered_arguments(int count)
+{
+    QStringList arguments;
+    for (int i = 1; i <= count; ++i) {
+        arguments << QStringLiteral("a%1").arg(i);
+    }
+    return arguments;
+}
+
+// The substitution rules: one component per argument, in order.
+void TST_VKT_DIALOG_BOX::preview_data()
+{
+    QTest::addColumn<QString>("tcl_template");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty contribution collapses") << "%1 %2" << QStringList{"", "x"} << "x";
+    QTest::newRow("empty contributions inside") << "run %1 %2 %3 end" << QStringList{"", "-b", ""}
+                                                << "run -b end";
+    QTest::newRow("placeholder used twice") << "a %1 b %1" << QStringList{"x"} << "a x b x";
+    QTest::newRow("%4 with three components") << "%1 %2 %3 %4" << QStringList{"a", "b", "c"} << "a b c %4";
+    QTest::newRow("no components") << "run %1" << QStringList{} << "run %1";
+    QTest::newRow("%10 and %1 with ten") << "%10 %1" << numbered_arguments(10) << "a10 a1";
+    QTest::newRow("%10 alone with ten") << "cmd %10" << numbered_arguments(10) << "cmd a10";
+    QTest::newRow("%10 %11 %1 packed with eleven") << "%10%11%1" << numbered_arguments(11) << "a10a11a1";
+    QTest::newRow("%1 %10 %12 with twelve") << "%1 %10 %12 %2" << numbered_arguments(12) << "a1 a10 a12 a2";
+    QTest::newRow("%10 with two components") << "%10 %1" << QStringList{"x", "y"} << "%10 x";
+    QTest::newRow("%100 with ten components") << "%100" << numbered_arguments(10) << "%100";
+    QTest::newRow("%1 before a non-digit") << "-v%1x %1. {%1}" << QStringList{"A"} << "-vAx A. {A}";
+    QTest::newRow("%1 at the very end") << "x%1" << QStringList{"A"} << "xA";
+    QTest::newRow("argument 1 holds %2") << "%1" << QStringList{"-a %2", "B"} << "-a B";
+    QTest::newRow("argument 2 holds %1") << "%2" << QStringList{"A", "%1"} << "%1";
+    QTest::newRow("argument not searched in its own pass") << "%1" << QStringList{"%1%1"} << "%1%1";
+    QTest::newRow("blanks inside an argument") << "cmd %1" << QStringList{"a  b"} << "cmd a b";
+    QTest::newRow("line breaks and tabs") << "\n  cmd\n\t%1  \r\n%2\n" << QStringList{"x", "y"} << "cmd x y";
+    QTest::newRow("empty template") << "" << QStringList{"x"} << "";
+    QTest::newRow("only blanks") << "  %1  " << QStringList{""} << "";
+    QTest::newRow("non-ASCII kept") << "put %1" << QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9")}
+                                    << QString::fromUtf8("put \xc3\xa9t\xc3\xa9");
+}
+
+void TST_VKT_DIALOG_BOX::preview()
+{
+    QFETCH(QString, tcl_template);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+
+    // The template is set through a definition, the components directly.
+    VKT_DIALOG_BOX dialog;
+    QString escaped = tcl_template.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("&#10;"))
+        .replace(QLatin1Char('\r'), QStringLiteral("&#13;"))
+        .replace(QLatin1Char('\t'), QStringLiteral("&#9;"));
+    dialog.setup_dialog_box(QStringLiteral("<dialog><tcl>") + escaped + QStringLiteral("</tcl></dialog>"));
+    for (const QString& argument : arguments) {
+        dialog.add_component_to_layout(new VKT_TEST_COMPONENT(&dialog, argument));
+    }
+    dialog.update_tcl_command();
+    QCOMPARE(dialog.get_tcl_command(), expected);
+    QCOMPARE(dialog.findChild<QLineEdit*>("tcl_command_line_edit")->toolTip(), expected);
+}
+
+// A command longer than the line is shown from its start, nothing selected.
+void TST_VKT_DIALOG_BOX::preview_starts_at_the_line_start()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><tcl>%1</tcl></dialog>"));
+    VKT_TEST_COMPONENT* component = new VKT_TEST_COMPONENT(&dialog, QString(300, QLatin1Char('x')));
+    dialog.add_component_to_layout(component);
+    dialog.show();
+    QLineEdit* edit = dialog.findChild<QLineEdit*>("tcl_command_line_edit");
+    edit->setCursorPosition(2);
+    component->change_to(QString(400, QLatin1Char('y')));
+    QCOMPARE(edit->text().size(), 400);
+    QCOMPARE(edit->cursorPosition(), 0);
+    QVERIFY(!edit->hasSelectedText());
+}
+
+// set_tcl_command shows the text as given, unsimplified.
+void TST_VKT_DIALOG_BOX::set_tcl_command_keeps_text()
+{
+    VKT_DIALOG_BOX dialog;
+    const QString text = QStringLiteral("  a   b\t");
+    dialog.set_tcl_command(text);
+    QLineEdit* edit = dialog.findChild<QLineEdit*>("tcl_command_line_edit");
+    QCOMPARE(dialog.get_tcl_command(), text);
+    QCOMPARE(edit->toolTip(), text);
+    QCOMPARE(edit->cursorPosition(), 0);
+}
+
+void TST_VKT_DIALOG_BOX::typed_text_replaced_by_next_change()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><tcl>run %1</tcl></dialog>"));
+    VKT_TEST_COMPONENT* component = new VKT_TEST_COMPONENT(&dialog, QStringLiteral("a"));
+    dialog.add_component_to_layout(component);
+    dialog.show();
+    QLineEdit* edit = dialog.findChild<QLineEdit*>("tcl_command_line_edit");
+    edit->clear();
+    QTest::keyClicks(edit, "typed by hand");
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("typed by hand"));
+    component->change_to(QStringLiteral("b"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run b"));
+}
+
+void TST_VKT_DIALOG_BOX::add_null_component()
+{
+    VKT_DIALOG_BOX dialog;
+    VKT_DIALOG_VERIFY_REPORT(dialog.add_component_to_layout(nullptr), "no component parameter", "vkt_dialog_box");
+}
+
+// OK hides the dialog before it emits unless the pushpin is checked, calls
+// every component's OK hook in order before the emit, and emits the line's
+// text, hand edits included.
+void TST_VKT_DIALOG_BOX::ok_data()
+{
+    QTest::addColumn<bool>("pinned");
+    QTest::addColumn<bool>("typed");
+
+    QTest::newRow("unpinned") << false << false;
+    QTest::newRow("pinned") << true << false;
+    QTest::newRow("unpinned, typed") << false << true;
+    QTest::newRow("pinned, typed") << true << true;
+}
+
+void TST_VKT_DIALOG_BOX::ok()
+{
+    QFETCH(bool, pinned);
+    QFETCH(bool, typed);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog pushpin=\"true\"><tcl>run %1 %2</tcl></dialog>"));
+    QStringList log;
+    dialog.add_component_to_layout(new VKT_TEST_COMPONENT(&dialog, QStringLiteral("a"), &log));
+    dialog.add_component_to_layout(new VKT_TEST_COMPONENT(&dialog, QStringLiteral("b"), &log));
+    dialog.update_tcl_command();
+    dialog.show();
+    QPushButton* pushpin = dialog.findChild<QPushButton*>("pushpin");
+    if (pinned) {
+        pushpin->click();
+    }
+    QCOMPARE(pushpin->isChecked(), pinned);
+    QString expected = QStringLiteral("run a b");
+    if (typed) {
+        // The preview shows from its start; the user goes to its end to type.
+        QLineEdit* edit = dialog.findChild<QLineEdit*>("tcl_command_line_edit");
+        QCOMPARE(edit->cursorPosition(), 0);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, " -extra  x");
+        expected += QStringLiteral(" -extra  x");
+    }
+
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    bool visible_at_emit = !pinned;
+    connect(&dialog, &VKT_DIALOG_BOX::run_cmd, this, [&](const QString& command) {
+        visible_at_emit = dialog.isVisible();
+        log.append(QStringLiteral("run_cmd ") + command);
+    });
+    dialog.findChild<QPushButton*>("m_ok_button")->click();
+
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), expected);
+    QCOMPARE(visible_at_emit, pinned);
+    QCOMPARE(dialog.isVisible(), pinned);
+    QCOMPARE(log, (QStringList{"ok a", "ok b", QStringLiteral("run_cmd ") + expected}));
+    QCOMPARE(pushpin->isChecked(), pinned);
+}
+
+void TST_VKT_DIALOG_BOX::ok_with_empty_template()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog/>"));
+    dialog.add_component_to_layout(new VKT_TEST_COMPONENT(&dialog, QStringLiteral("a")));
+    dialog.update_tcl_command();
+    dialog.show();
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    dialog.findChild<QPushButton*>("m_ok_button")->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QString());
+    QVERIFY(!dialog.isVisible());
+}
+
+// Cancel hides the dialog, emits nothing and leaves values, pushpin and
+// preview as they were; shown again, the dialog has them still.
+void TST_VKT_DIALOG_BOX::cancel()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog pushpin=\"true\"><field value=\"-f\" default=\"d\">F</field>"
+                                           "<checkbox value=\"-c\">C</checkbox><tcl>run %1 %2</tcl></dialog>"));
+    dialog.show();
+    VKT_FIELD* field = qobject_cast<VKT_FIELD*>(dialog.get_component(QStringLiteral("F")));
+    QVERIFY(field != nullptr);
+    field->get_line_edit()->clear();
+    QTest::keyClicks(field->get_line_edit(), "typed");
+    QCheckBox* box = dialog.findChild<QCheckBox*>();
+    box->click();
+    QPushButton* pushpin = dialog.findChild<QPushButton*>("pushpin");
+    pushpin->click();
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run -f typed -c"));
+
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    dialog.findChild<QPushButton*>("m_close_button")->click();
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(field->get_line_edit()->text(), QStringLiteral("typed"));
+    QVERIFY(box->isChecked());
+    QVERIFY(pushpin->isChecked());
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run -f typed -c"));
+
+    dialog.show();
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run -f typed -c"));
+}
+
+// Which calls reset the components; every call rebuilds the preview.
+void TST_VKT_DIALOG_BOX::reset_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("resets");
+
+    QTest::newRow("reset(true), hidden") << "true" << false << false;
+    QTest::newRow("reset(true), visible") << "true" << true << true;
+    QTest::newRow("reset(false), hidden") << "false" << false << true;
+    QTest::newRow("reset(false), visible") << "false" << true << true;
+    QTest::newRow("reset(), hidden") << "" << false << true;
+    QTest::newRow("reset() through the meta-object, hidden") << "meta" << false << true;
+}
+
+void TST_VKT_DIALOG_BOX::reset()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, visible);
+    QFETCH(bool, resets);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog pushpin=\"true\"><field value=\"-f\" default=\"d\">F</field>"
+                                           "<checkbox value=\"-c\">C</checkbox><tcl>run %1 %2</tcl></dialog>"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run -f d"));
+    VKT_FIELD* field = qobject_cast<VKT_FIELD*>(dialog.get_component(QStringLiteral("F")));
+    VKT_CHECKBOX* checkbox = qobject_cast<VKT_CHECKBOX*>(dialog.get_component(QStringLiteral("C")));
+    QVERIFY(field != nullptr);
+    QVERIFY(checkbox != nullptr);
+    field->set_text(QStringLiteral("x"));
+    checkbox->set_checked(true);
+    QPushButton* pushpin = dialog.findChild<QPushButton*>("pushpin");
+    pushpin->setChecked(true);
+    if (visible) {
+        dialog.show();
+    }
+    dialog.set_tcl_command(QStringLiteral("typed by hand"));
+
+    if (call == QLatin1String("true")) {
+        dialog.reset(true);
+    } else if (call == QLatin1String("false")) {
+        dialog.reset(false);
+    } else if (call.isEmpty()) {
+        dialog.reset();
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "reset"));
+    }
+
+    QCOMPARE(dialog.get_tcl_command(), resets ? QStringLiteral("run -f d") : QStringLiteral("run -f x -c"));
+    QCOMPARE(field->get_line_edit()->text(), resets ? QStringLiteral("d") : QStringLiteral("x"));
+    QCOMPARE(dialog.findChild<QCheckBox*>()->isChecked(), !resets);
+    QVERIFY(pushpin->isChecked());
+    QCOMPARE(dialog.isVisible(), visible);
+}
+
+// Presets through the components' own entry points rebuild the preview.
+void TST_VKT_DIALOG_BOX::presets_update_preview()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field value=\"-path\" braces=\"true\">path</field>"
+                                           "<checkbox value=\"-verbose\">verbose</checkbox>"
+                                           "<tcl>list_files %1 %2</tcl></dialog>"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("list_files"));
+    qobject_cast<VKT_FIELD*>(dialog.get_component(QStringLiteral("path")))->set_text(QStringLiteral("/tmp"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("list_files -path {/tmp}"));
+    qobject_cast<VKT_CHECKBOX*>(dialog.get_component(QStringLiteral("verbose")))->set_checked(true);
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("list_files -path {/tmp} -verbose"));
+    QCOMPARE(dialog.findChild<QLineEdit*>("tcl_command_line_edit")->toolTip(),
+             QStringLiteral("list_files -path {/tmp} -verbose"));
+}
+
+void TST_VKT_DIALOG_BOX::valid_flag()
+{
+    VKT_DIALOG_BOX dialog;
+    QVERIFY(dialog.is_valid());
+    dialog.set_valid(false);
+    QVERIFY(!dialog.is_valid());
+    dialog.reset();
+    QVERIFY(!dialog.is_valid());
+    dialog.set_valid(true);
+    QVERIFY(dialog.is_valid());
+}
+
+// Deleting the dialog deletes every contributing component exactly once,
+// built ones and added ones, and its labels with the widget tree.
+void TST_VKT_DIALOG_BOX::destruction_deletes_each_component_once()
+{
+    int deletions = 0;
+    auto dialog = std::make_unique<VKT_DIALOG_BOX>();
+    dialog->setup_dialog_box(QStringLiteral("<dialog><label>L</label><checkbox>C</checkbox>"
+                                            "<field>F</field><combobox cmd=\"list a b\">K</combobox>"
+                                            "<tcl>%1 %2 %3 %4 %5</tcl></dialog>"));
+    dialog->add_component_to_layout(new VKT_TEST_COMPONENT(dialog.get(), QStringLiteral("t1"), nullptr, &deletions));
+    dialog->add_component_to_layout(new VKT_TEST_COMPONENT(dialog.get(), QStringLiteral("t2"), nullptr, &deletions));
+    dialog->show();
+
+    QList<QObject*> built;
+    for (QObject* child : dialog->children()) {
+        if (qobject_cast<VKT_COMPONENT*>(child) != nullptr
+            && dynamic_cast<VKT_TEST_COMPONENT*>(child) == nullptr) {
+            built.append(child);
+        }
+    }
+    QCOMPARE(built.size(), 4);  // the label, the check box, the field, the combo box
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QObject* component : built) {
+        spies.push_back(std::make_unique<QSignalSpy>(component, &QObject::destroyed));
+        QVERIFY(spies.back()->isValid());
+    }
+    QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    QPointer<QLabel> shown_label;
+    for (QLabel* candidate : labels) {
+        if (candidate->text() == QLatin1String("L")) {
+            shown_label = candidate;
+        }
+    }
+    QVERIFY(!shown_label.isNull());
+
+    dialog.reset();
+    QCOMPARE(deletions, 2);
+    for (const auto& spy : spies) {
+        QCOMPARE(spy->count(), 1);
+    }
+    QVERIFY(shown_label.isNull());
+}
+
+VKT_TEST_MAIN(TST_VKT_DIALOG_BOX)
+#include "tst_vkt_dialog_box.moc"
