@@ -3,7 +3,8 @@
 // to the dialog manager), every subsystem registers without an internal
 // error, every dialog can be shown by its id, and the commands that OK hands
 // on run in the real interpreter with the example procedures. Each dialog is
-// also rendered to <build>/example-SUBSYSTEM-ID.png, for looking at.
+// also rendered to <build>/example-SUBSYSTEM-ID.png, for looking at, and the
+// dialogs of "data" once more with the French translation.
 
 #include "omba/vkt/vkt_manager.h"
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QWidget>
 
 #include <tcl.h>
@@ -58,6 +60,7 @@ private slots:
     void commands_data();
     void commands();
     void render();
+    void render_french();
     void cleanupTestCase();
 
 private:
@@ -208,6 +211,33 @@ void TEST_VKT_EXAMPLES::render()
             QVERIFY2(picture.save(file), qPrintable(file));
             box->hide();
         }
+    }
+}
+
+// The subsystem "data" once more, built with the French translation
+// installed, to <build>/example-fr-data-ID.png.
+void TEST_VKT_EXAMPLES::render_french()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    tinyxml2::XMLElement* data = m_document.RootElement()->FirstChildElement("subsystem");
+    QVERIFY(data != nullptr);
+    QWidget parent;
+    VKT_MANAGER manager;
+    manager.add_dialogs_from_tasks_window(QStringLiteral("data"), data, &parent);
+    QCoreApplication::removeTranslator(&translator);
+
+    const auto dialogs = parent.findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(dialogs.size(), m_subsystems.first()->ids.size());
+    for (int i = 0; i < dialogs.size(); ++i) {
+        dialogs[i]->show();
+        QCoreApplication::processEvents();
+        const QString file = QStringLiteral("%1/example-fr-data-%2.png")
+                                 .arg(QString::fromUtf8(VKT_BINARY_DIR), m_subsystems.first()->ids[i]);
+        QVERIFY2(dialogs[i]->grab().save(file), qPrintable(file));
+        QCOMPARE(dialogs[i]->findChild<QPushButton*>(QStringLiteral("m_close_button"))->text(),
+                 QStringLiteral("Annuler"));
     }
 }
 
