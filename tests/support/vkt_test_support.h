@@ -53,11 +53,11 @@ ZORP_INTERNAL_ERROR_EXCEPTION catch_internal_error(F&& statement)
 
 // Checks that `statement` raises the internal error `message` from the
 // source file `file` (without folder or extension), module tag "VKT".
-#define VKT_VERIFY_INTERNAL_ERROR(statement, message, file)                                  \
-    do {                                                                                     \
-        const ZORP_INTERNAL_ERROR_EXCEPTION vkt_report_ =                                    \
-            vkt_test::catch_internal_error([&]() { statement; });                            \
-        QCOMPARE(QString::fromStdString(vkt_report_.message()), QString::fromUtf8(message)); \
-        QCOMPARE(QString::fromStdString(vkt_report_.file()), QString::fromUtf8(file));       \
-        QCOMPARE(QString::fromStdString(vkt_report_.module()), QStringLiteral("VKT"));       \
+#define VKT_VERIFY_INTERNAL_ERROR(statement, expected_message, expected_file)                     \
+    do {                                                                                          \
+        const ZORP_INTERNAL_ERROR_EXCEPTION vkt_report_ =                                         \
+            vkt_test::catch_internal_error([&]() { statement; });                                 \
+        QCOMPARE(QString::fromStdString(vkt_report_.message()), QString::fromUtf8(expected_message)); \
+        QCOMPARE(QString::fromStdString(vkt_report_.file()), QString::fromUtf8(expected_file));   \
+        QCOMPARE(QString::fromStdString(vkt_report_.module()), QStringLiteral("VKT"));            \
     } while (false)
