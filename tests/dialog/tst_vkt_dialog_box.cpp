@@ -303,11 +303,13 @@ void TST_VKT_DIALOG_BOX::help_is_inert()
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("keep"));
 }
 
+// "<1>", "<2>", ...: component 1's text followed by a digit never reads as
+// another component's text.
 static QStringList numbered_arguments(int count)
 {
     QStringList arguments;
     for (int i = 1; i <= count; ++i) {
-        arguments << QStringLiteral("a%1").arg(i);
+        arguments << QStringLiteral("<%1>").arg(i);
     }
     return arguments;
 }
@@ -325,10 +327,10 @@ void TST_VKT_DIALOG_BOX::preview_data()
     QTest::newRow("placeholder used twice") << "a %1 b %1" << QStringList{"x"} << "a x b x";
     QTest::newRow("%4 with three components") << "%1 %2 %3 %4" << QStringList{"a", "b", "c"} << "a b c %4";
     QTest::newRow("no components") << "run %1" << QStringList{} << "run %1";
-    QTest::newRow("%10 and %1 with ten") << "%10 %1" << numbered_arguments(10) << "a10 a1";
-    QTest::newRow("%10 alone with ten") << "cmd %10" << numbered_arguments(10) << "cmd a10";
-    QTest::newRow("%10 %11 %1 packed with eleven") << "%10%11%1" << numbered_arguments(11) << "a10a11a1";
-    QTest::newRow("%1 %10 %12 with twelve") << "%1 %10 %12 %2" << numbered_arguments(12) << "a1 a10 a12 a2";
+    QTest::newRow("%10 and %1 with ten") << "%10 %1" << numbered_arguments(10) << "<10> <1>";
+    QTest::newRow("%10 alone with ten") << "cmd %10" << numbered_arguments(10) << "cmd <10>";
+    QTest::newRow("%10 %11 %1 packed with eleven") << "%10%11%1" << numbered_arguments(11) << "<10><11><1>";
+    QTest::newRow("%1 %10 %12 with twelve") << "%1 %10 %12 %2" << numbered_arguments(12) << "<1> <10> <12> <2>";
     QTest::newRow("%10 with two components") << "%10 %1" << QStringList{"x", "y"} << "%10 x";
     QTest::newRow("%100 with ten components") << "%100" << numbered_arguments(10) << "%100";
     QTest::newRow("%1 before a non-digit") << "-v%1x %1. {%1}" << QStringList{"A"} << "-vAx A. {A}";

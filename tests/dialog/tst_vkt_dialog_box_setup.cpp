@@ -1,0 +1,542 @@
+// Building a dialog from its definition: title, components in document
+// order, the command template, the pushpin, the filing of components by
+// name and the errors of broken definitions. Combo boxes run their item
+// commands in the host's real interpreter.
+
+#include "tests/dialog/dialog_fixture.h"
+#include "tests/support/vkt_test_support.h"
+
+#include "omba/vkt/vkt_checkbox.h"
+#include "omba/vkt/vkt_combobox.h"
+#include "omba/vkt/vkt_dialog_box.h"
+#include "omba/vkt/vkt_field.h"
+#include "omba/vkt/vkt_label.h"
+#include "omba/vkt/vkt_xml.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextCodec>
+#include <QTranslator>
+#include <QtTest>
+
+#include <tinyxml2.h>
+
+// Reaches the private append_to_m_component_map: an explicit instantiation
+// may name a private member, and the friend function hands its address out.
+namespace {
+struct VKT_APPEND_TAG
+{
+    using type = void (VKT_DIALOG_BOX::*)(QMap<QString, VKT_COMPONENT*>);
+    friend type vkt_member(VKT_APPEND_TAG);
+};
+template <typename TAG, typename TAG::type MEMBER>
+struct VKT_MEMBER_ACCESS
+{
+    friend typename TAG::type vkt_member(TAG) { return MEMBER; }
+};
+template struct VKT_MEMBER_ACCESS<VKT_APPEND_TAG, &VKT_DIALOG_BOX::append_to_m_component_map>;
+
+// Translates every text of the dialog's context to the text in angle brackets.
+class VKT_BRACKET_TRANSLATOR : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "VKT_DIALOG_BOX") != 0) {
+            return QString();
+        }
+        return QStringLiteral("<") + QString::fromUtf8(source) + QStringLiteral(">");
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QFormLayout* form_layout(VKT_DIALOG_BOX& dialog)
+{
+    return dialog.findChild<QFormLayout*>(QStringLiteral("formLayout"));
+}
+
+QFormLayout* label_layout(VKT_DIALOG_BOX& dialog)
+{
+    return dialog.findChild<QFormLayout*>(QStringLiteral("label_layout"));
+}
+
+QPushButton* pin_button(VKT_DIALOG_BOX& dialog)
+{
+    return dialog.findChild<QPushButton*>(QStringLiteral("pushpin"));
+}
+
+// The text of the widget in `row` and `role` of `form`: a label's or a check
+// box's text, or a line's text.
+QString cell_text(QFormLayout* form, int row, QFormLayout::ItemRole role)
+{
+    QLayoutItem* item = form->itemAt(row, role);
+    if (item == nullptr || item->widget() == nullptr) {
+        return QStringLiteral("<none>");
+    }
+    if (QLabel* label = qobject_cast<QLabel*>(item->widget())) {
+        return label->text();
+    }
+    if (QCheckBox* box = qobject_cast<QCheckBox*>(item->widget())) {
+        return QStringLiteral("[box] ") + box->text();
+    }
+    if (QComboBox* combo = qobject_cast<QComboBox*>(item->widget())) {
+        return QStringLiteral("[combo] ") + combo->currentText();
+    }
+    if (QLineEdit* edit = item->widget()->findChild<QLineEdit*>()) {
+        return QStringLiteral("[line] ") + edit->text();
+    }
+    return QStringLiteral("<other>");
+}
+}  // namespace
+
+class TST_VKT_DIALOG_BOX_SETUP : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void example_definition();
+    void components_in_document_order();
+    void labels_above_the_form();
+    void broken_definitions_data();
+    void broken_definitions();
+    void append_to_component_map();
+    void accepted_definitions_data();
+    void accepted_definitions();
+    void title_and_template_data();
+    void title_and_template();
+    void title_keeps_untranslated_ok();
+    void pushpin_data();
+    void pushpin();
+    void no_first_element_data();
+    void no_first_element();
+    void definition_element_from_the_host();
+    void non_ascii_text_with_latin1_locale();
+    void get_component_data();
+    void get_component();
+    void linked_combobox_follows_its_field();
+    void second_definition_adds_behind();
+};
+
+// The export dialog end to end, its combo box filled by the interpreter.
+void TST_VKT_DIALOG_BOX_SETUP::example_definition()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(vkt_test_export_definition());
+
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("export_data -file \"out.txt\" -format csv"));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"))->toolTip(),
+             QStringLiteral("export_data -file \"out.txt\" -format csv"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Export Data"));
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->text(), QStringLiteral("OK"));
+    QVERIFY(pin_button(dialog)->isVisibleTo(&dialog));
+    QVERIFY(!pin_button(dialog)->icon().isNull());
+    QVERIFY(!pin_button(dialog)->isChecked());
+    QVERIFY(dialog.is_valid());
+
+    QFormLayout* labels = label_layout(dialog);
+    QCOMPARE(labels->rowCount(), 1);
+    QLabel* label = qobject_cast<QLabel*>(labels->itemAt(0, QFormLayout::SpanningRole)->widget());
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), QStringLiteral("Choose the output."));
+    QVERIFY(label->wordWrap());
+
+    QFormLayout* form = form_layout(dialog);
+    QCOMPARE(form->rowCount(), 3);
+    QCOMPARE(cell_text(form, 0, QFormLayout::LabelRole), QStringLiteral("File:"));
+    QCOMPARE(cell_text(form, 0, QFormLayout::FieldRole), QStringLiteral("[line] out.txt"));
+    QCOMPARE(cell_text(form, 1, QFormLayout::SpanningRole), QStringLiteral("[box] Overwrite"));
+    QCOMPARE(cell_text(form, 2, QFormLayout::LabelRole), QStringLiteral("Format:"));
+    QCOMPARE(cell_text(form, 2, QFormLayout::FieldRole), QStringLiteral("[combo] csv"));
+    QComboBox* combo = dialog.findChild<QComboBox*>();
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(1), QStringLiteral("text"));
+
+    QVERIFY(qobject_cast<VKT_FIELD*>(dialog.get_component(QStringLiteral("File"))) != nullptr);
+    QVERIFY(qobject_cast<VKT_CHECKBOX*>(dialog.get_component(QStringLiteral("Overwrite"))) != nullptr);
+
+    // Sized for its contents, within its minimum width.
+    const QSize wanted = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint();
+    QCOMPARE(dialog.size(), wanted.expandedTo(dialog.minimumSize()));
+
+    // The user's changes rebuild the command.
+    dialog.findChild<QCheckBox*>()->click();
+    combo->setCurrentIndex(1);
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("export_data -file \"out.txt\" -force -format text"));
+}
+
+// Check boxes, combo boxes and fields number the place markers in document
+// order; labels are not counted and go into a form of their own.
+void TST_VKT_DIALOG_BOX_SETUP::components_in_document_order()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral(
+        "<dialog>"
+        "<label>Read me</label>"
+        "<checkbox value=\"-a\" default=\"true\">A</checkbox>"
+        "<combobox value=\"-c\" cmd=\"list x y\">C</combobox>"
+        "<label>Read me too</label>"
+        "<field value=\"-f\" default=\"v\">F</field>"
+        "<tcl>%3 %2 %1 %4</tcl>"
+        "</dialog>"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("-f v -c x -a %4"));
+
+    QFormLayout* form = form_layout(dialog);
+    QCOMPARE(form->rowCount(), 3);
+    QCOMPARE(cell_text(form, 0, QFormLayout::SpanningRole), QStringLiteral("[box] A"));
+    QCOMPARE(cell_text(form, 1, QFormLayout::LabelRole), QStringLiteral("C:"));
+    QCOMPARE(cell_text(form, 2, QFormLayout::LabelRole), QStringLiteral("F:"));
+    QFormLayout* labels = label_layout(dialog);
+    QCOMPARE(labels->rowCount(), 2);
+    QCOMPARE(cell_text(labels, 0, QFormLayout::SpanningRole), QStringLiteral("Read me"));
+    QCOMPARE(cell_text(labels, 1, QFormLayout::SpanningRole), QStringLiteral("Read me too"));
+}
+
+// A label defined last still shows above the first row of the form.
+void TST_VKT_DIALOG_BOX_SETUP::labels_above_the_form()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>first</checkbox><field>second</field>"
+                                           "<label>last in the definition</label></dialog>"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* contents = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"));
+    QWidget* label = label_layout(dialog)->itemAt(0, QFormLayout::SpanningRole)->widget();
+    QWidget* box = form_layout(dialog)->itemAt(0, QFormLayout::SpanningRole)->widget();
+    QVERIFY(label->isVisible());
+    QVERIFY(box->isVisible());
+    QVERIFY(label->mapTo(contents, QPoint(0, label->height())).y() <= box->mapTo(contents, QPoint(0, 0)).y());
+}
+
+// Definitions that break the dialog's invariants, by message.
+void TST_VKT_DIALOG_BOX_SETUP::broken_definitions_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("message");
+
+    const QString checkbox_message = QStringLiteral("m_component_map.find(checkbox->get_name()) == m_component_map.end()");
+    const QString field_message = QStringLiteral("m_component_map.find(field->get_name()) == m_component_map.end()");
+    const QString link_message = QStringLiteral("m_field_map.find(linked_field) != m_field_map.end()");
+
+    QTest::newRow("two check boxes") << "<dialog><checkbox>a</checkbox><checkbox>a</checkbox></dialog>"
+                                     << checkbox_message;
+    QTest::newRow("field after check box") << "<dialog><checkbox>a</checkbox><field>a</field></dialog>"
+                                           << field_message;
+    QTest::newRow("check box after field") << "<dialog><field>a</field><checkbox>a</checkbox></dialog>"
+                                           << checkbox_message;
+    QTest::newRow("two fields, labels between")
+        << "<dialog><field>a</field><label>a</label><field>a</field></dialog>" << field_message;
+    QTest::newRow("two unnamed check boxes") << "<dialog><checkbox/><checkbox></checkbox></dialog>"
+                                             << checkbox_message;
+    QTest::newRow("linked field defined after")
+        << "<dialog><combobox cmd=\"list\" linked_field=\"f\">c</combobox><field>f</field></dialog>" << link_message;
+    QTest::newRow("linked field names nothing")
+        << "<dialog><field>f</field><combobox cmd=\"list\" linked_field=\"g\">c</combobox></dialog>" << link_message;
+    QTest::newRow("linked field names a check box")
+        << "<dialog><checkbox>f</checkbox><combobox cmd=\"list\" linked_field=\"f\">c</combobox></dialog>"
+        << link_message;
+    QTest::newRow("linked field in other case")
+        << "<dialog><field>F</field><combobox cmd=\"list\" linked_field=\"f\">c</combobox></dialog>" << link_message;
+    QTest::newRow("linked field names a combo box")
+        << "<dialog><combobox cmd=\"list\">f</combobox><combobox cmd=\"list\" linked_field=\"f\">c</combobox></dialog>"
+        << link_message;
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::broken_definitions()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, message);
+
+    VKT_DIALOG_BOX dialog;
+    VKT_DIALOG_VERIFY_REPORT(dialog.setup_dialog_box(xml), message.toUtf8().constData(), "vkt_dialog_box");
+}
+
+// The private filing of a whole map: new names are filed without being
+// laid out or numbered; a name already filed is an internal error.
+void TST_VKT_DIALOG_BOX_SETUP::append_to_component_map()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox value=\"-a\">a</checkbox><tcl>%1 %2</tcl></dialog>"));
+    VKT_TEST_COMPONENT* extra = new VKT_TEST_COMPONENT(&dialog, QStringLiteral("x"));
+    const auto append = vkt_member(VKT_APPEND_TAG());
+
+    (dialog.*append)(QMap<QString, VKT_COMPONENT*>{{QStringLiteral("b"), extra}});
+    QCOMPARE(dialog.get_component(QStringLiteral("b")), extra);
+    QCOMPARE(form_layout(dialog)->rowCount(), 1);
+    dialog.update_tcl_command();
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("%2"));
+
+    VKT_DIALOG_VERIFY_REPORT((dialog.*append)(QMap<QString, VKT_COMPONENT*>{{QStringLiteral("a"), extra}}),
+                             "m_component_map.find(i.key()) == m_component_map.end()", "vkt_dialog_box");
+}
+
+// Definitions that look close to broken ones but are accepted: the
+// resulting command shows what was made.
+void TST_VKT_DIALOG_BOX_SETUP::accepted_definitions_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("two combo boxes with one name")
+        << "<dialog><combobox cmd=\"list x\">c</combobox><combobox cmd=\"list y\">c</combobox>"
+           "<tcl>%1 %2</tcl></dialog>"
+        << "x y";
+    QTest::newRow("combo box named like a check box")
+        << "<dialog><checkbox value=\"-a\" default=\"true\">c</checkbox><combobox cmd=\"list y\">c</combobox>"
+           "<tcl>%1 %2</tcl></dialog>"
+        << "-a y";
+    QTest::newRow("label named like a field")
+        << "<dialog><field default=\"v\">f</field><label>f</label><tcl>%1 %2</tcl></dialog>" << "v %2";
+    QTest::newRow("unknown and misspelt elements skipped")
+        << "<dialog><Checkbox value=\"-x\" default=\"true\">X</Checkbox><radio>r</radio><check_box>c</check_box>"
+           "<!-- a comment -->text<fields>f</fields>"
+           "<checkbox value=\"-y\" default=\"true\">Y</checkbox><tcl>%1 %2</tcl></dialog>"
+        << "-y %2";
+    QTest::newRow("nested components not read")
+        << "<dialog><group><checkbox value=\"-x\" default=\"true\">X</checkbox></group><tcl>%1</tcl></dialog>"
+        << "%1";
+    QTest::newRow("no tcl child") << "<dialog><field default=\"v\">f</field></dialog>" << "";
+    QTest::newRow("tcl among the components")
+        << "<dialog><field default=\"v\">f</field><tcl>run %2 %1</tcl><field default=\"w\">g</field></dialog>"
+        << "run w v";
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::accepted_definitions()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, command);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    QCOMPARE(dialog.get_tcl_command(), command);
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::title_and_template_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("two titles, two templates")
+        << "<dialog><title>First</title><tcl>one</tcl><title>Second</title><tcl>two</tcl></dialog>"
+        << "First" << "one";
+    QTest::newRow("empty first title hides the second")
+        << "<dialog><title/><title>Second</title></dialog>" << "Run Tcl Command" << "";
+    QTest::newRow("no title") << "<dialog><tcl>run</tcl></dialog>" << "Run Tcl Command" << "run";
+    QTest::newRow("title of blanks only") << "<dialog><title>  \n  </title></dialog>" << "Run Tcl Command" << "";
+    QTest::newRow("title over lines kept as written")
+        << "<dialog><title>\n    Export\n</title></dialog>" << "\n    Export\n" << "";
+    QTest::newRow("title after the components")
+        << "<dialog><checkbox>c</checkbox><title>Late</title></dialog>" << "Late" << "";
+    QTest::newRow("title in other case skipped") << "<dialog><Title>T</Title></dialog>" << "Run Tcl Command" << "";
+    QTest::newRow("entities in title") << "<dialog><title>A &amp; B</title></dialog>" << "A & B" << "";
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::title_and_template()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, title);
+    QFETCH(QString, command);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(dialog.get_tcl_command(), command);
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->text(), QStringLiteral("OK"));
+}
+
+// With a translation loaded, a definition's title makes OK read the fixed
+// "OK"; without a title the translated texts stay.
+void TST_VKT_DIALOG_BOX_SETUP::title_keeps_untranslated_ok()
+{
+    VKT_BRACKET_TRANSLATOR translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+
+    VKT_DIALOG_BOX untitled;
+    untitled.setup_dialog_box(QStringLiteral("<dialog/>"));
+    QCOMPARE(untitled.windowTitle(), QStringLiteral("<Run Tcl Command>"));
+    QCOMPARE(untitled.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->text(), QStringLiteral("<OK>"));
+
+    VKT_DIALOG_BOX titled;
+    titled.setup_dialog_box(QStringLiteral("<dialog><title>T</title></dialog>"));
+    QCOMPARE(titled.windowTitle(), QStringLiteral("T"));
+    QCOMPARE(titled.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->text(), QStringLiteral("OK"));
+    QCOMPARE(titled.findChild<QPushButton*>(QStringLiteral("m_close_button"))->text(), QStringLiteral("<Cancel>"));
+
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::pushpin_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("true") << " pushpin=\"true\"" << true;
+    QTest::newRow("True") << " pushpin=\"True\"" << false;
+    QTest::newRow("1") << " pushpin=\"1\"" << false;
+    QTest::newRow("blank before") << " pushpin=\" true\"" << false;
+    QTest::newRow("empty") << " pushpin=\"\"" << false;
+    QTest::newRow("absent") << "" << false;
+    QTest::newRow("other case name") << " Pushpin=\"true\"" << false;
+}
+
+// Only "true" shows the pushpin, with its icon; the dialog starts unpinned.
+void TST_VKT_DIALOG_BOX_SETUP::pushpin()
+{
+    QFETCH(QString, attribute);
+    QFETCH(bool, shown);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog") + attribute + QStringLiteral("><tcl>x</tcl></dialog>"));
+    dialog.show();
+    QCOMPARE(pin_button(dialog)->isVisible(), shown);
+    QCOMPARE(!pin_button(dialog)->icon().isNull(), shown);
+    QVERIFY(!pin_button(dialog)->isChecked());
+}
+
+// A text that leaves no element gives the empty dialog: default title, no
+// components, an empty preview, no pushpin, sized for the empty form.
+void TST_VKT_DIALOG_BOX_SETUP::no_first_element_data()
+{
+    QTest::addColumn<QString>("xml");
+
+    QTest::newRow("empty text") << "";
+    QTest::newRow("blanks") << "  \n ";
+    QTest::newRow("plain words") << "not a definition";
+    QTest::newRow("only a comment") << "<!-- nothing -->";
+    QTest::newRow("only a declaration") << "<?xml version=\"1.0\"?>";
+    QTest::newRow("unclosed element") << "<dialog pushpin=\"true\"><title>T</title>";
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::no_first_element()
+{
+    QFETCH(QString, xml);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.set_tcl_command(QStringLiteral("before"));
+    dialog.setup_dialog_box(xml);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Run Tcl Command"));
+    QCOMPARE(dialog.get_tcl_command(), QString());
+    QCOMPARE(form_layout(dialog)->rowCount(), 0);
+    QCOMPARE(label_layout(dialog)->rowCount(), 0);
+    QVERIFY(!pin_button(dialog)->isVisibleTo(&dialog));
+    QVERIFY(dialog.is_valid());
+    const QSize wanted = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint();
+    QCOMPARE(dialog.size(), wanted.expandedTo(dialog.minimumSize()));
+}
+
+// An element of the host's own document, whatever its name, and a null one.
+void TST_VKT_DIALOG_BOX_SETUP::definition_element_from_the_host()
+{
+    tinyxml2::XMLDocument document;
+    QCOMPARE(document.Parse("<tasks><entry pushpin=\"true\"><title>Host</title>"
+                            "<checkbox value=\"-v\" default=\"true\">v</checkbox><tcl>run %1</tcl></entry></tasks>"),
+             tinyxml2::XML_SUCCESS);
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(document.FirstChildElement()->FirstChildElement());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Host"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run -v"));
+    QVERIFY(pin_button(dialog)->isVisibleTo(&dialog));
+
+    VKT_DIALOG_BOX empty;
+    empty.setup_dialog_box(static_cast<tinyxml2::XMLElement*>(nullptr));
+    QCOMPARE(empty.windowTitle(), QStringLiteral("Run Tcl Command"));
+    QCOMPARE(empty.get_tcl_command(), QString());
+    QCOMPARE(form_layout(empty)->rowCount(), 0);
+}
+
+// A definition text is handed to the parser as UTF-8 whatever the local
+// encoding, so non-ASCII texts read back unchanged.
+void TST_VKT_DIALOG_BOX_SETUP::non_ascii_text_with_latin1_locale()
+{
+    QTextCodec* previous = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const QString title = QString::fromUtf8("Donn\xc3\xa9" "es \xe2\x82\xac");
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><title>") + title + QStringLiteral("</title><field default=\"")
+                            + title + QStringLiteral("\">f</field><tcl>%1</tcl></dialog>"));
+    QTextCodec::setCodecForLocale(previous);
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(dialog.get_tcl_command(), title);
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::get_component_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("class_name");
+
+    QTest::newRow("check box") << "box" << QByteArray("VKT_CHECKBOX");
+    QTest::newRow("field") << "line" << QByteArray("VKT_FIELD");
+    QTest::newRow("combo box") << "choice" << QByteArray();
+    QTest::newRow("label") << "note" << QByteArray();
+    QTest::newRow("unknown name") << "nothing" << QByteArray();
+    QTest::newRow("other case") << "Box" << QByteArray();
+    QTest::newRow("trailing blank") << "box " << QByteArray();
+    QTest::newRow("empty name") << "" << QByteArray();
+}
+
+// Check boxes and fields are found by their exact name; combo boxes and
+// labels are filed under no name.
+void TST_VKT_DIALOG_BOX_SETUP::get_component()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, class_name);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>box</checkbox><field>line</field>"
+                                           "<combobox cmd=\"list a\">choice</combobox><label>note</label></dialog>"));
+    VKT_COMPONENT* component = dialog.get_component(name);
+    if (class_name.isEmpty()) {
+        QCOMPARE(component, nullptr);
+    } else {
+        QVERIFY(component != nullptr);
+        QCOMPARE(QByteArray(component->metaObject()->className()), class_name);
+        QCOMPARE(component->get_name(), name);
+    }
+}
+
+// A combo box linked to a field runs its command again on every change of
+// the field's text, and the preview follows.
+void TST_VKT_DIALOG_BOX_SETUP::linked_combobox_follows_its_field()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral(
+        "<dialog><field default=\"a\">f</field>"
+        "<combobox value=\"-k\" cmd=\"list %1-1 %1-2\" linked_field=\"f\">k</combobox>"
+        "<tcl>use %1 %2</tcl></dialog>"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("use a -k a-1"));
+    VKT_FIELD* field = qobject_cast<VKT_FIELD*>(dialog.get_component(QStringLiteral("f")));
+    QVERIFY(field != nullptr);
+    field->set_text(QStringLiteral("b"));
+    QComboBox* combo = dialog.findChild<QComboBox*>();
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(1), QStringLiteral("b-2"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("use b -k b-1"));
+    dialog.reset();
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("use a -k a-1"));
+}
+
+// A second definition adds its components behind the first one's; its
+// names must be new.
+void TST_VKT_DIALOG_BOX_SETUP::second_definition_adds_behind()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field default=\"1\">a</field><tcl>first %1</tcl></dialog>"));
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field default=\"2\">b</field><tcl>%2 %1</tcl></dialog>"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("2 1"));
+    QCOMPARE(form_layout(dialog)->rowCount(), 2);
+    VKT_DIALOG_VERIFY_REPORT(dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>a</checkbox></dialog>")),
+                             "m_component_map.find(checkbox->get_name()) == m_component_map.end()",
+                             "vkt_dialog_box");
+}
+
+VKT_TEST_MAIN(TST_VKT_DIALOG_BOX_SETUP)
+#include "tst_vkt_dialog_box_setup.moc"
