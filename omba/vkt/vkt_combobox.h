@@ -27,7 +27,10 @@ public:
     void set_linked_field(VKT_FIELD* field) { m_linked_field = field; }
 
 public slots:
-    // Runs the item command and refills the items.
+    // Runs the item command and refills the items; the first item is then
+    // selected. A command that fails, or whose result is not a Tcl list,
+    // changes no item: linked, the old items stay; unlinked, the dialog is
+    // marked not valid.
     void update_combobox();
 
 private:
