@@ -114,7 +114,33 @@ void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
     m_tcl_command_template = get_xml_child_text(element, QStringLiteral("tcl"));
     update_tcl_command();
     setup_pushpin_from_xml(element);
-    resize(m_ui.main_scroll_area_contents->sizeHint());
+    resize_to_contents();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::resize_to_contents --
+ *
+ *	Sizes the dialog so that the scroll area holds its contents at their
+ *	preferred size: the contents' size hint, plus the button row below
+ *	the scroll area, the spacing between them and the window's margins.
+ *	Sized to the contents alone, the button row would take its height
+ *	from the scroll area, which would cut the command row and scroll.
+ *
+ * Side effects:
+ *	Resizes the dialog, within its minimum size.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::resize_to_contents()
+{
+    const QSize contents = m_ui.main_scroll_area_contents->sizeHint();
+    const QSize buttons = m_ui.horizontalLayout->sizeHint();
+    const QMargins margins = m_ui.verticalLayout_2->contentsMargins();
+    resize(qMax(contents.width(), buttons.width()) + margins.left() + margins.right(),
+           contents.height() + m_ui.verticalLayout_2->spacing() + buttons.height() + margins.top()
+               + margins.bottom());
 }
 
 // A non-empty "title" child becomes the window title, and the OK button

@@ -69,6 +69,8 @@ public slots:
 
 private:
     void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
+    // Sizes the window so that its form shows whole, without scrolling.
+    void resize_to_contents();
 
     Ui::VKT_DIALOG_BOX m_ui;
     QString m_tcl_command_template;

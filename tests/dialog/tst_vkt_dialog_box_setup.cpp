@@ -74,6 +74,23 @@ QPushButton* pin_button(VKT_DIALOG_BOX& dialog)
     return dialog.findChild<QPushButton*>(QStringLiteral("pushpin"));
 }
 
+// Shown at the size that its definition gave it, the dialog's scroll area
+// is exactly as high as its contents want, and as wide or wider (the
+// window's minimum width); the size stays until the window is resized.
+void verify_sized_for_contents(VKT_DIALOG_BOX& dialog)
+{
+    const QSize before = dialog.size();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.layout()->activate();
+    QCOMPARE(dialog.size(), before);
+    const QSize wanted = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint();
+    QScrollArea* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("main_scroll_area"));
+    QCOMPARE(scroll->height(), wanted.height());
+    QVERIFY(scroll->width() >= wanted.width());
+    QCOMPARE(dialog.width(), qMax(wanted.width(), dialog.minimumWidth()));
+}
+
 // The text of the widget in `row` and `role` of `form`: a label's or a check
 // box's text, or a line's text.
 QString cell_text(QFormLayout* form, int row, QFormLayout::ItemRole role)
@@ -163,9 +180,7 @@ void TST_VKT_DIALOG_BOX_SETUP::example_definition()
     QVERIFY(qobject_cast<VKT_FIELD*>(dialog.get_component(QStringLiteral("File"))) != nullptr);
     QVERIFY(qobject_cast<VKT_CHECKBOX*>(dialog.get_component(QStringLiteral("Overwrite"))) != nullptr);
 
-    // Sized for its contents, within its minimum width.
-    const QSize wanted = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint();
-    QCOMPARE(dialog.size(), wanted.expandedTo(dialog.minimumSize()));
+    verify_sized_for_contents(dialog);
 
     // The user's changes rebuild the command.
     dialog.findChild<QCheckBox*>()->click();
@@ -429,8 +444,7 @@ void TST_VKT_DIALOG_BOX_SETUP::no_first_element()
     QCOMPARE(label_layout(dialog)->rowCount(), 0);
     QVERIFY(!pin_button(dialog)->isVisibleTo(&dialog));
     QVERIFY(dialog.is_valid());
-    const QSize wanted = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint();
-    QCOMPARE(dialog.size(), wanted.expandedTo(dialog.minimumSize()));
+    verify_sized_for_contents(dialog);
 }
 
 // An element of the host's own document, whatever its name, and a null one.
