@@ -4,7 +4,6 @@
 // dialogs parse theirs, and the host's interpreter for Tcl set-up.
 
 #include "omba/vkt/vkt_xml.h"
-#include "tests/support/vkt_test_support.h"
 
 #include <QString>
 
@@ -36,14 +35,3 @@ inline QString vkt_test_eval(Tcl_Interp* interp, const QString& script)
     return code == TCL_OK ? result : QStringLiteral("ERROR: ") + result;
 }
 
-// Checks that `statement` raises the internal error `text` from the source
-// file `stem`, module tag "VKT". (Parameter names that differ from the
-// report's accessors, so that the expansion leaves the accessors alone.)
-#define VKT_TEST_VERIFY_REPORT(statement, text, stem)                                        \
-    do {                                                                                     \
-        const ZORP_INTERNAL_ERROR_EXCEPTION vkt_report_ =                                    \
-            vkt_test::catch_internal_error([&]() { statement; });                            \
-        QCOMPARE(QString::fromStdString(vkt_report_.message()), QString(text));              \
-        QCOMPARE(QString::fromStdString(vkt_report_.file()), QString(stem));                 \
-        QCOMPARE(QString::fromStdString(vkt_report_.module()), QStringLiteral("VKT"));       \
-    } while (false)

@@ -436,9 +436,9 @@ void TST_VKT_COMBOBOX::internal_errors()
                      case_name == QLatin1String("link") ? "path" : QString()));
     VKT_COMBOBOX combobox(definition.element, &parent);
     if (case_name == QLatin1String("form")) {
-        VKT_TEST_VERIFY_REPORT(combobox.add_to_layout(nullptr), message, "vkt_combobox");
+        VKT_VERIFY_INTERNAL_ERROR(combobox.add_to_layout(nullptr), message.toUtf8(), "vkt_combobox");
     } else {
-        VKT_TEST_VERIFY_REPORT(combobox.update_combobox(), message, "vkt_combobox");
+        VKT_VERIFY_INTERNAL_ERROR(combobox.update_combobox(), message.toUtf8(), "vkt_combobox");
     }
 }
 

@@ -153,7 +153,8 @@ void TST_VKT_COMPONENT::missing_form()
     QWidget parent;
     const VKT_TEST_DEFINITION definition(QStringLiteral("<e>n</e>"));
     VKT_COMPONENT* component = make_component(kind, definition.element, &parent);
-    VKT_TEST_VERIFY_REPORT(component->add_to_layout(nullptr), "NULL form parameter passed in", "vkt_" + kind);
+    VKT_VERIFY_INTERNAL_ERROR(component->add_to_layout(nullptr), "NULL form parameter passed in",
+                              (QStringLiteral("vkt_") + kind).toUtf8());
 }
 
 VKT_TEST_MAIN_NO_INTERP(TST_VKT_COMPONENT)

@@ -359,7 +359,7 @@ void TST_VKT_FIELD::picker_failure()
     const VKT_TEST_DEFINITION definition(field_xml({{"show_name_picker", "true"}, {"default", "start"}}));
     VKT_FIELD field(definition.element, &parent);
     QToolButton* button = field.findChild<QToolButton*>();
-    VKT_TEST_VERIFY_REPORT(button->click(), QString::fromStdString(expected), "vkt_field");
+    VKT_VERIFY_INTERNAL_ERROR(button->click(), QByteArray::fromStdString(expected), "vkt_field");
     QCOMPARE(field.get_line_edit()->text(), QStringLiteral("start"));
 }
 
