@@ -50,8 +50,9 @@ void fail(const QString& message)
  *
  * Side effects:
  *	Ends the event loop when the script calls exit, and after the
- *	screenshots: with code 0, or 1 when the script stopped at an error or
- *	a picture could not be written.
+ *	screenshots or, without a display (where nobody can use the window),
+ *	after the script: with code 0, or 1 when the script stopped at an
+ *	error or a picture could not be written.
  */
 void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
 {
@@ -63,8 +64,11 @@ void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
             return;
         }
     }
+    bool written = true;
     if (!options.screenshot_folder.isEmpty()) {
-        const bool written = window->write_screenshots(options.screenshot_folder);
+        written = window->write_screenshots(options.screenshot_folder);
+    }
+    if (!options.screenshot_folder.isEmpty() || !VKT_HOST_APPLICATION::has_display()) {
         QCoreApplication::exit(written && script_ran ? 0 : 1);
     }
 }
@@ -89,6 +93,7 @@ int main(int argc, char** argv)
 
     QTranslator translator;
     QString translation_note;
+    bool translated = true;
     if (!options.language.isEmpty()) {
         const QString file = VKT_HOST_OPTIONS::translation_file(options.language);
         if (!file.isEmpty() && translator.load(file)) {
@@ -96,6 +101,7 @@ int main(int argc, char** argv)
             translation_note = QStringLiteral("translation %1").arg(file);
         } else {
             translation_note = QStringLiteral("no translation omba_vkt_%1.qm was found").arg(options.language);
+            translated = false;
         }
     }
 
@@ -122,7 +128,8 @@ int main(int argc, char** argv)
         }
         window.console()->append(VKT_HOST_CONSOLE::LINE_INFO, module.description());
         if (!translation_note.isEmpty()) {
-            window.console()->append(VKT_HOST_CONSOLE::LINE_INFO, translation_note);
+            window.console()->append(translated ? VKT_HOST_CONSOLE::LINE_INFO : VKT_HOST_CONSOLE::LINE_ERROR,
+                                     translation_note);
         }
         window.tasks()->set_files(options.tasks_files);
         window.show();

@@ -2,7 +2,8 @@
 # How vkt_host loads the module: by default with dlopen, so that the static
 # package "Vkt" initialises it ({} Vkt in `info loaded`); with --dynamic
 # through Tcl's load of libomba_vkt.so via the shipped pkgIndex.tcl. Both
-# provide ::morvane::vkt 1.0 with vkt_open_dialog.
+# provide ::morvane::vkt 1.0 with vkt_open_dialog. --lang loads the
+# module's translation from the build's share/ folder.
 # Usage: check_loading.sh VKT_HOST TESTS_APP_DIR
 set -uo pipefail
 host=$1
@@ -42,5 +43,19 @@ run dynamic --dynamic
 grep -Eq '^LOADED .*\{/[^}]*/libomba_vkt\.so Vkt\}' "$work/dynamic" || { echo "FAIL: dynamic: not loaded by Tcl's load"; failed=1; }
 grep -Eq '^LOADED .*\{\{\} Vkt\}' "$work/dynamic" && { echo "FAIL: dynamic: the static package was registered"; failed=1; }
 
-[ "$failed" -eq 0 ] && echo "loading: dlopen and Tcl's load both work"
+# The module's French translation: the dialog's Cancel button reads "Annuler".
+cat >"$work/french.tcl" <<'TCL'
+vkt_open_dialog -s loading -n d
+puts "CANCEL [::vkt_host::geometry Annuler]"
+exit 0
+TCL
+QT_QPA_PLATFORM=offscreen "$host" --tasks "$work/tasks.xml" --script "$work/french.tcl" --lang fr >"$work/french" 2>&1
+echo "--- french (exit $?)"
+cat "$work/french"
+grep -Eq '^# translation .*/omba_vkt/translations/omba_vkt_fr\.qm$' "$work/french" || { echo "FAIL: the translation was not loaded"; failed=1; }
+grep -Eq '^CANCEL [0-9]+ [0-9]+ [0-9]+ [0-9]+$' "$work/french" || { echo "FAIL: no button Annuler"; failed=1; }
+QT_QPA_PLATFORM=offscreen "$host" --tasks "$work/tasks.xml" --script "$work/french.tcl" --lang xx >"$work/unknown" 2>&1
+grep -Fxq 'error: no translation omba_vkt_xx.qm was found' "$work/unknown" || { echo "FAIL: a missing translation was not reported"; failed=1; }
+
+[ "$failed" -eq 0 ] && echo "loading: dlopen, Tcl's load and the translation work"
 exit "$failed"
