@@ -45,6 +45,7 @@ private slots:
     void preview_data();
     void preview();
     void preview_starts_at_the_line_start();
+    void long_command_emitted_whole();
     void set_tcl_command_keeps_text();
     void typed_text_replaced_by_next_change();
     void add_null_component();
@@ -381,6 +382,24 @@ void TST_VKT_DIALOG_BOX::preview_starts_at_the_line_start()
     QCOMPARE(edit->text().size(), 400);
     QCOMPARE(edit->cursorPosition(), 0);
     QVERIFY(!edit->hasSelectedText());
+}
+
+// A command longer than a line edit holds by default (32767 characters)
+// is shown and emitted whole, not cut.
+void TST_VKT_DIALOG_BOX::long_command_emitted_whole()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><tcl>run %1 end</tcl></dialog>"));
+    const QString argument = QStringLiteral("word ").repeated(20000).trimmed();
+    dialog.add_component_to_layout(new VKT_TEST_COMPONENT(&dialog, argument));
+    dialog.update_tcl_command();
+    const QString expected = QStringLiteral("run ") + argument + QStringLiteral(" end");
+    QCOMPARE(dialog.get_tcl_command().size(), expected.size());
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    dialog.findChild<QPushButton*>("m_ok_button")->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), expected);
 }
 
 // set_tcl_command shows the text as given, unsimplified.
