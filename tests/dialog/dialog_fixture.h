@@ -73,14 +73,3 @@ inline QString vkt_test_export_definition()
         "</dialog>\n");
 }
 
-// Checks that `statement` raises the internal error `text` from the source
-// file `stem`, module tag "VKT". The parameter names differ from the
-// report's accessors so that the expansion leaves the accessors alone.
-#define VKT_DIALOG_VERIFY_REPORT(statement, text, stem)                                      \
-    do {                                                                                     \
-        const ZORP_INTERNAL_ERROR_EXCEPTION vkt_report_ =                                    \
-            vkt_test::catch_internal_error([&]() { statement; });                            \
-        QCOMPARE(QString::fromStdString(vkt_report_.message()), QString::fromUtf8(text));    \
-        QCOMPARE(QString::fromStdString(vkt_report_.file()), QString::fromUtf8(stem));       \
-        QCOMPARE(QString::fromStdString(vkt_report_.module()), QStringLiteral("VKT"));       \
-    } while (false)

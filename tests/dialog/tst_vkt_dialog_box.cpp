@@ -432,7 +432,7 @@ void TST_VKT_DIALOG_BOX::typed_text_replaced_by_next_change()
 void TST_VKT_DIALOG_BOX::add_null_component()
 {
     VKT_DIALOG_BOX dialog;
-    VKT_DIALOG_VERIFY_REPORT(dialog.add_component_to_layout(nullptr), "no component parameter", "vkt_dialog_box");
+    VKT_VERIFY_INTERNAL_ERROR(dialog.add_component_to_layout(nullptr), "no component parameter", "vkt_dialog_box");
 }
 
 // OK hides the dialog before it emits unless the pushpin is checked, calls

@@ -271,7 +271,7 @@ void TST_VKT_DIALOG_BOX_SETUP::broken_definitions()
     QFETCH(QString, message);
 
     VKT_DIALOG_BOX dialog;
-    VKT_DIALOG_VERIFY_REPORT(dialog.setup_dialog_box(xml), message.toUtf8().constData(), "vkt_dialog_box");
+    VKT_VERIFY_INTERNAL_ERROR(dialog.setup_dialog_box(xml), message.toUtf8().constData(), "vkt_dialog_box");
 }
 
 // The private filing of a whole map: new names are filed without being
@@ -289,7 +289,7 @@ void TST_VKT_DIALOG_BOX_SETUP::append_to_component_map()
     dialog.update_tcl_command();
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("%2"));
 
-    VKT_DIALOG_VERIFY_REPORT((dialog.*append)(QMap<QString, VKT_COMPONENT*>{{QStringLiteral("a"), extra}}),
+    VKT_VERIFY_INTERNAL_ERROR((dialog.*append)(QMap<QString, VKT_COMPONENT*>{{QStringLiteral("a"), extra}}),
                              "m_component_map.find(i.key()) == m_component_map.end()", "vkt_dialog_box");
 }
 
@@ -547,7 +547,7 @@ void TST_VKT_DIALOG_BOX_SETUP::second_definition_adds_behind()
     dialog.setup_dialog_box(QStringLiteral("<dialog><field default=\"2\">b</field><tcl>%2 %1</tcl></dialog>"));
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("2 1"));
     QCOMPARE(form_layout(dialog)->rowCount(), 2);
-    VKT_DIALOG_VERIFY_REPORT(dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>a</checkbox></dialog>")),
+    VKT_VERIFY_INTERNAL_ERROR(dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>a</checkbox></dialog>")),
                              "m_component_map.find(checkbox->get_name()) == m_component_map.end()",
                              "vkt_dialog_box");
 }
