@@ -1,12 +1,47 @@
 #!/usr/bin/env bash
-# Every test suite, headless: configure, build and run ctest.
+# Every test suite, headless, three times over:
+#   1. the normal build (RelWithDebInfo) and its ctest run;
+#   2. the sanitizer build (gcc, AddressSanitizer with LeakSanitizer and
+#      UBSan; -DVKT_SANITIZE=ON) in <BUILD_DIR>-asan, running the whole
+#      ctest suite again, where any sanitizer report fails its test;
+#   3. the fuzz targets (clang-14, libFuzzer; -DVKT_BUILD_FUZZ=ON) in
+#      <BUILD_DIR>-fuzz, each run for a bounded time (VKT_FUZZ_SECONDS,
+#      60 by default) from its committed seed corpus.
 # Usage: scripts/test.sh [BUILD_DIR]
+# VKT_TEST_SKIP_SANITIZE=1 or VKT_TEST_SKIP_FUZZ=1 leave out steps 2 or 3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${1:-build}
 jobs=$(nproc)
+# The sanitized builds need several gigabytes per compiler; keep them fewer.
+san_jobs=$(( jobs > 4 ? 4 : jobs ))
 
+echo "== test: normal build in $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs")
+
+if [ "${VKT_TEST_SKIP_SANITIZE:-0}" != 1 ]; then
+    echo "== test: sanitizer build in $build-asan"
+    cmake -S . -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKT_SANITIZE=ON
+    cmake --build "$build-asan" -j "$san_jobs"
+    # The options and suppressions come with each test (cmake/sanitizers.cmake);
+    # the exported copy reaches the programs that test scripts start.
+    (
+        cd "$build-asan"
+        source ./vkt_sanitizer.env
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$san_jobs" -E '^install_package$'
+        # The installed-package test builds a consumer program without the
+        # sanitizer against the sanitized library; the runtime must then be
+        # preloaded, which also puts the script's own cmake and compiler
+        # under it, so leaks are not looked for in this one.
+        ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
+            QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -R '^install_package$'
+    )
+fi
+
+if [ "${VKT_TEST_SKIP_FUZZ:-0}" != 1 ]; then
+    echo "== test: fuzz targets in $build-fuzz"
+    VKT_FUZZ_SECONDS=${VKT_FUZZ_SECONDS:-60} bash scripts/fuzz.sh "$build-fuzz"
+fi

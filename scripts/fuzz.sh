@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang-14 and runs each of them for a
+# bounded time from its committed seed corpus (fuzz/corpus/<target>).
+# Any crash, leak, sanitizer report, hang (a run above 10 s) or out-of-memory
+# (above 2 GB) stops the target and fails the script; the input that did it
+# lands in <BUILD_DIR>/artifacts/<target>/. Keep such an input: copy it to
+# fuzz/regressions/<target>/, where the reliability suite replays it.
+#
+# Usage: scripts/fuzz.sh [BUILD_DIR] [TARGET...]
+#   VKT_FUZZ_SECONDS  seconds per target (default 600 here; `make test` uses 60)
+#   VKT_FUZZ_JOBS     parallel fuzzing processes per target (default 1)
+# The corpus that a run grows stays in <BUILD_DIR>/corpus/<target>/; the
+# committed seeds are never written to.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=${1:-build-fuzz}
+shift || true
+seconds=${VKT_FUZZ_SECONDS:-600}
+fuzz_jobs=${VKT_FUZZ_JOBS:-1}
+jobs=$(nproc)
+jobs=$(( jobs > 4 ? 4 : jobs ))
+
+all_targets=(fuzz_definition fuzz_combobox_result fuzz_open_dialog fuzz_tasks_window)
+if [ $# -gt 0 ]; then
+    targets=("$@")
+else
+    targets=("${all_targets[@]}")
+fi
+
+CXX=clang++-14 CC=clang-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DVKT_BUILD_FUZZ=ON -DVKT_BUILD_TESTS=OFF -DVKT_BUILD_APPS=OFF -DVKT_BUILD_BENCH=OFF
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+# The sanitizer options and suppressions of the build (cmake/sanitizers.cmake).
+source "$build/vkt_sanitizer.env"
+# Leak stacks unwound by frame pointers only: about 15 times more runs per
+# second. The suppressions that need full stacks matter only for Qt's
+# start-up allocations, which the targets make before the first input.
+export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=1"
+
+status=0
+summary=()
+for target in "${targets[@]}"; do
+    corpus=$build/corpus/$target
+    artifacts=$build/artifacts/$target
+    mkdir -p "$corpus" "$artifacts"
+    log=$build/$target.log
+    echo "== fuzz: $target for $seconds s (log: $log)"
+    parallel=()
+    if [ "$fuzz_jobs" -gt 1 ]; then
+        parallel=(-jobs="$fuzz_jobs" -workers="$fuzz_jobs")
+    fi
+    set +e
+    "$build/bin/$target" "$corpus" "fuzz/corpus/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        -print_final_stats=1 -artifact_prefix="$artifacts/" "${parallel[@]}" >"$log" 2>&1
+    rc=$?
+    set -e
+    # fork mode writes the workers' output to fuzz-<n>.log in the current folder
+    execs=$(grep -h 'stat::number_of_executed_units' "$log" fuzz-*.log 2>/dev/null |
+            awk '{ n += $2 } END { print n + 0 }')
+    rm -f fuzz-*.log
+    if [ "$rc" -ne 0 ]; then
+        echo "fuzz: $target FAILED (exit $rc); last lines of $log:" >&2
+        tail -n 40 "$log" >&2
+        status=1
+    fi
+    summary+=("$target: exit $rc, $execs executions in $seconds s")
+done
+
+echo "== fuzz summary"
+printf '%s\n' "${summary[@]}"
+exit $status
