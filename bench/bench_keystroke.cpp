@@ -19,6 +19,7 @@
 #include <tcl.h>
 #include <tinyxml2.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -64,11 +65,14 @@ QString first_field(const DIALOG& description)
     throw std::runtime_error("the dialog has no field");
 }
 
+// Alternates the line's text; the first change, not measured, makes the
+// line's and the preview's first layouts.
 void type_into(benchmark::State& state, QLineEdit* line)
 {
+    line->setText(s_texts[1]);
     int i = 0;
     for (auto _ : state) {
-        line->setText(s_texts[i]);
+        measured([&] { line->setText(s_texts[i]); });
         i ^= 1;
     }
 }
@@ -86,10 +90,28 @@ void BM_keystroke_floor(benchmark::State& state)
     type_into(state, dialog.field(0));
 }
 
+// The comparison holds only while both dialogs make the same command; a
+// difference is shown as the benchmark's label and on standard error.
+void check_same_preview(benchmark::State& state, const VKT_DIALOG_BOX& module, const DIALOG& description)
+{
+    const VKT_BENCH_FLOOR_DIALOG floor(description, nullptr);
+    static bool s_told = false;
+    if (module.get_tcl_command() != floor.command()) {
+        state.SetLabel("the preview differs from the hand-built dialog's");
+        if (s_told) {
+            return;
+        }
+        s_told = true;
+        std::fprintf(stderr, "module: %s\nhand-built: %s\n", qPrintable(module.get_tcl_command()),
+                     qPrintable(floor.command()));
+    }
+}
+
 void BM_keystroke_module(benchmark::State& state)
 {
     const DIALOG description = mixed_dialog(0, static_cast<int>(state.range(0)));
     std::unique_ptr<VKT_DIALOG_BOX> dialog = module_dialog(description);
+    check_same_preview(state, *dialog, description);
     type_into(state, module_line_edit(*dialog, first_field(description)));
 }
 
@@ -97,7 +119,9 @@ void BM_keystroke_module(benchmark::State& state)
 // and refills the combo box.
 void BM_linked_refill_module(benchmark::State& state)
 {
-    std::unique_ptr<VKT_DIALOG_BOX> dialog = module_dialog(linked_dialog(QString::fromLatin1(s_long_list_command)));
+    const DIALOG description = linked_dialog(QString::fromLatin1(s_long_list_command));
+    std::unique_ptr<VKT_DIALOG_BOX> dialog = module_dialog(description);
+    check_same_preview(state, *dialog, description);
     type_into(state, module_line_edit(*dialog, QStringLiteral("filter")));
 }
 
@@ -119,12 +143,10 @@ void BM_linked_refill_direct(benchmark::State& state)
     QComboBox* combo = new QComboBox(&parent);
     Tcl_Interp* interp = interpreter();
     int i = 0;
-    for (auto _ : state) {
+    auto refill = [&] {
         const QByteArray command = QString::fromLatin1(s_long_list_command).arg(s_texts[i]).toLocal8Bit();
-        i ^= 1;
         if (Tcl_EvalEx(interp, command.constData(), -1, TCL_EVAL_GLOBAL) != TCL_OK) {
-            state.SkipWithError("the item command failed");
-            break;
+            return false;
         }
         int count = 0;
         Tcl_Obj** elements = nullptr;
@@ -136,6 +158,17 @@ void BM_linked_refill_direct(benchmark::State& state)
         }
         combo->clear();
         combo->addItems(items);
+        return true;
+    };
+    refill();
+    for (auto _ : state) {
+        i ^= 1;
+        bool ok = false;
+        measured([&] { ok = refill(); });
+        if (!ok) {
+            state.SkipWithError("the item command failed");
+            break;
+        }
     }
 }
 
@@ -146,9 +179,11 @@ void BM_linked_refill_post_additems(benchmark::State& state)
     QWidget parent;
     QComboBox* combo = new QComboBox(&parent);
     int i = 0;
+    auto refill = [&] { VKT_BENCH_FLOOR_DIALOG::fill_items(combo, QString::fromLatin1(s_long_list_command).arg(s_texts[i])); };
+    refill();
     for (auto _ : state) {
-        VKT_BENCH_FLOOR_DIALOG::fill_items(combo, QString::fromLatin1(s_long_list_command).arg(s_texts[i]));
         i ^= 1;
+        measured(refill);
     }
 }
 
@@ -158,13 +193,11 @@ void BM_linked_refill_post_insertitem(benchmark::State& state)
     QWidget parent;
     QComboBox* combo = new QComboBox(&parent);
     int i = 0;
-    for (auto _ : state) {
+    auto refill = [&] {
         const QString command = QString::fromLatin1(s_long_list_command).arg(s_texts[i]);
-        i ^= 1;
         std::string result;
         if (wexl_post(command.toLocal8Bit().constData(), true, &result) != TCL_OK) {
-            state.SkipWithError("the item command failed");
-            break;
+            return false;
         }
         int count = 0;
         const char** elements = nullptr;
@@ -174,19 +207,30 @@ void BM_linked_refill_post_insertitem(benchmark::State& state)
             combo->insertItem(combo->count(), QString::fromUtf8(elements[k]));
         }
         Tcl_Free(reinterpret_cast<char*>(elements));
+        return true;
+    };
+    refill();
+    for (auto _ : state) {
+        i ^= 1;
+        bool ok = false;
+        measured([&] { ok = refill(); });
+        if (!ok) {
+            state.SkipWithError("the item command failed");
+            break;
+        }
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_keystroke_bare_settext);
-BENCHMARK(BM_keystroke_floor)->Arg(20)->Arg(100);
-BENCHMARK(BM_keystroke_module)->Arg(20)->Arg(100);
+BENCHMARK(BM_keystroke_bare_settext)->Apply(iterations_from_environment);
+BENCHMARK(BM_keystroke_floor)->Arg(20)->Arg(100)->Apply(iterations_from_environment);
+BENCHMARK(BM_keystroke_module)->Arg(20)->Arg(100)->Apply(iterations_from_environment);
 
-BENCHMARK(BM_linked_refill_direct)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_linked_refill_post_additems)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_linked_refill_post_insertitem)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_linked_refill_floor_dialog)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_linked_refill_module)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_linked_refill_direct)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_linked_refill_post_additems)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_linked_refill_post_insertitem)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_linked_refill_floor_dialog)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_linked_refill_module)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
 
 VKT_BENCH_MAIN()

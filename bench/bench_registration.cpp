@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QUiLoader>
 #include <QWidget>
@@ -147,12 +148,23 @@ REGISTER make_register(int way, int count)
 void measure_registration(benchmark::State& state, int way)
 {
     const int count = static_cast<int>(state.range(0));
+    {
+        // First uses (fonts, styles, the Tcl commands' byte code) are not
+        // part of a registration.
+        auto warm = std::make_unique<QWidget>();
+        make_register(way, 1)(warm.get());
+    }
     REGISTER do_register = make_register(way, count);
     auto parent = std::make_unique<QWidget>();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
-        do_register(parent.get());
+        measured([&] { do_register(parent.get()); });
         state.PauseTiming();
+        // The host's event loop runs between registrations; without it the
+        // events that widgets post pile up and slow every later iteration.
+        QCoreApplication::processEvents();
         parent = std::make_unique<QWidget>();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -188,7 +200,9 @@ void measure_memory(benchmark::State& state, int way)
     {
         auto warm = std::make_unique<QWidget>();
         make_register(way, 10)(warm.get());
+        QCoreApplication::processEvents();
     }
+    QCoreApplication::processEvents();
     REGISTER do_register = make_register(way, count);
     double bytes = 0;
     for (auto _ : state) {
@@ -199,6 +213,7 @@ void measure_memory(benchmark::State& state, int way)
         bytes = (static_cast<double>(after) - static_cast<double>(before)) / count;
         state.PauseTiming();
         parent.reset();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["bytes_per_dialog"] = bytes;
@@ -221,10 +236,10 @@ void BM_memory_uiloader(benchmark::State& state)
 
 // Module, module with the parse of the tasks window's text, floor,
 // QUiLoader, each for the same sizes, next to each other.
-BENCHMARK(BM_register_module)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_register_module_parse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_register_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_register_uiloader)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_register_module)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_register_module_parse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_register_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_register_uiloader)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 
 BENCHMARK(BM_memory_module)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_memory_floor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -147,15 +147,32 @@ void VKT_BENCH_FLOOR_DIALOG::fill_items(QComboBox* combobox, const QString& comm
 
 /*
  * update_preview --
- *	Rebuilds the command: every place marker "%n" of the template is
- *	replaced by the n-th contribution, in order, then white space is
- *	collapsed; the text goes into the preview line and its tool tip.
+ *	Rebuilds the command in one pass over the template: a place marker
+ *	"%n", the "%" with its whole run of digits, is replaced by the n-th
+ *	contribution; a marker numbered beyond the components stays as
+ *	written. Then white space is collapsed and the text goes into the
+ *	preview line and its tool tip.
  */
 void VKT_BENCH_FLOOR_DIALOG::update_preview()
 {
-    QString command = m_template;
-    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
-        command.replace(QStringLiteral("%%1").arg(i + 1), m_arguments[i]());
+    QString command;
+    command.reserve(m_template.size() * 2);
+    const int size = m_template.size();
+    int i = 0;
+    while (i < size) {
+        const QChar c = m_template.at(i);
+        int end = i + 1;
+        int number = 0;
+        while (c == QLatin1Char('%') && end < size && m_template.at(end).isDigit() && number < 1000000) {
+            number = number * 10 + m_template.at(end).digitValue();
+            ++end;
+        }
+        if (end > i + 1 && number >= 1 && number <= static_cast<int>(m_arguments.size())) {
+            command += m_arguments[number - 1]();
+        } else {
+            command += QStringView(m_template).mid(i, end - i);
+        }
+        i = end;
     }
     command = command.simplified();
     m_ui.tcl_command_line_edit->setText(command);

@@ -3,7 +3,11 @@
 // performance document: the ratios with their targets, every figure, the
 // machine's description, and the notes kept beside the benchmarks.
 //
-// Usage: vkt_bench_report --out FILE [--notes FILE] RESULT.json...
+// Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] RESULT.json...
+//
+// The instructions file has one line per benchmark: its name, the
+// instructions counted over its measured operations and their number,
+// separated by tabs.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -187,6 +191,23 @@ bool read_results(const QString& path, QMap<QString, FIGURE>& figures, QJsonObje
     return true;
 }
 
+// Instructions per operation by benchmark name; empty without a file.
+QMap<QString, double> read_instructions(const QString& path)
+{
+    QMap<QString, double> counts;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return counts;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() == 3 && fields[1].toDouble() > 0 && fields[2].toDouble() > 0) {
+            counts.insert(QString::fromUtf8(fields[0]), fields[1].toDouble() / fields[2].toDouble());
+        }
+    }
+    return counts;
+}
+
 QString read_text(const QString& path)
 {
     QFile file(path);
@@ -250,6 +271,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QString out_path;
     QString notes_path;
+    QString instructions_path;
     QStringList inputs;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -257,12 +279,14 @@ int main(int argc, char** argv)
             out_path = args[++i];
         } else if (args[i] == QLatin1String("--notes") && i + 1 < args.size()) {
             notes_path = args[++i];
+        } else if (args[i] == QLatin1String("--instructions") && i + 1 < args.size()) {
+            instructions_path = args[++i];
         } else {
             inputs << args[i];
         }
     }
     if (out_path.isEmpty() || inputs.isEmpty()) {
-        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] RESULT.json...\n");
+        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] RESULT.json...\n");
         return 1;
     }
 
@@ -273,6 +297,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const QMap<QString, double> instructions = read_instructions(instructions_path);
     int repetitions = 1;
     for (const FIGURE& f : figures) {
         repetitions = std::max(repetitions, f.repetitions);
@@ -285,14 +310,18 @@ int main(int argc, char** argv)
        << "measured in one run of `make bench` (scripts/bench.sh): a Release build, the offscreen platform, "
        << "the host's real Tcl interpreter. Each figure is the median of " << repetitions
        << " repetitions, wall-clock time per operation; the repetitions of all benchmarks of a program are "
-       << "interleaved, so that a ratio compares figures taken side by side. Regenerate this file with `make bench`.\n\n"
+       << "interleaved, so that a ratio compares figures taken side by side. Wall-clock figures move with the "
+       << "machine's load; the last column counts the instructions of the same operations with callgrind "
+       << "(only what runs inside the measured operation, after an uncounted first one), which repeats "
+       << "exactly and is the steadier guide to a ratio. Regenerate this file with `make bench`.\n\n"
        << "Run of " << context.value(QStringLiteral("date")).toString() << ".\n\n"
        << "## Machine\n\n| | |\n|---|---|\n"
        << machine_rows(context) << "\n"
        << "## Ratios\n\n"
-       << "| Measurement | Module | Peer | Ratio | Target | Met |\n|---|---:|---:|---:|---|---|\n";
+       << "| Measurement | Module | Peer | Ratio | Target | Met | Ratio (instructions) |\n"
+       << "|---|---:|---:|---:|---|---|---:|\n";
 
-    std::printf("%-84s %12s %12s %7s  %s\n", "ratio", "module", "peer", "ratio", "target");
+    std::printf("%-84s %12s %12s %7s %7s  %s\n", "ratio", "module", "peer", "ratio", "instr", "target");
     bool missing = false;
     for (const RATIO& r : s_ratios) {
         const auto m = figures.find(QString::fromLatin1(r.module));
@@ -300,7 +329,7 @@ int main(int argc, char** argv)
         if (m == figures.end() || p == figures.end()) {
             std::fprintf(stderr, "vkt_bench_report: no figure for %s or %s\n", r.module, r.peer);
             md << "| " << QString::fromUtf8(r.measurement) << QStringLiteral(" | — | — | — | ") << QString::fromUtf8(r.target_text)
-               << " | not measured |\n";
+               << QStringLiteral(" | not measured | — |\n");
             missing = true;
             continue;
         }
@@ -312,11 +341,17 @@ int main(int argc, char** argv)
             const bool ok = r.target == 1.0 ? ratio < 1.0 : ratio <= r.target;
             met = ok ? QStringLiteral("yes") : QStringLiteral("no");
         }
+        // The instruction ratio: the module's run name may carry the
+        // fixed-iterations suffix of the counting run, which the file leaves out.
+        const double mi = instructions.value(QString::fromLatin1(r.module), 0);
+        const double pi = instructions.value(QString::fromLatin1(r.peer), 0);
+        const QString instruction_ratio =
+            r.counter == nullptr && mi > 0 && pi > 0 ? QString::number(mi / pi, 'f', 2) : QStringLiteral("—");
         md << "| " << QString::fromUtf8(r.measurement) << " | " << format_value(mv, r.counter) << " | "
            << format_value(pv, r.counter) << " | " << QString::number(ratio, 'f', 2) << " | "
-           << QString::fromUtf8(r.target_text) << " | " << met << " |\n";
-        std::printf("%-84s %12s %12s %7.2f  %s %s\n", r.measurement, qPrintable(format_value(mv, r.counter)),
-                    qPrintable(format_value(pv, r.counter)), ratio, r.target_text,
+           << QString::fromUtf8(r.target_text) << " | " << met << " | " << instruction_ratio << " |\n";
+        std::printf("%-84s %12s %12s %7.2f %7s  %s %s\n", r.measurement, qPrintable(format_value(mv, r.counter)),
+                    qPrintable(format_value(pv, r.counter)), ratio, qPrintable(instruction_ratio), r.target_text,
                     r.target > 0 ? qPrintable(met) : "");
     }
 
@@ -336,14 +371,17 @@ int main(int argc, char** argv)
                     qPrintable(allocs("BM_lookup_module")), qPrintable(allocs("BM_lookup_unordered_map")));
     }
 
-    md << "\n## All figures\n\n| Benchmark | Time per operation | Counters |\n|---|---:|---|\n";
+    md << "\n## All figures\n\n| Benchmark | Time per operation | Instructions per operation | Counters |\n"
+       << "|---|---:|---:|---|\n";
     for (auto it = figures.begin(); it != figures.end(); ++it) {
         QStringList counters;
         for (auto c = it->counters.begin(); c != it->counters.end(); ++c) {
             counters << QStringLiteral("%1 = %2").arg(c.key()).arg(c.value(), 0, 'g', 4);
         }
-        md << "| `" << it.key() << "` | " << format_time(it->ns) << " | " << counters.join(QStringLiteral(", "))
-           << " |\n";
+        const double count = instructions.value(it.key(), 0);
+        md << "| `" << it.key() << "` | " << format_time(it->ns) << " | "
+           << (count > 0 ? QString::number(count, 'f', 0) : QStringLiteral("—")) << " | "
+           << counters.join(QStringLiteral(", ")) << " |\n";
     }
 
     if (!notes_path.isEmpty()) {

@@ -81,6 +81,20 @@ int run(int argc, char** argv)
     return 0;
 }
 
+__attribute__((noinline)) void measured(const std::function<void()>& operation)
+{
+    operation();
+}
+
+void iterations_from_environment(benchmark::internal::Benchmark* benchmark)
+{
+    const char* text = std::getenv("VKT_BENCH_ITERATIONS");
+    const long count = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+    if (count > 0) {
+        benchmark->Iterations(count)->Repetitions(1);
+    }
+}
+
 std::size_t heap_in_use()
 {
     const struct mallinfo2 info = mallinfo2();

@@ -6,8 +6,15 @@
 // benchmarks' item commands), and a reading of the heap in use.
 
 #include <cstddef>
+#include <functional>
 
 struct Tcl_Interp;
+
+namespace benchmark {
+namespace internal {
+class Benchmark;
+}
+}  // namespace benchmark
 
 namespace vkt_bench {
 
@@ -23,6 +30,15 @@ int run(int argc, char** argv);
 
 // Bytes of heap in use now, all arenas and mapped blocks together.
 std::size_t heap_in_use();
+
+// Runs one measured operation. It is never inlined, so that an instruction
+// counter told to count only inside it (scripts/bench.sh runs callgrind
+// with --toggle-collect on it) counts exactly the operation.
+void measured(const std::function<void()>& operation);
+
+// For ->Apply(): with VKT_BENCH_ITERATIONS set to a number, the benchmark
+// runs exactly that many iterations, once; otherwise nothing changes.
+void iterations_from_environment(benchmark::internal::Benchmark* benchmark);
 
 }  // namespace vkt_bench
 

@@ -5,6 +5,9 @@
 # Usage: scripts/bench.sh [BUILD_DIR]   (default build-bench)
 # BENCH_REPETITIONS (default 5) and BENCH_MIN_TIME (seconds, default 0.5)
 # trade time for steadier figures; BENCH_JOBS sets the build's parallelism.
+# Wall-clock figures move with the machine's load, so the comparisons are
+# also counted in instructions with callgrind, which repeats exactly;
+# BENCH_CALLGRIND=0 leaves that out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -31,9 +34,56 @@ for program in "${programs[@]}"; do
         --benchmark_out_format=json
 done
 
+# Instructions per operation: only what runs inside vkt_bench::measured is
+# counted, for a fixed number of iterations after an uncounted first one.
+instructions="$results/instructions.tsv"
+: >"$instructions"
+if [ "${BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
+    echo "== instruction counts (callgrind)" >&2
+    count_instructions() {  # program benchmark iterations
+        local out="$results/callgrind.${2//\//_}"
+        VKT_BENCH_ITERATIONS=$3 valgrind --tool=callgrind --collect-atstart=no \
+            --toggle-collect='vkt_bench::measured*' --callgrind-out-file="$out" \
+            "$build/bin/$1" "--benchmark_filter=^$2(/|\$)" >"$out.log" 2>&1 </dev/null
+        local ir
+        ir=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
+        printf '%s\t%s\t%s\n' "$2" "${ir:-0}" "$3" >>"$instructions"
+    }
+    jobs_running=0
+    while read -r program benchmark iterations; do
+        count_instructions "$program" "$benchmark" "$iterations" &
+        jobs_running=$((jobs_running + 1))
+        if [ "$jobs_running" -ge "$jobs" ]; then
+            wait -n
+            jobs_running=$((jobs_running - 1))
+        fi
+    done <<'LIST'
+bench_registration BM_register_module/10 3
+bench_registration BM_register_module_parse/10 3
+bench_registration BM_register_floor/10 3
+bench_registration BM_register_uiloader/10 3
+bench_registration BM_register_module/100 1
+bench_registration BM_register_module_parse/100 1
+bench_registration BM_register_floor/100 1
+bench_registration BM_register_uiloader/100 1
+bench_keystroke BM_keystroke_bare_settext 200
+bench_keystroke BM_keystroke_floor/20 50
+bench_keystroke BM_keystroke_module/20 50
+bench_keystroke BM_keystroke_floor/100 20
+bench_keystroke BM_keystroke_module/100 20
+bench_keystroke BM_linked_refill_direct 10
+bench_keystroke BM_linked_refill_post_additems 10
+bench_keystroke BM_linked_refill_post_insertitem 10
+bench_keystroke BM_linked_refill_floor_dialog 10
+bench_keystroke BM_linked_refill_module 10
+LIST
+    wait
+fi
+
 inputs=()
 for program in "${programs[@]}"; do
     inputs+=("$results/$program.json")
 done
 echo "== ratios" >&2
-"$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md "${inputs[@]}"
+"$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md \
+    --instructions "$instructions" "${inputs[@]}"
