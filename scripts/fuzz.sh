@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang-14 and runs each of them for a
 # bounded time from its committed seed corpus (fuzz/corpus/<target>).
-# Any crash, leak, sanitizer report, hang (a run above 10 s) or out-of-memory
+# fuzz/<target>.dict, when present, gives libFuzzer the words of the input
+# format. Any crash, leak, sanitizer report, hang (a run above 10 s) or out-of-memory
 # (above 2 GB) stops the target and fails the script; the input that did it
 # lands in <BUILD_DIR>/artifacts/<target>/. Keep such an input: copy it to
 # fuzz/regressions/<target>/, where the reliability suite replays it.
@@ -49,6 +50,10 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$artifacts"
     log=$build/$target.log
     echo "== fuzz: $target for $seconds s (log: $log)"
+    extra=()
+    if [ -f "fuzz/$target.dict" ]; then
+        extra+=(-dict="fuzz/$target.dict")
+    fi
     parallel=()
     if [ "$fuzz_jobs" -gt 1 ]; then
         parallel=(-jobs="$fuzz_jobs" -workers="$fuzz_jobs")
@@ -56,7 +61,7 @@ for target in "${targets[@]}"; do
     set +e
     "$build/bin/$target" "$corpus" "fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/" "${parallel[@]}" >"$log" 2>&1
+        -print_final_stats=1 -artifact_prefix="$artifacts/" "${extra[@]}" "${parallel[@]}" >"$log" 2>&1
     rc=$?
     set -e
     # fork mode writes the workers' output to fuzz-<n>.log in the current folder

@@ -5,10 +5,14 @@
 // a destroyed object (the sanitizer build checks that) or keep memory.
 
 #include "omba/vkt/vkt_dialog_box.h"
+#include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_manager.h"
+#include "omba/vkt/vkt_tcl_args_auto.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -16,6 +20,7 @@
 #include <QSignalSpy>
 #include <QWidget>
 
+#include <tcl.h>
 #include <tinyxml2.h>
 
 #include <malloc.h>
@@ -98,6 +103,7 @@ private slots:
     void manager_destroyed_while_open();
     void dialog_destroyed_while_picking_data();
     void dialog_destroyed_while_picking();
+    void linked_command_reopens_its_dialog();
     void thousand_dialogs_keep_no_memory();
 };
 
@@ -265,6 +271,46 @@ void TST_VKT_LIFETIMES::dialog_destroyed_while_picking()
     }
     manager.reset();
     parent.reset();
+}
+
+// A preset reaches a linked combo box's command unquoted, so it can run
+// vkt_open_dialog for the same dialog from inside the refill that the
+// preset started: the dialog is reset and preset again while the outer
+// preset is still in progress. The calls must nest and return. The inner
+// preset is the last to set the field; the outer refill is the last to
+// finish, so its items (the inner call's empty result first) stay.
+void TST_VKT_LIFETIMES::linked_command_reopens_its_dialog()
+{
+    Tcl_Interp* interp = vkt_test::interpreter();
+    QVERIFY(interp != nullptr);
+    QCOMPARE(Vkt_Init(interp), TCL_OK);
+    TASKS tasks("<subsystem><dialog id='one'>"
+                "<field value='-name' default='d'>name</field>"
+                "<combobox value='-item' cmd='list %1 b c' linked_field='name'>item</combobox>"
+                "<tcl>one %1 %2</tcl></dialog></subsystem>");
+    QWidget parent;
+    VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
+    manager->add_dialogs_from_tasks_window(QStringLiteral("reenter"), tasks.element, &parent);
+    VKT_DIALOG_BOX* dialog = parent.findChild<VKT_DIALOG_BOX*>();
+    QVERIFY(dialog != nullptr);
+
+    const char* script =
+        "proc ::reopen {} { vkt_open_dialog -subsystem reenter -name one -params name=inner }\n"
+        "vkt_open_dialog -subsystem reenter -name one -params {{name=[::reopen]}}";
+    QCOMPARE(Tcl_EvalEx(interp, script, -1, TCL_EVAL_GLOBAL), TCL_OK);
+    QVERIFY(dialog->isVisible());
+    auto* field = static_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("name")));
+    QVERIFY(field != nullptr);
+    QCOMPARE(field->get_line_edit()->text(), QStringLiteral("inner"));
+    auto* combo = dialog->findChild<QComboBox*>();
+    QVERIFY(combo != nullptr);
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(0), QString());
+    QCOMPARE(combo->itemText(1), QStringLiteral("b"));
+    QCOMPARE(dialog->get_tcl_command(), QStringLiteral("one -name inner -item"));
+    // the subsystem is emptied again for the other tests
+    TASKS empty("<subsystem/>");
+    manager->add_dialogs_from_tasks_window(QStringLiteral("reenter"), empty.element, nullptr);
 }
 
 // 1,000 dialogs made from a definition with every kind of component, shown,
