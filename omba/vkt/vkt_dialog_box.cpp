@@ -17,8 +17,147 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringView>
+#include <QVector>
+
+#include <vector>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
+
+namespace {
+
+bool is_ascii_digit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+/*
+ * Whether a contribution can take part in no marker but its own: it holds
+ * no "%", so no later pass finds a marker in it, and it does not begin with
+ * a digit, so it cannot lengthen the number of a marker whose "%" stands
+ * just before it. When every contribution is like that, the passes give the
+ * same command as one scan of the template.
+ */
+bool joins_no_marker(const QString& argument)
+{
+    return !argument.contains(QLatin1Char('%')) && (argument.isEmpty() || !is_ascii_digit(argument.at(0)));
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * replace_markers_pass_by_pass --
+ *
+ *	One pass per contribution, in order: the pass for n replaces every
+ *	"%n" that no further digit follows. Each pass searches the whole
+ *	command, what earlier passes inserted included, but not what it
+ *	inserts itself. The pass of a contribution that is not `present`
+ *	is skipped, and its marker stays.
+ *
+ * Results:
+ *	The command, not yet simplified.
+ *
+ *----------------------------------------------------------------------
+ */
+QString replace_markers_pass_by_pass(const QString& command_template, const QVector<QString>& arguments,
+                                     const std::vector<bool>& present)
+{
+    QString command = command_template;
+    QString rebuilt;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (!present[std::size_t(i)]) {
+            continue;
+        }
+        const QString& argument = arguments.at(i);
+        const QString placeholder = QString("%%1").arg(i + 1);
+
+        // One scan: copy the text between the markers and the arguments
+        // into `rebuilt`; the command is copied only when a marker occurs.
+        int copied = 0;
+        int from = 0;
+        bool replaced = false;
+        for (;;) {
+            const int found = command.indexOf(placeholder, from, Qt::CaseSensitive);
+            if (found < 0) {
+                break;
+            }
+            const int end = found + placeholder.size();
+            if (end < command.size() && is_ascii_digit(command.at(end))) {
+                // A longer number: not this component's marker.
+                from = end;
+                continue;
+            }
+            if (!replaced) {
+                rebuilt.clear();
+                rebuilt.reserve(command.size() + argument.size());
+                replaced = true;
+            }
+            rebuilt.append(QStringView(command).mid(copied, found - copied));
+            rebuilt.append(argument);
+            copied = end;
+            from = end;
+        }
+        if (replaced) {
+            rebuilt.append(QStringView(command).mid(copied));
+            command.swap(rebuilt);
+        }
+    }
+    return command;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * replace_markers_in_one_scan --
+ *
+ *	The same replacement in one scan of the template, for contributions
+ *	that pass joins_no_marker: every "%" followed by a run of digits
+ *	without a leading zero whose number is 1 to the number of
+ *	contributions becomes that contribution; anything else stays.
+ *
+ * Results:
+ *	The command, not yet simplified.
+ *
+ *----------------------------------------------------------------------
+ */
+QString replace_markers_in_one_scan(const QString& command_template, const QVector<QString>& arguments)
+{
+    const int size = command_template.size();
+    QString command;
+    int copied = 0;
+    int from = 0;
+    for (;;) {
+        const int percent = command_template.indexOf(QLatin1Char('%'), from);
+        if (percent < 0) {
+            break;
+        }
+        int end = percent + 1;
+        qint64 number = 0;
+        while (end < size && is_ascii_digit(command_template.at(end))) {
+            if (number <= arguments.size()) {
+                number = number * 10 + (command_template.at(end).unicode() - '0');
+            }
+            ++end;
+        }
+        from = end;
+        const bool marker = end > percent + 1 && command_template.at(percent + 1) != QLatin1Char('0');
+        if (!marker || number > arguments.size()) {
+            continue;
+        }
+        if (command.isNull()) {
+            command.reserve(size + 64);
+        }
+        command.append(QStringView(command_template).mid(copied, percent - copied));
+        command.append(arguments.at(int(number) - 1));
+        copied = end;
+    }
+    if (copied == 0) {
+        return command_template;
+    }
+    command.append(QStringView(command_template).mid(copied));
+    return command;
+}
+
+}  // namespace
 
 /*
  *----------------------------------------------------------------------
@@ -325,6 +464,10 @@ void VKT_DIALOG_BOX::set_valid(bool valid)
  *	inserts itself. A marker numbered beyond the last component stays as
  *	written.
  *
+ *	Every keystroke comes here, so when no contribution can join another
+ *	marker (joins_no_marker) the template is scanned once instead, which
+ *	gives the same command.
+ *
  * Side effects:
  *	Shows the command in the preview line and as its tool tip, replacing
  *	whatever the user typed there.
@@ -333,47 +476,20 @@ void VKT_DIALOG_BOX::set_valid(bool valid)
  */
 void VKT_DIALOG_BOX::update_tcl_command()
 {
-    QString command = m_tcl_command_template;
-    QString rebuilt;
-    for (int i = 0; i < m_component_list.size(); ++i) {
-        VKT_COMPONENT* component = m_component_list.at(i);
-        if (component == nullptr) {
-            continue;
-        }
-        const QString argument = component->get_tcl_argument();
-        const QString placeholder = QString("%%1").arg(i + 1);
-
-        // One scan: copy the text between the markers and the arguments
-        // into `rebuilt`; the command is copied only when a marker occurs.
-        int copied = 0;
-        int from = 0;
-        bool replaced = false;
-        for (;;) {
-            const int found = command.indexOf(placeholder, from, Qt::CaseSensitive);
-            if (found < 0) {
-                break;
-            }
-            const int end = found + placeholder.size();
-            if (end < command.size() && command.at(end) >= QLatin1Char('0') && command.at(end) <= QLatin1Char('9')) {
-                // A longer number: not this component's marker.
-                from = end;
-                continue;
-            }
-            if (!replaced) {
-                rebuilt.clear();
-                rebuilt.reserve(command.size() + argument.size());
-                replaced = true;
-            }
-            rebuilt.append(QStringView(command).mid(copied, found - copied));
-            rebuilt.append(argument);
-            copied = end;
-            from = end;
-        }
-        if (replaced) {
-            rebuilt.append(QStringView(command).mid(copied));
-            command.swap(rebuilt);
-        }
+    QVector<QString> arguments;
+    arguments.reserve(m_component_list.size());
+    std::vector<bool> present;
+    present.reserve(std::size_t(m_component_list.size()));
+    bool one_scan = true;
+    for (VKT_COMPONENT* component : qAsConst(m_component_list)) {
+        // An entry is null only while the dialog is being destroyed; its
+        // marker then stays.
+        present.push_back(component != nullptr);
+        arguments.append(component != nullptr ? component->get_tcl_argument() : QString());
+        one_scan = one_scan && component != nullptr && joins_no_marker(arguments.constLast());
     }
+    const QString command = one_scan ? replace_markers_in_one_scan(m_tcl_command_template, arguments)
+                                     : replace_markers_pass_by_pass(m_tcl_command_template, arguments, present);
     set_tcl_command(command.simplified());
 }
 

@@ -341,6 +341,12 @@ void TST_VKT_DIALOG_BOX::preview_data()
     QTest::newRow("argument not searched in its own pass") << "%1" << QStringList{"%1%1"} << "%1%1";
     QTest::newRow("blanks inside an argument") << "cmd %1" << QStringList{"a  b"} << "cmd a b";
     QTest::newRow("line breaks and tabs") << "\n  cmd\n\t%1  \r\n%2\n" << QStringList{"x", "y"} << "cmd x y";
+    QTest::newRow("inserted digit completes a later marker") << "%%1" << QStringList{"2", "X"} << "X";
+    QTest::newRow("inserted digit stops a later marker") << "%2%1" << QStringList{"5", "B"} << "%25";
+    QTest::newRow("leading zero is no marker") << "%01 %1" << QStringList{"A"} << "%01 A";
+    QTest::newRow("huge number stays") << "%99999999999999999999 %1" << QStringList{"A"}
+                                       << "%99999999999999999999 A";
+    QTest::newRow("lone percent signs stay") << "100% %1 %" << QStringList{"A"} << "100% A %";
     QTest::newRow("empty template") << "" << QStringList{"x"} << "";
     QTest::newRow("only blanks") << "  %1  " << QStringList{""} << "";
     QTest::newRow("non-ASCII kept") << "put %1" << QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9")}
