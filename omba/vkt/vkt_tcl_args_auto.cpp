@@ -247,12 +247,12 @@ std::uint32_t VKT_OPTION_TABLE::hash(const char* text)
     return h;
 }
 
-VKT_OPTION_TABLE::NODE* VKT_OPTION_TABLE::find_node(const char* text) const
+VKT_OPTION_TABLE::NODE* VKT_OPTION_TABLE::find_node(const char* text, std::uint32_t text_hash) const
 {
     if (text == nullptr || m_buckets == nullptr) {
         return nullptr;
     }
-    for (NODE* node = m_buckets[hash(text) % m_bucket_count]; node != nullptr; node = node->next) {
+    for (NODE* node = m_buckets[text_hash % m_bucket_count]; node != nullptr; node = node->next) {
         if (huv_strcmp(node->key, text) == 0) {
             return node;
         }
@@ -262,7 +262,12 @@ VKT_OPTION_TABLE::NODE* VKT_OPTION_TABLE::find_node(const char* text) const
 
 const VKT_OPTION_TABLE::NODE* VKT_OPTION_TABLE::find(const char* text) const
 {
-    return find_node(text);
+    return find_node(text, hash(text));
+}
+
+const VKT_OPTION_TABLE::NODE* VKT_OPTION_TABLE::find(const char* text, std::uint32_t text_hash) const
+{
+    return find_node(text, text_hash);
 }
 
 /*
@@ -286,7 +291,7 @@ const VKT_OPTION_TABLE::NODE* VKT_OPTION_TABLE::find(const char* text) const
 
 std::int32_t& VKT_OPTION_TABLE::find_or_insert(const char* text)
 {
-    if (NODE* found = find_node(text)) {
+    if (NODE* found = find_node(text, hash(text))) {
         return found->value;
     }
     NODE* node = new NODE{text, 0, nullptr, nullptr};
@@ -419,8 +424,10 @@ int vkt_name_to_auto_argument(const char* text)
 {
     const VKT_OPTION_TABLE& options = vkt_option_table();
     const bool empty = text == nullptr || text[0] == '\0';
+    // Both tables hash alike, so a text that is not a full name is hashed once.
+    const std::uint32_t text_hash = empty ? 0 : VKT_OPTION_TABLE::hash(text);
     if (!empty) {
-        if (const VKT_OPTION_TABLE::NODE* node = options.find(text)) {
+        if (const VKT_OPTION_TABLE::NODE* node = options.find(text, text_hash)) {
             return node->value;
         }
     }
@@ -428,7 +435,7 @@ int vkt_name_to_auto_argument(const char* text)
     if (empty) {
         return VKT_AUTO_ARGUMENT_EMPTY;
     }
-    const VKT_OPTION_TABLE::NODE* node = abbreviations.find(text);
+    const VKT_OPTION_TABLE::NODE* node = abbreviations.find(text, text_hash);
     return node != nullptr ? node->value : 0;
 }
 

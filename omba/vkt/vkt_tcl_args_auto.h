@@ -58,6 +58,9 @@ public:
 
     // The node of `text`, or null (also for a null text or a cleared table).
     const NODE* find(const char* text) const;
+    // The same, with the text's hash already made, so that one text can be
+    // looked up in several tables for the price of one hash.
+    const NODE* find(const char* text, std::uint32_t text_hash) const;
     // The value slot of `text`, made with value 0 when it is new.
     std::int32_t& find_or_insert(const char* text);
     // Grows the bucket array for `required` entries.
@@ -73,7 +76,7 @@ public:
     std::int32_t collision_count() const { return m_collision_count; }
 
 private:
-    NODE* find_node(const char* text) const;
+    NODE* find_node(const char* text, std::uint32_t text_hash) const;
 
     std::uint32_t m_bucket_count;
     std::uint32_t m_entry_count;
