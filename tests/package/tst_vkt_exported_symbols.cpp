@@ -53,6 +53,12 @@ private slots:
 
 void TST_VKT_EXPORTED_SYMBOLS::only_the_interface_is_exported()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers export symbols of their own (__odr_asan.*, the type
+    // information their checks need); the shipped library is the plain
+    // build, which this test checks there.
+    QSKIP("a sanitizer build exports the sanitizers' own symbols");
+#endif
     const QMap<QString, QString> symbols = defined_symbols();
     QVERIFY2(!symbols.isEmpty(), "nm gave nothing");
 
