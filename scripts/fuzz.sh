@@ -64,9 +64,12 @@ for target in "${targets[@]}"; do
         -print_final_stats=1 -artifact_prefix="$artifacts/" "${extra[@]}" "${parallel[@]}" >"$log" 2>&1
     rc=$?
     set -e
-    # fork mode writes the workers' output to fuzz-<n>.log in the current folder
-    execs=$(grep -h 'stat::number_of_executed_units' "$log" fuzz-*.log 2>/dev/null |
-            awk '{ n += $2 } END { print n + 0 }')
+    # Parallel workers write their output to fuzz-<n>.log in the current folder.
+    logs=("$log")
+    for worker_log in fuzz-*.log; do
+        [ -f "$worker_log" ] && logs+=("$worker_log")
+    done
+    execs=$(cat "${logs[@]}" | awk '/stat::number_of_executed_units/ { n += $2 } END { print n + 0 }')
     rm -f fuzz-*.log
     if [ "$rc" -ne 0 ]; then
         echo "fuzz: $target FAILED (exit $rc); last lines of $log:" >&2
