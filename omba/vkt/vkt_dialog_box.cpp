@@ -19,8 +19,6 @@
 #include <QStringView>
 #include <QVector>
 
-#include <vector>
-
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 namespace {
@@ -59,12 +57,12 @@ bool joins_no_marker(const QString& argument)
  *----------------------------------------------------------------------
  */
 QString replace_markers_pass_by_pass(const QString& command_template, const QVector<QString>& arguments,
-                                     const std::vector<bool>& present)
+                                     const QVector<bool>& present)
 {
     QString command = command_template;
     QString rebuilt;
     for (int i = 0; i < arguments.size(); ++i) {
-        if (!present[std::size_t(i)]) {
+        if (!present.at(i)) {
             continue;
         }
         const QString& argument = arguments.at(i);
@@ -478,13 +476,15 @@ void VKT_DIALOG_BOX::update_tcl_command()
 {
     QVector<QString> arguments;
     arguments.reserve(m_component_list.size());
-    std::vector<bool> present;
-    present.reserve(std::size_t(m_component_list.size()));
+    // A QVector, not a std::vector: the standard library's out-of-line
+    // template code would be exported from the module.
+    QVector<bool> present;
+    present.reserve(m_component_list.size());
     bool one_scan = true;
     for (VKT_COMPONENT* component : qAsConst(m_component_list)) {
         // An entry is null only while the dialog is being destroyed; its
         // marker then stays.
-        present.push_back(component != nullptr);
+        present.append(component != nullptr);
         arguments.append(component != nullptr ? component->get_tcl_argument() : QString());
         one_scan = one_scan && component != nullptr && joins_no_marker(arguments.constLast());
     }
