@@ -3,7 +3,10 @@
 #   1. the normal build (RelWithDebInfo) and its ctest run;
 #   2. the sanitizer build (gcc, AddressSanitizer with LeakSanitizer and
 #      UBSan; -DVKT_SANITIZE=ON) in <BUILD_DIR>-asan, running the whole
-#      ctest suite again, where any sanitizer report fails its test;
+#      ctest suite again, where any sanitizer report fails its test, but
+#      the benchmark smoke runs (timings mean nothing there, and Debian's
+#      Google Benchmark 1.7 DoNotOptimize of a pointer reads a null
+#      pointer under gcc's AddressSanitizer);
 #   3. the fuzz targets (clang-14, libFuzzer; -DVKT_BUILD_FUZZ=ON) in
 #      <BUILD_DIR>-fuzz, each run for a bounded time (VKT_FUZZ_SECONDS,
 #      60 by default) from its committed seed corpus.
@@ -24,7 +27,7 @@ cmake --build "$build" -j "$jobs"
 
 if [ "${VKT_TEST_SKIP_SANITIZE:-0}" != 1 ]; then
     echo "== test: sanitizer build in $build-asan"
-    cmake -S . -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKT_SANITIZE=ON
+    cmake -S . -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKT_SANITIZE=ON -DVKT_BUILD_BENCH=OFF
     cmake --build "$build-asan" -j "$san_jobs"
     # The options and suppressions come with each test (cmake/sanitizers.cmake);
     # the exported copy reaches the programs that test scripts start.
