@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include <limits>
 #include <new>
 #include <string>
 
@@ -49,6 +50,10 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
     if (m_line_edit == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
+    // A line edit keeps 32,767 characters unless told otherwise; a longer
+    // default or preset would be cut without a word and the command built
+    // from the cut text.
+    m_line_edit->setMaxLength(std::numeric_limits<int>::max());
     connect(m_line_edit, SIGNAL(textChanged(const QString&)), this, SIGNAL(changed()), Qt::AutoConnection);
     m_picker_button = new (std::nothrow) QToolButton(this);
     if (m_picker_button == nullptr) {

@@ -139,6 +139,9 @@ void TST_VKT_FIELD::contribution_data()
     QTest::newRow("quotes True is off") << "True" << "" << "-n" << "a" << "-n a";
     QTest::newRow("braces TRUE is off") << "" << "TRUE" << "-n" << "a" << "-n a";
     QTest::newRow("braces blank true is off") << "" << " true" << "-n" << "a" << "-n a";
+    // Longer than a line edit keeps by default: nothing may be cut.
+    const QString long_text(40000, QLatin1Char('x'));
+    QTest::newRow("40,000 characters kept") << "true" << "" << "-n" << long_text << "-n \"" + long_text + "\"";
 }
 
 void TST_VKT_FIELD::contribution()

@@ -107,12 +107,11 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text_data()
         << QStringLiteral("<dialog><title>Big</title><label word_wrap='true'>") + long_text +
                QStringLiteral("</label><tcl>big</tcl></dialog>")
         << 60 << "Big" << "big" << 0 << false;
-    // The line edit holds at most 32767 characters (its maximum length), so
-    // a longer default is cut there.
+    // The field's line holds the whole default: nothing is cut.
     QTest::newRow("4.8 MB field default")
         << QStringLiteral("<dialog><field default='") + long_text +
                QStringLiteral("'>f</field><tcl>x %1</tcl></dialog>")
-        << 60 << untitled << (QStringLiteral("x ") + long_text.left(32767)).simplified() << 1 << false;
+        << 60 << untitled << (QStringLiteral("x ") + long_text).simplified() << 1 << false;
     QTest::newRow("4.8 MB of comment") << QStringLiteral("<dialog><!--") + long_text +
                                               QStringLiteral("--><title>T</title><tcl>c</tcl></dialog>")
                                        << 30 << "T" << "c" << 0 << false;
