@@ -31,7 +31,7 @@ QString utf8(const char* text)
 QString located(const QString& file, int line, const QString& message)
 {
     if (line > 0) {
-        return QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message);
+        return QStringLiteral("%1:%2: %3").arg(file, QString::number(line), message);
     }
     return QStringLiteral("%1: %2").arg(file, message);
 }

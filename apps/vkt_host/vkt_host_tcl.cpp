@@ -164,7 +164,7 @@ int VKT_HOST_TCL::run_script(const QString& path)
         if (code != TCL_OK && !m_exit_requested) {
             const int line = 1 + static_cast<int>(std::count(start, command_start, '\n'));
             m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
-                              QStringLiteral("the script %1 stopped at line %2").arg(path).arg(line));
+                              QStringLiteral("the script %1 stopped at line %2").arg(path, QString::number(line)));
         }
     }
     wexl_post("info script {}", true, nullptr);

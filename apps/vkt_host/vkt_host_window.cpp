@@ -220,7 +220,7 @@ void VKT_HOST_WINDOW::rebuild_tree()
             child->setData(0, ROLE_SUBSYSTEM, subsystem.name);
             child->setData(0, ROLE_ID, dialog.id);
             child->setData(0, ROLE_IS_DIALOG, true);
-            child->setToolTip(0, QStringLiteral("%1:%2").arg(QFileInfo(subsystem.file).fileName()).arg(dialog.line));
+            child->setToolTip(0, QStringLiteral("%1:%2").arg(QFileInfo(subsystem.file).fileName(), QString::number(dialog.line)));
             if (first_dialog == nullptr) {
                 first_dialog = child;
             }
