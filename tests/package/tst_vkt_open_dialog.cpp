@@ -13,7 +13,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_manager.h"
 #include "omba/vkt/vkt_tcl_args_auto.h"
-#include "tests/package/vkt_package_fixture.h"
+#include "tests/support/vkt_test_support.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "host/jop_hash.h"
 #include "host/wexl.h"
 #include "omba/vkt/vkt_tcl_args_auto.h"
-#include "tests/package/vkt_package_fixture.h"
+#include "tests/support/vkt_test_support.h"
 
 #include <QSet>
 #include <QtTest>
@@ -161,8 +161,8 @@ void TST_VKT_OPTION_TABLE::null_name_is_empty()
 void TST_VKT_OPTION_TABLE::illegal_values_are_internal_errors()
 {
     const char* const message = "The calling function has passed an illegal VKT_AUTO_ARGUMENT_ENUM";
-    VKT_PACKAGE_VERIFY_INTERNAL_ERROR(vkt_auto_argument_to_name(0), message, "vkt_tcl_args_auto");
-    VKT_PACKAGE_VERIFY_INTERNAL_ERROR(vkt_auto_argument_to_name(7), message, "vkt_tcl_args_auto");
+    VKT_VERIFY_INTERNAL_ERROR(vkt_auto_argument_to_name(0), message, "vkt_tcl_args_auto");
+    VKT_VERIFY_INTERNAL_ERROR(vkt_auto_argument_to_name(7), message, "vkt_tcl_args_auto");
 
     // Values above the range come from one line, values below it from another.
     auto line_of = [](int value) {
@@ -383,7 +383,7 @@ void TST_VKT_OPTION_TABLE::argument_processing_without_args()
 {
     const char* argv[] = {"vkt_open_dialog"};
     bool handled = false;
-    VKT_PACKAGE_VERIFY_INTERNAL_ERROR(vkt_open_dialog_process_arguments(nullptr, &handled, 1, argv), "args != 0",
+    VKT_VERIFY_INTERNAL_ERROR(vkt_open_dialog_process_arguments(nullptr, &handled, 1, argv), "args != 0",
                               "vkt_tcl_args_auto");
 }
 

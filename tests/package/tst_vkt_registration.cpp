@@ -4,7 +4,7 @@
 
 #include "host/wexl.h"
 #include "omba/vkt/vkt_tcl_args_auto.h"
-#include "tests/package/vkt_package_fixture.h"
+#include "tests/support/vkt_test_support.h"
 
 #include <QtTest>
 
@@ -221,7 +221,7 @@ void TST_VKT_REGISTRATION::register_without_interpreter()
 {
     wexl_set_interpreter(nullptr);
     JOURNAL journal;
-    VKT_PACKAGE_VERIFY_INTERNAL_ERROR(vkt_vkt_register_tcl(),
+    VKT_VERIFY_INTERNAL_ERROR(vkt_vkt_register_tcl(),
                                       "A Tcl interpreter must exist before registering ::morvane::vkt!",
                                       "vkt_tcl_args_auto");
     QCOMPARE(journal.lines(), s_register_calls.mid(0, 4));
@@ -233,7 +233,7 @@ void TST_VKT_REGISTRATION::unregister_without_interpreter()
 {
     wexl_set_interpreter(nullptr);
     JOURNAL journal;
-    VKT_PACKAGE_VERIFY_INTERNAL_ERROR(vkt_vkt_unregister_tcl(),
+    VKT_VERIFY_INTERNAL_ERROR(vkt_vkt_unregister_tcl(),
                                       "A Tcl interpreter must exist before unregistering ::morvane::vkt!",
                                       "vkt_tcl_args_auto");
     QCOMPARE(journal.lines(), QStringList{"wexl_get_interpreter"});
