@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the README's two commands on a really fresh Debian 12: makes a minimal
+# Debian 12 root with mmdebstrap (essential packages and apt, nothing else),
+# copies a clean clone of the current commit into it, and runs
+# scripts/demo.sh and then scripts/test.sh inside it with chroot, as root,
+# without a display. Whatever the project forgot to install shows here,
+# whereas a developer's machine may have it by chance.
+#
+# Run by hand, as root, on a Debian machine: it downloads a whole root (about
+# 1.5 GB once the dependencies are in), so the test run does not call it.
+# The root uses this machine's apt sources.
+#
+# Usage: scripts/fresh-machine-test.sh [WORK_DIR]    (default /tmp/vkt-fresh)
+#   VKT_FRESH_KEEP=1           keep the root afterwards (default: removed)
+#   VKT_FRESH_SKIP_TEST=1      run the demo only
+#   VKT_FRESH_TEST_ENV="..."   variables for the test command, for example
+#                              "VKT_FUZZ_SECONDS=10"
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-/tmp/vkt-fresh}
+root=$work/root
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "fresh-machine-test: run as root (chroot and mounts need it)" >&2
+    exit 2
+fi
+if ! command -v mmdebstrap >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
+fi
+
+sources=
+for f in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
+    if [ -s "$f" ]; then sources=$f; break; fi
+done
+if [ -z "$sources" ]; then
+    echo "fresh-machine-test: no apt sources on this machine to build the root from" >&2
+    exit 2
+fi
+
+mounted=()
+cleanup() {
+    for ((i=${#mounted[@]}-1; i>=0; i--)); do
+        umount -l "${mounted[i]}" 2>/dev/null || true
+    done
+    if [ "${VKT_FRESH_KEEP:-0}" != 1 ]; then
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+rm -rf "$work"
+mkdir -p "$work"
+echo "== fresh-machine-test: making a minimal Debian 12 root in $root (sources: $sources)"
+mmdebstrap --variant=minbase --quiet bookworm "$root" "$sources"
+
+echo "== fresh-machine-test: copying a clone of $(git -C "$repo" rev-parse --short HEAD)"
+git clone --quiet --no-local "$repo" "$root/root/omba_vkt"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+for m in proc sys dev dev/pts; do
+    mkdir -p "$root/$m"
+    mount --bind "/$m" "$root/$m"
+    mounted+=("$root/$m")
+done
+
+in_root() {
+    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        ${VKT_FRESH_TEST_ENV:-} /bin/bash -c "cd /root/omba_vkt && $1"
+}
+
+start=$(date +%s)
+echo "== fresh-machine-test: bash scripts/demo.sh"
+in_root "bash scripts/demo.sh"
+demo_end=$(date +%s)
+echo "== fresh-machine-test: demo passed in $((demo_end - start)) s"
+
+if [ "${VKT_FRESH_SKIP_TEST:-0}" != 1 ]; then
+    echo "== fresh-machine-test: bash scripts/test.sh"
+    in_root "bash scripts/test.sh"
+    echo "== fresh-machine-test: test command passed in $(( $(date +%s) - demo_end )) s"
+fi
+echo "== fresh-machine-test: passed"
