@@ -130,17 +130,10 @@ void VKT_BENCH_FLOOR_DIALOG::fill_items(QComboBox* combobox, const QString& comm
     if (wexl_post(command.toLocal8Bit().constData(), true, &result) != TCL_OK) {
         return;
     }
-    int count = 0;
-    const char** elements = nullptr;
-    if (Tcl_SplitList(nullptr, result.c_str(), &count, &elements) != TCL_OK) {
+    QStringList items;
+    if (!wexl_split_list(result.c_str(), &items)) {
         return;
     }
-    QStringList items;
-    items.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        items.append(QString::fromUtf8(elements[i]));
-    }
-    Tcl_Free(reinterpret_cast<char*>(elements));
     combobox->clear();
     combobox->addItems(items);
 }

@@ -105,6 +105,11 @@ std::string dask_drl_get_library_folder()
     return own_folder();
 }
 
+std::string dask_drl_get_host_folder()
+{
+    return own_folder();
+}
+
 void dask_drl_set_library_folder(const std::string& folder)
 {
     FOLDER& setting = folder_setting();

@@ -41,3 +41,8 @@ HOST_EXPORT std::string dask_drl_platform_name(const char* file_name);
 // restores the default (the host layer's own folder).
 HOST_EXPORT std::string dask_drl_get_library_folder();
 HOST_EXPORT void dask_drl_set_library_folder(const std::string& folder);
+
+// The folder of the file that holds the host layer's own library (found
+// with dladdr, links resolved): the default library folder, whatever the
+// setting says. "" when it cannot be found.
+HOST_EXPORT std::string dask_drl_get_host_folder();

@@ -9,6 +9,9 @@
 // the empty text, so huv_strcmp(nullptr, "") is 0.
 HOST_EXPORT int huv_strcmp(const char* a, const char* b);
 
+// The text, or "" for a null pointer: for C texts that may be absent.
+HOST_EXPORT const char* huv_text_or_empty(const char* text);
+
 // Whether the host runs with its Qt application: true while a
 // QCoreApplication instance exists. At an ordinary process exit, static
 // objects are destroyed after the application object, so this answers false

@@ -91,11 +91,6 @@ PACKAGE* find_package(const std::string& name)
     return nullptr;
 }
 
-const char* text_or_empty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
 void set_result(Tcl_Interp* interp, const std::string& text)
 {
     if (interp != nullptr) {
@@ -143,10 +138,10 @@ int dispatch(ClientData data, Tcl_Interp* interp, int argc, const char** argv)
         set_result(interp, report.what());
     } catch (const std::exception& error) {
         Tcl_ResetResult(interp);
-        set_result(interp, std::string("error in command \"") + text_or_empty(entry->name) + "\": " + error.what());
+        set_result(interp, std::string("error in command \"") + huv_text_or_empty(entry->name) + "\": " + error.what());
     } catch (...) {
         Tcl_ResetResult(interp);
-        set_result(interp, std::string("error in command \"") + text_or_empty(entry->name) + "\"");
+        set_result(interp, std::string("error in command \"") + huv_text_or_empty(entry->name) + "\"");
     }
     return TCL_ERROR;
 }
@@ -304,17 +299,17 @@ void wexl_set_dynamically_loading(bool dynamically)
 void wexl_begin_package_setup(const char* package, const char* version, const char* library,
                               const char* setup_name, bool unregistering)
 {
-    note("wexl_begin_package_setup", text_or_empty(package));
+    note("wexl_begin_package_setup", huv_text_or_empty(package));
     SETUP& setup = layer().setup;
     if (setup.active) {
         qWarning("wexl_begin_package_setup: the setup of \"%s\" was not ended", setup.package.c_str());
     }
     setup.active = true;
     setup.unregistering = unregistering;
-    setup.package = text_or_empty(package);
-    setup.version = text_or_empty(version);
-    setup.library = text_or_empty(library);
-    setup.setup_name = text_or_empty(setup_name);
+    setup.package = huv_text_or_empty(package);
+    setup.version = huv_text_or_empty(version);
+    setup.library = huv_text_or_empty(library);
+    setup.setup_name = huv_text_or_empty(setup_name);
 }
 
 void wexl_end_package_setup()
@@ -418,7 +413,7 @@ std::vector<std::string> wexl_get_registered_packages()
 std::vector<std::string> wexl_get_package_commands(const char* package)
 {
     std::vector<std::string> names;
-    if (const PACKAGE* found = find_package(text_or_empty(package))) {
+    if (const PACKAGE* found = find_package(huv_text_or_empty(package))) {
         for (const WEXL_CALLBACK* entry : found->entries) {
             names.push_back(entry->name);
         }
@@ -466,7 +461,7 @@ std::string record_name(const WEXL_CMD_DEFINITION* definition, const WEXL_ARGUME
     if (definition == nullptr || definition->value_to_name == nullptr) {
         return std::string();
     }
-    return text_or_empty(definition->value_to_name(record.option));
+    return huv_text_or_empty(definition->value_to_name(record.option));
 }
 
 const char* const s_help_names[3] = {"h", "help", "long_help"};
@@ -512,7 +507,7 @@ std::string WEXL_CMD::option_list() const
  */
 std::string WEXL_CMD::usage() const
 {
-    const char* name = m_definition != nullptr ? text_or_empty(m_definition->name) : "";
+    const char* name = m_definition != nullptr ? huv_text_or_empty(m_definition->name) : "";
     std::string text = name;
     if (m_definition != nullptr && m_definition->family != nullptr && m_definition->family[0] != '\0') {
         text.append(" (").append(m_definition->family).append(")");
@@ -586,7 +581,7 @@ int WEXL_ARGS::process_tcl_command_arguments(const WEXL_CMD* cmd, bool* handled,
     const WEXL_CMD_DEFINITION* definition = cmd->definition();
 
     for (int i = 1; i < argc; i += 2) {
-        const char* word = text_or_empty(argv[i]);
+        const char* word = huv_text_or_empty(argv[i]);
         int option = 0;
         if (word[0] == '-' && definition->name_to_value != nullptr) {
             option = definition->name_to_value(word + 1);
@@ -615,7 +610,7 @@ int WEXL_ARGS::process_tcl_command_arguments(const WEXL_CMD* cmd, bool* handled,
             m_options.clear();
             return TCL_ERROR;
         }
-        const char* value = text_or_empty(argv[i + 1]);
+        const char* value = huv_text_or_empty(argv[i + 1]);
 
         auto given = std::find_if(m_options.begin(), m_options.end(),
                                   [option](const OPTION& o) { return o.option == option; });
@@ -714,7 +709,7 @@ void report_post(const char* command, int code, const std::string& result)
  */
 int wexl_post(const char* command, bool quiet, std::string* result)
 {
-    note("wexl_post", text_or_empty(command));
+    note("wexl_post", huv_text_or_empty(command));
     std::string text;
     int code = TCL_ERROR;
     Tcl_Interp* interp = layer().interp;
@@ -723,13 +718,13 @@ int wexl_post(const char* command, bool quiet, std::string* result)
     } else {
         Tcl_Preserve(interp);
         Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
-        code = Tcl_EvalEx(interp, text_or_empty(command), -1, TCL_EVAL_GLOBAL);
+        code = Tcl_EvalEx(interp, huv_text_or_empty(command), -1, TCL_EVAL_GLOBAL);
         text = Tcl_GetStringResult(interp);
         Tcl_RestoreInterpState(interp, state);
         Tcl_Release(interp);
     }
     if (!quiet) {
-        report_post(text_or_empty(command), code, text);
+        report_post(huv_text_or_empty(command), code, text);
     }
     if (result != nullptr) {
         *result = std::move(text);

@@ -13,6 +13,8 @@
 
 #include <tcl.h>
 
+#include <QStringList>
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -227,3 +229,11 @@ HOST_EXPORT int wexl_post(const char* command, bool quiet, std::string* result);
 // Called after every non-quiet wexl_post with the command, the code and the result.
 using WEXL_POST_OBSERVER = void (*)(const char* command, int code, const std::string& result, void* data);
 HOST_EXPORT void wexl_set_post_observer(WEXL_POST_OBSERVER observer, void* data);
+
+// ---------------------------------------------------------------------------
+// Lists
+
+// Splits a text by the Tcl list rules, without an interpreter, and decodes
+// each element from UTF-8. True with the elements in *items when the text is
+// a well-formed list; false, with *items untouched, otherwise.
+HOST_EXPORT bool wexl_split_list(const char* text, QStringList* items);

@@ -2,12 +2,14 @@
 
 #include "apps/vkt_host/vkt_host_tcl.h"
 
+#include "host/dask_drl.h"
 #include "host/wexl.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <dlfcn.h>
+
 
 #include <string>
 
@@ -37,11 +39,7 @@ bool run_quietly(const QString& command, QString* result)
 
 QString VKT_HOST_MODULE::default_library_folder()
 {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&wexl_post), &info) == 0 || info.dli_fname == nullptr) {
-        return QString();
-    }
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QString::fromStdString(dask_drl_get_host_folder());
 }
 
 /*

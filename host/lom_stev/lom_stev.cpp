@@ -38,15 +38,7 @@ QStringList candidate_names()
     if (wexl_post("::lom_stev::candidates", true, &result) != TCL_OK) {
         return names;
     }
-    int count = 0;
-    const char** elements = nullptr;
-    if (Tcl_SplitList(nullptr, result.c_str(), &count, &elements) != TCL_OK) {
-        return names;
-    }
-    for (int i = 0; i < count; ++i) {
-        names.append(QString::fromUtf8(elements[i]));
-    }
-    Tcl_Free(reinterpret_cast<char*>(elements));
+    wexl_split_list(result.c_str(), &names);
     return names;
 }
 

@@ -25,37 +25,6 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
 /*
  *----------------------------------------------------------------------
  *
- * split_items --
- *
- *	Splits a command's result by the Tcl list rules, without an
- *	interpreter, and decodes each element from UTF-8.
- *
- * Results:
- *	True with the elements in *items when the text is a well-formed list;
- *	false, with *items untouched, otherwise.
- *
- *----------------------------------------------------------------------
- */
-bool split_items(const std::string& result, QStringList* items)
-{
-    int count = 0;
-    const char** elements = nullptr;
-    if (Tcl_SplitList(nullptr, result.c_str(), &count, &elements) != TCL_OK) {
-        return false;
-    }
-    QStringList split;
-    split.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        split.append(QString::fromUtf8(elements[i]));
-    }
-    Tcl_Free(reinterpret_cast<char*>(elements));
-    *items = split;
-    return true;
-}
-
-/*
- *----------------------------------------------------------------------
- *
  * list_complaint --
  *
  *	Finds out why a text does not split as a Tcl list. The split of the
@@ -211,7 +180,7 @@ void VKT_COMBOBOX::update_combobox()
         }
         // Split before clearing, so that a result that is not a list loses
         // no item.
-        if (!split_items(result, &items)) {
+        if (!wexl_split_list(result.c_str(), &items)) {
             qCWarning(vkt_log).noquote() << "VKT_COMBOBOX::update_combobox: the result of" << command
                                          << "is not a Tcl list:" << list_complaint(result);
             ok = false;

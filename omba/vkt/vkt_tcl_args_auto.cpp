@@ -128,11 +128,6 @@ WEXL_CMD*& open_dialog_cmd()
     return s_open_dialog_cmd;
 }
 
-const char* text_or_empty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
 /*
  *----------------------------------------------------------------------
  *
@@ -541,12 +536,12 @@ int vkt_open_dialog_cmd(ClientData, Tcl_Interp*, int argc, const char** argv)
     if (params != nullptr) {
         QStringList values;
         for (const char* value : *params) {
-            values.append(QString::fromUtf8(text_or_empty(value)));
+            values.append(QString::fromUtf8(huv_text_or_empty(value)));
         }
-        manager->set_and_show_dialog_values(QString::fromUtf8(text_or_empty(subsystem)),
-                                            QString::fromUtf8(text_or_empty(name)), values);
+        manager->set_and_show_dialog_values(QString::fromUtf8(huv_text_or_empty(subsystem)),
+                                            QString::fromUtf8(huv_text_or_empty(name)), values);
     } else {
-        manager->show_dialog(QString::fromUtf8(text_or_empty(subsystem)), QString::fromUtf8(text_or_empty(name)),
+        manager->show_dialog(QString::fromUtf8(huv_text_or_empty(subsystem)), QString::fromUtf8(huv_text_or_empty(name)),
                              true);
     }
     return code;
