@@ -1,0 +1,119 @@
+#pragma once
+
+// The vocabulary of dialog definitions and of the tasks files that hold them,
+// in one place: the element names, the attributes each element takes, which
+// of them are flags, and the rule that turns a flag on. The module reads
+// definitions with these names; the host's tasks reader and the definition
+// checker take them from here too, so that none of them can disagree on what
+// a definition means.
+//
+// Header only and free of Qt and tinyxml2, so that programs that do not link
+// the module can use it.
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace vkt_vocabulary {
+
+// ---------------------------------------------------------------------------
+// Elements of a definition
+
+inline constexpr char k_dialog[] = "dialog";
+inline constexpr char k_title[] = "title";
+inline constexpr char k_tcl[] = "tcl";
+inline constexpr char k_checkbox[] = "checkbox";
+inline constexpr char k_field[] = "field";
+inline constexpr char k_combobox[] = "combobox";
+inline constexpr char k_label[] = "label";
+
+// ---------------------------------------------------------------------------
+// Attributes of a definition
+
+inline constexpr char k_id[] = "id";                       // dialog
+inline constexpr char k_pushpin[] = "pushpin";             // dialog, flag
+inline constexpr char k_value[] = "value";                 // checkbox, field, combobox
+inline constexpr char k_default[] = "default";             // checkbox (flag), field (text)
+inline constexpr char k_quotes[] = "quotes";               // field, flag
+inline constexpr char k_braces[] = "braces";               // field, flag
+inline constexpr char k_show_name_picker[] = "show_name_picker";  // field, flag
+inline constexpr char k_cmd[] = "cmd";                     // combobox
+inline constexpr char k_linked_field[] = "linked_field";   // combobox
+inline constexpr char k_word_wrap[] = "word_wrap";         // label, flag
+
+// ---------------------------------------------------------------------------
+// The tasks file of the host application: a "tasks" root, optionally with a
+// "source" script, holding "subsystem" elements named by "name", each a
+// container of "dialog" elements.
+
+inline constexpr char k_tasks[] = "tasks";
+inline constexpr char k_source[] = "source";
+inline constexpr char k_subsystem[] = "subsystem";
+inline constexpr char k_name[] = "name";
+
+// ---------------------------------------------------------------------------
+// What each element of a definition takes
+
+struct ATTRIBUTE {
+    const char* name;
+    bool flag;  // on only when exactly "true"
+};
+
+struct ELEMENT {
+    const char* name;
+    const ATTRIBUTE* attributes;
+    std::size_t attribute_count;
+    bool contributes;  // fills a place marker of the command template
+};
+
+inline constexpr ATTRIBUTE k_dialog_attributes[] = {{k_id, false}, {k_pushpin, true}};
+inline constexpr ATTRIBUTE k_checkbox_attributes[] = {{k_value, false}, {k_default, true}};
+inline constexpr ATTRIBUTE k_field_attributes[] = {{k_value, false},
+                                                    {k_default, false},
+                                                    {k_quotes, true},
+                                                    {k_braces, true},
+                                                    {k_show_name_picker, true}};
+inline constexpr ATTRIBUTE k_combobox_attributes[] = {{k_value, false}, {k_cmd, false}, {k_linked_field, false}};
+inline constexpr ATTRIBUTE k_label_attributes[] = {{k_word_wrap, true}};
+
+// The dialog element and its children, in the order the module knows them.
+inline constexpr ELEMENT k_elements[] = {
+    {k_dialog, k_dialog_attributes, std::size(k_dialog_attributes), false},
+    {k_title, nullptr, 0, false},
+    {k_tcl, nullptr, 0, false},
+    {k_checkbox, k_checkbox_attributes, std::size(k_checkbox_attributes), true},
+    {k_field, k_field_attributes, std::size(k_field_attributes), true},
+    {k_combobox, k_combobox_attributes, std::size(k_combobox_attributes), true},
+    {k_label, k_label_attributes, std::size(k_label_attributes), false},
+};
+
+// The element called `name`; null when the format has no such element.
+inline const ELEMENT* find_element(std::string_view name)
+{
+    for (const ELEMENT& element : k_elements) {
+        if (name == element.name) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
+// The attribute `name` of `element`; null when the element does not take it.
+inline const ATTRIBUTE* find_attribute(const ELEMENT& element, std::string_view name)
+{
+    for (std::size_t i = 0; i < element.attribute_count; ++i) {
+        if (name == element.attributes[i].name) {
+            return &element.attributes[i];
+        }
+    }
+    return nullptr;
+}
+
+// Whether a flag's text turns it on: only exactly "true" does; "True",
+// "1", "yes" and " true" leave it off, and so does an absent attribute.
+inline bool is_flag_on(const char* text)
+{
+    return text != nullptr && std::strcmp(text, "true") == 0;
+}
+
+}  // namespace vkt_vocabulary
