@@ -85,15 +85,6 @@ HOST_EXPORT void wexl_unregister_package(Tcl_Interp* interp);
 HOST_EXPORT std::vector<std::string> wexl_get_registered_packages();
 HOST_EXPORT std::vector<std::string> wexl_get_package_commands(const char* package);
 
-// A journal of the layer's calls, for the host's diagnostics and tests: while
-// set, every package-setup and interpreter call appends its name and its
-// first text argument, for example "wexl_begin_package_setup ::morvane::vkt".
-// Journaled: wexl_create_interpreter, wexl_set_interpreter,
-// wexl_get_interpreter, wexl_is_dynamically_loading,
-// wexl_begin_package_setup (package), wexl_end_package_setup,
-// wexl_register_callbacks, wexl_unregister_package and wexl_post (command).
-HOST_EXPORT void wexl_set_journal(std::vector<std::string>* journal);
-
 // ---------------------------------------------------------------------------
 // Commands with declared options
 
@@ -212,7 +203,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Running commands
+// Running commands, and the journal of the layer's calls
 
 // Evaluates `command` (UTF-8) in the host's interpreter at global level and
 // returns when it has finished, with the completion code (TCL_OK for
@@ -229,6 +220,15 @@ HOST_EXPORT int wexl_post(const char* command, bool quiet, std::string* result);
 // Called after every non-quiet wexl_post with the command, the code and the result.
 using WEXL_POST_OBSERVER = void (*)(const char* command, int code, const std::string& result, void* data);
 HOST_EXPORT void wexl_set_post_observer(WEXL_POST_OBSERVER observer, void* data);
+
+// A journal of the layer's calls, for the host's diagnostics and tests: while
+// set, every package-setup and interpreter call appends its name and its
+// first text argument, for example "wexl_begin_package_setup ::morvane::vkt".
+// Journaled: wexl_create_interpreter, wexl_set_interpreter,
+// wexl_get_interpreter, wexl_is_dynamically_loading,
+// wexl_begin_package_setup (package), wexl_end_package_setup,
+// wexl_register_callbacks, wexl_unregister_package and wexl_post (command).
+HOST_EXPORT void wexl_set_journal(std::vector<std::string>* journal);
 
 // ---------------------------------------------------------------------------
 // Lists
