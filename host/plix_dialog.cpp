@@ -8,6 +8,37 @@
 
 namespace {
 
+// Draws a round-capped line of `colour` and `width` from `from` to `to`.
+void draw_stroke(QPainter& painter, const QColor& colour, qreal width, QPointF from, QPointF to)
+{
+    QPen pen(colour);
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawLine(from, to);
+}
+
+/*
+ * draw_along_needle --
+ *	Draws one part of the pin between needle and head: `draw` paints it
+ *	about the origin, which is moved to `centre` and turned along the
+ *	needle, outlined in dark red and filled with `fill`.
+ *
+ * Side effects:
+ *	None on the painter: its state is restored afterwards.
+ */
+template <typename DRAW>
+void draw_along_needle(QPainter& painter, QPointF centre, const QColor& fill, DRAW draw)
+{
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(-45.0);
+    painter.setPen(QPen(QColor(0x7a, 0x10, 0x10), 1.0));
+    painter.setBrush(fill);
+    draw();
+    painter.restore();
+}
+
 /*
  * draw_pushpin --
  *	Draws a pushpin into a square pixmap of `size` pixels: a round red head
@@ -26,35 +57,17 @@ QPixmap draw_pushpin(int size)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.scale(size / 32.0, size / 32.0);
 
-    // The needle, from under the collar to the point.
-    QPen needle(QColor(0x70, 0x74, 0x7a));
-    needle.setWidthF(2.2);
-    needle.setCapStyle(Qt::RoundCap);
-    painter.setPen(needle);
-    painter.drawLine(QPointF(15.0, 17.0), QPointF(4.0, 28.0));
-    QPen shine(QColor(0xd8, 0xdc, 0xe0));
-    shine.setWidthF(0.8);
-    shine.setCapStyle(Qt::RoundCap);
-    painter.setPen(shine);
-    painter.drawLine(QPointF(14.0, 17.0), QPointF(6.5, 24.5));
+    // The needle, from under the collar to the point, with its shine.
+    draw_stroke(painter, QColor(0x70, 0x74, 0x7a), 2.2, QPointF(15.0, 17.0), QPointF(4.0, 28.0));
+    draw_stroke(painter, QColor(0xd8, 0xdc, 0xe0), 0.8, QPointF(14.0, 17.0), QPointF(6.5, 24.5));
 
     // The collar between needle and head: a flat disc seen at an angle.
-    painter.save();
-    painter.translate(15.5, 16.5);
-    painter.rotate(-45.0);
-    painter.setPen(QPen(QColor(0x7a, 0x10, 0x10), 1.0));
-    painter.setBrush(QColor(0xc0, 0x20, 0x20));
-    painter.drawEllipse(QRectF(-6.0, -2.2, 12.0, 4.4));
-    painter.restore();
+    draw_along_needle(painter, QPointF(15.5, 16.5), QColor(0xc0, 0x20, 0x20),
+                      [&painter] { painter.drawEllipse(QRectF(-6.0, -2.2, 12.0, 4.4)); });
 
     // The stem from the collar up to the head.
-    painter.save();
-    painter.translate(19.0, 13.0);
-    painter.rotate(-45.0);
-    painter.setPen(QPen(QColor(0x7a, 0x10, 0x10), 1.0));
-    painter.setBrush(QColor(0xd0, 0x28, 0x28));
-    painter.drawRect(QRectF(-2.6, -3.5, 5.2, 7.0));
-    painter.restore();
+    draw_along_needle(painter, QPointF(19.0, 13.0), QColor(0xd0, 0x28, 0x28),
+                      [&painter] { painter.drawRect(QRectF(-2.6, -3.5, 5.2, 7.0)); });
 
     // The head, lit from the upper left.
     QRadialGradient light(QPointF(20.0, 7.0), 9.0, QPointF(19.0, 6.0));
