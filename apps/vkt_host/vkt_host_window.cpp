@@ -73,6 +73,10 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     QAction* quit = file_menu->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
+    // The application does not link the module, so VKT_MANAGER's type is
+    // not known here (manager() is a plain QObject) and a member-pointer
+    // connect cannot name its signal: the connection goes through the
+    // meta-object, by the signal's normalized signature.
     if (m_module->manager() != nullptr) {
         connect(m_module->manager(), SIGNAL(run_cmd(QString)), this, SLOT(run_emitted_command(QString)));
     }
