@@ -10,7 +10,6 @@
 
 #include <dlfcn.h>
 
-
 #include <string>
 
 namespace {
@@ -25,8 +24,8 @@ QString loader_error()
     return QString::fromLocal8Bit(text != nullptr ? text : "unknown loader error");
 }
 
-// Runs `command` quietly in the host's interpreter; false with the message
-// in *error when it fails.
+// Runs `command` quietly in the host's interpreter. Returns whether it
+// succeeded; *result holds its result, or its error message when it failed.
 bool run_quietly(const QString& command, QString* result)
 {
     std::string text;
@@ -136,7 +135,11 @@ bool VKT_HOST_MODULE::load_bridge(const QString& library_folder, QString* error)
         return false;
     }
     m_manager = manager();
-    return m_manager != nullptr;
+    if (m_manager == nullptr) {
+        *error = QStringLiteral("%1 gave no manager").arg(bridge_path);
+        return false;
+    }
+    return true;
 }
 
 void VKT_HOST_MODULE::add_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent) const

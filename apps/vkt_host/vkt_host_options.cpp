@@ -7,14 +7,22 @@
 
 namespace {
 
-// The data folders to look in, first the one beside the program (the build's
-// share/ or an installation's), then the configured installation's.
-QStringList data_folders()
+// The file `relative` of the first data folder that holds it, cleaned, or
+// empty when none does. The folders are the one beside the program (the
+// build's share/ or an installation's), then the configured installation's.
+QString find_data_file(const QString& relative)
 {
-    QStringList folders;
-    folders << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share"));
-    folders << QStringLiteral(VKT_HOST_INSTALL_DATADIR);
-    return folders;
+    const QStringList folders = {
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share")),
+        QStringLiteral(VKT_HOST_INSTALL_DATADIR),
+    };
+    for (const QString& folder : folders) {
+        const QString file = QDir(folder).absoluteFilePath(relative);
+        if (QFileInfo::exists(file)) {
+            return QDir::cleanPath(file);
+        }
+    }
+    return QString();
 }
 
 }  // namespace
@@ -74,23 +82,11 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
 
 QString VKT_HOST_OPTIONS::default_tasks_file()
 {
-    for (const QString& folder : data_folders()) {
-        const QString file = QDir(folder).absoluteFilePath(QStringLiteral("omba_vkt/examples/tasks.xml"));
-        if (QFileInfo::exists(file)) {
-            return QDir::cleanPath(file);
-        }
-    }
-    return QStringLiteral(VKT_HOST_EXAMPLES_DIR "/tasks.xml");
+    const QString file = find_data_file(QStringLiteral("omba_vkt/examples/tasks.xml"));
+    return file.isEmpty() ? QStringLiteral(VKT_HOST_EXAMPLES_DIR "/tasks.xml") : file;
 }
 
 QString VKT_HOST_OPTIONS::translation_file(const QString& code)
 {
-    for (const QString& folder : data_folders()) {
-        const QString file =
-            QDir(folder).absoluteFilePath(QStringLiteral("omba_vkt/translations/omba_vkt_%1.qm").arg(code));
-        if (QFileInfo::exists(file)) {
-            return QDir::cleanPath(file);
-        }
-    }
-    return QString();
+    return find_data_file(QStringLiteral("omba_vkt/translations/omba_vkt_%1.qm").arg(code));
 }

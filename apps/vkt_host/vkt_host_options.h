@@ -22,8 +22,9 @@ struct VKT_HOST_OPTIONS
     // words that it does not accept.
     bool parse(const QCoreApplication& application, QString* error);
 
-    // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml beside
-    // an installed program, otherwise the source tree's examples/tasks.xml.
+    // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml of the
+    // build or the installation, otherwise the source tree's
+    // examples/tasks.xml.
     static QString default_tasks_file();
 
     // The module's translation for `code`: omba_vkt_CODE.qm in

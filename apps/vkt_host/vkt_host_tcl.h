@@ -47,7 +47,8 @@ public:
     // Returns TCL_OK when every command succeeded or the script called exit.
     int run_script(const QString& path);
 
-    // Sources `path` quietly; an error is shown with the file and line.
+    // Sources `path` quietly. False when it fails; the console then shows
+    // the error after the file's name.
     bool source_file(const QString& path);
 
     // Creates an application command in the interpreter. Internal errors

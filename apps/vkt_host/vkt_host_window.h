@@ -6,19 +6,8 @@
 // tasks files again. Every command that the manager's run_cmd delivers is
 // echoed and run in the interpreter.
 //
-// Application commands, for scripts that try dialogs without a person:
-//   ::vkt_host::dialogs             {subsystem id} of every registered dialog
-//   ::vkt_host::ok                  presses OK of the current dialog
-//   ::vkt_host::cancel              presses Cancel of the current dialog
-//   ::vkt_host::preview             the current dialog's command preview
-//   ::vkt_host::items CAPTION       the items of the combo box CAPTION
-//   ::vkt_host::geometry CAPTION    "x y width height" of the input of the
-//                                   row CAPTION (or of the button CAPTION),
-//                                   in the dialog's coordinates
-//   ::vkt_host::screenshot FILE ?-window?
-//                                   a PNG of the current dialog (or of the
-//                                   main window)
-// The current dialog is the registered dialog shown last that is still open.
+// The window also gives scripts the ::vkt_host:: commands
+// (vkt_host_commands.h), which act on the dialogs and picture the window.
 
 #include <QMainWindow>
 #include <QString>
@@ -51,9 +40,11 @@ public:
     // in a message box that does not block.
     void report(const QString& report);
 
-    // Writes vkt_host.png and SUBSYSTEM_ID.png for every registered dialog
-    // into `folder`. Each dialog is shown reset to its defaults for its
-    // picture and hidden again. False when a file could not be written.
+    // Writes vkt_host.png of the window and, for every registered dialog,
+    // the picture that vkt_host_picture_name names, into `folder` (made when
+    // missing). Each dialog is shown reset to its defaults for its picture
+    // and hidden again. False when the folder or a file could not be
+    // written.
     bool write_screenshots(const QString& folder);
 
 public slots:
@@ -66,8 +57,6 @@ public slots:
 
 private:
     void rebuild_tree();
-    void create_commands();
-    QWidget* current_dialog_or_error(struct Tcl_Interp* interp) const;
 
     VKT_HOST_MODULE* m_module;
     VKT_HOST_CONSOLE* m_console = nullptr;

@@ -1,0 +1,25 @@
+#pragma once
+
+// The application's commands, for scripts that try dialogs without a person:
+//   ::vkt_host::dialogs             {subsystem id} of every registered dialog
+//   ::vkt_host::ok                  presses OK of the current dialog
+//   ::vkt_host::cancel              presses Cancel of the current dialog
+//   ::vkt_host::preview             the current dialog's command preview
+//   ::vkt_host::items CAPTION       the items of the combo box CAPTION
+//   ::vkt_host::geometry CAPTION    "x y width height" of the input of the
+//                                   row CAPTION (or of the button CAPTION),
+//                                   in the dialog's coordinates
+//   ::vkt_host::screenshot FILE ?-window?
+//                                   a PNG of the current dialog (or of the
+//                                   main window); the file's absolute path
+// The current dialog is the registered dialog shown last that is still open;
+// a command that needs one fails with "no dialog is open" when there is none.
+
+class QWidget;
+class VKT_HOST_TASKS;
+class VKT_HOST_TCL;
+
+// Creates the commands in the interpreter of `tcl`. They read the registered
+// dialogs from `tasks`; `window` is what `screenshot -window` pictures. All
+// three must outlive the commands, which `tcl` deletes when it goes.
+void vkt_host_create_commands(VKT_HOST_TCL* tcl, const VKT_HOST_TASKS* tasks, QWidget* window);
