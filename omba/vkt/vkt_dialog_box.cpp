@@ -7,6 +7,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_label.h"
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/huv_util.h"
 #include "host/keft_initializer.h"
@@ -111,7 +112,7 @@ void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
 {
     update_title_from_xml(element);
     create_components_from_xml(element);
-    m_tcl_command_template = get_xml_child_text(element, QStringLiteral("tcl"));
+    m_tcl_command_template = get_xml_child_text(element, vkt_vocabulary::k_tcl);
     update_tcl_command();
     setup_pushpin_from_xml(element);
     resize_to_contents();
@@ -147,7 +148,7 @@ void VKT_DIALOG_BOX::resize_to_contents()
 // then reads the fixed, untranslated "OK".
 void VKT_DIALOG_BOX::update_title_from_xml(tinyxml2::XMLElement* element)
 {
-    const QString title = get_xml_child_text(element, QStringLiteral("title"));
+    const QString title = get_xml_child_text(element, vkt_vocabulary::k_title);
     if (!title.isEmpty()) {
         setWindowTitle(title);
         m_ui.m_ok_button->setText(QStringLiteral("OK"));
@@ -158,7 +159,7 @@ void VKT_DIALOG_BOX::update_title_from_xml(tinyxml2::XMLElement* element)
 // otherwise. Its checked state is left alone.
 void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
 {
-    if (get_xml_flag(element, QStringLiteral("pushpin"))) {
+    if (get_xml_flag(element, vkt_vocabulary::k_pushpin)) {
         m_ui.pushpin->setIcon(plix_get_icon(PLIX_ICON_PUSHPIN));
         m_ui.pushpin->show();
     } else {
@@ -195,14 +196,14 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         const char* name = child->Value();
-        if (huv_strcmp(name, "checkbox") == 0) {
+        if (huv_strcmp(name, vkt_vocabulary::k_checkbox) == 0) {
             VKT_CHECKBOX* checkbox = new VKT_CHECKBOX(child, this);
             if (m_component_map.find(checkbox->get_name()) != m_component_map.end()) {
                 VKT_INTERNAL_ERROR("m_component_map.find(checkbox->get_name()) == m_component_map.end()");
             }
             m_component_map.insert(checkbox->get_name(), checkbox);
             add_component_to_layout(checkbox);
-        } else if (huv_strcmp(name, "field") == 0) {
+        } else if (huv_strcmp(name, vkt_vocabulary::k_field) == 0) {
             VKT_FIELD* field = new VKT_FIELD(child, this);
             if (m_component_map.find(field->get_name()) != m_component_map.end()) {
                 VKT_INTERNAL_ERROR("m_component_map.find(field->get_name()) == m_component_map.end()");
@@ -210,7 +211,7 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
             m_component_map.insert(field->get_name(), field);
             add_component_to_layout(field);
             m_field_map.insert(field->get_name(), field);
-        } else if (huv_strcmp(name, "combobox") == 0) {
+        } else if (huv_strcmp(name, vkt_vocabulary::k_combobox) == 0) {
             VKT_COMBOBOX* combobox = new VKT_COMBOBOX(child, this);
             add_component_to_layout(combobox);
             if (combobox->has_linked_field()) {
@@ -224,7 +225,7 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
                         Qt::AutoConnection);
             }
             combobox->update_combobox();
-        } else if (huv_strcmp(name, "label") == 0) {
+        } else if (huv_strcmp(name, vkt_vocabulary::k_label) == 0) {
             VKT_LABEL* label = new VKT_LABEL(child, this);
             label->add_to_layout(m_ui.label_layout);
         }

@@ -1,5 +1,6 @@
 #include "omba/vkt/vkt_field.h"
 
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/dask_drl.h"
 #include "host/keft_initializer.h"
@@ -66,14 +67,14 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
         m_picker_button, &QAbstractButton::clicked, m_picker_button, [this]() { run_name_picker(); },
         Qt::DirectConnection);
 
-    m_quotes = get_xml_flag(element, QStringLiteral("quotes"));
-    m_braces = get_xml_flag(element, QStringLiteral("braces"));
+    m_quotes = get_xml_flag(element, vkt_vocabulary::k_quotes);
+    m_braces = get_xml_flag(element, vkt_vocabulary::k_braces);
     m_field_name = get_xml_text(element);
     m_label->setText(m_field_name + QLatin1Char(':'));
-    m_default_text = get_xml_attribute(element, QStringLiteral("default"));
+    m_default_text = get_xml_attribute(element, vkt_vocabulary::k_default);
     m_line_edit->setText(m_default_text);
-    set_value(get_xml_attribute(element, QStringLiteral("value")));
-    m_picker_button->setVisible(get_xml_flag(element, QStringLiteral("show_name_picker")));
+    set_value(get_xml_attribute(element, vkt_vocabulary::k_value));
+    m_picker_button->setVisible(get_xml_flag(element, vkt_vocabulary::k_show_name_picker));
 }
 
 VKT_FIELD::~VKT_FIELD() = default;

@@ -118,6 +118,13 @@ inline bool is_flag_on(const char* text)
     return text != nullptr && std::strcmp(text, "true") == 0;
 }
 
+// The same rule for a text of known length (a preset value, for example),
+// which may hold a zero byte: "true" followed by anything is off.
+inline bool is_flag_on(std::string_view text)
+{
+    return text == "true";
+}
+
 // ---------------------------------------------------------------------------
 // Place markers of the command template (the text of "tcl")
 //
