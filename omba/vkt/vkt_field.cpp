@@ -55,7 +55,7 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
     // default or preset would be cut without a word and the command built
     // from the cut text.
     m_line_edit->setMaxLength(std::numeric_limits<int>::max());
-    connect(m_line_edit, SIGNAL(textChanged(const QString&)), this, SIGNAL(changed()), Qt::AutoConnection);
+    connect(m_line_edit, &QLineEdit::textChanged, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
     m_picker_button = new (std::nothrow) QToolButton(this);
     if (m_picker_button == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
