@@ -5,6 +5,7 @@
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include "host/zorp_internal_error.h"
+#include "omba/vkt/vkt_vocabulary.h"
 
 #include <QDir>
 #include <QEvent>
@@ -43,7 +44,7 @@ QList<tinyxml2::XMLElement*> dialog_elements(tinyxml2::XMLElement* subsystem)
     QList<tinyxml2::XMLElement*> elements;
     for (tinyxml2::XMLElement* child = subsystem->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        if (has_name(child, "dialog")) {
+        if (has_name(child, vkt_vocabulary::k_dialog)) {
             elements.append(child);
         }
     }
@@ -140,7 +141,7 @@ int VKT_HOST_TASKS::load()
             continue;
         }
         tinyxml2::XMLDocument empty;
-        tinyxml2::XMLElement* element = empty.NewElement("subsystem");
+        tinyxml2::XMLElement* element = empty.NewElement(vkt_vocabulary::k_subsystem);
         empty.InsertEndChild(element);
         m_module->add_dialogs(old.name, element, m_dialog_parent);
         retire(old.dialogs, nullptr);
@@ -189,7 +190,7 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
         return false;
     }
     tinyxml2::XMLElement* root = document.RootElement();
-    if (root == nullptr || !has_name(root, "tasks")) {
+    if (root == nullptr || !has_name(root, vkt_vocabulary::k_tasks)) {
         m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
                           located(file, root != nullptr ? root->GetLineNum() : 0,
                                   QStringLiteral("the root element is <%1>; a tasks file holds <tasks>")
@@ -199,7 +200,7 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
     }
 
     bool clean = true;
-    const QString source = utf8(root->Attribute("source"));
+    const QString source = utf8(root->Attribute(vkt_vocabulary::k_source));
     if (!source.isEmpty()) {
         const QString path = QFileInfo(file).absoluteDir().absoluteFilePath(source);
         clean = m_tcl->source_file(path) && clean;
@@ -207,10 +208,10 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
 
     for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        if (!has_name(child, "subsystem")) {
+        if (!has_name(child, vkt_vocabulary::k_subsystem)) {
             continue;
         }
-        const QString name = utf8(child->Attribute("name"));
+        const QString name = utf8(child->Attribute(vkt_vocabulary::k_name));
         if (name.isEmpty()) {
             m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
                               located(file, child->GetLineNum(), QStringLiteral("a <subsystem> needs a name")));
@@ -286,7 +287,8 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
         m_reporter(QString::fromUtf8(report.what()));
         QString what = QStringLiteral("the subsystem \"%1\" keeps its earlier dialogs").arg(name);
         if (failed != element) {
-            what = QStringLiteral("the dialog \"%1\" was not built; ").arg(utf8(failed->Attribute("id"))) + what;
+            const QString id = utf8(failed->Attribute(vkt_vocabulary::k_id));
+            what = QStringLiteral("the dialog \"%1\" was not built; ").arg(id) + what;
         }
         m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, located(file, failed->GetLineNum(), what));
         return false;
@@ -298,8 +300,8 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     for (int i = 0; i < elements.size(); ++i) {
         tinyxml2::XMLElement* definition = elements.at(i);
         DIALOG dialog;
-        dialog.id = utf8(definition->Attribute("id"));
-        const tinyxml2::XMLElement* title = definition->FirstChildElement("title");
+        dialog.id = utf8(definition->Attribute(vkt_vocabulary::k_id));
+        const tinyxml2::XMLElement* title = definition->FirstChildElement(vkt_vocabulary::k_title);
         dialog.title = title != nullptr ? utf8(title->GetText()).simplified() : QString();
         dialog.line = definition->GetLineNum();
         if (made.size() == elements.size()) {

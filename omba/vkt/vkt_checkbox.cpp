@@ -1,6 +1,7 @@
 #include "omba/vkt/vkt_checkbox.h"
 
 #include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/keft_initializer.h"
 
@@ -37,10 +38,10 @@ VKT_CHECKBOX::VKT_CHECKBOX(tinyxml2::XMLElement* element, QWidget* parent)
         VKT_INTERNAL_ERROR("out of memory");
     }
     connect(m_checkbox, &QAbstractButton::toggled, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
-    m_default_checked = get_xml_flag(element, QStringLiteral("default"));
+    m_default_checked = get_xml_flag(element, vkt_vocabulary::k_default);
     m_checkbox->setChecked(m_default_checked);
     m_checkbox->setText(get_xml_text(element));
-    set_value(get_xml_attribute(element, QStringLiteral("value")));
+    set_value(get_xml_attribute(element, vkt_vocabulary::k_value));
 }
 
 VKT_CHECKBOX::~VKT_CHECKBOX() = default;

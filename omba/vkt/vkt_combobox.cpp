@@ -4,6 +4,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_log.h"
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/keft_initializer.h"
 #include "host/wexl.h"
@@ -90,10 +91,10 @@ VKT_COMBOBOX::VKT_COMBOBOX(tinyxml2::XMLElement* element, QWidget* parent)
     connect(m_combobox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VKT_COMPONENT::changed,
             Qt::AutoConnection);
     m_label->setText(get_xml_text(element) + QLatin1Char(':'));
-    set_value(get_xml_attribute(element, QStringLiteral("value")));
-    m_linked_field_name = get_xml_attribute(element, QStringLiteral("linked_field"));
+    set_value(get_xml_attribute(element, vkt_vocabulary::k_value));
+    m_linked_field_name = get_xml_attribute(element, vkt_vocabulary::k_linked_field);
     m_has_linked_field = !m_linked_field_name.isEmpty();
-    m_cmd = get_xml_attribute(element, QStringLiteral("cmd"));
+    m_cmd = get_xml_attribute(element, vkt_vocabulary::k_cmd);
 }
 
 VKT_COMBOBOX::~VKT_COMBOBOX() = default;

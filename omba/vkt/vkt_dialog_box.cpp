@@ -2,10 +2,12 @@
 
 #include "omba/vkt/vkt_checkbox.h"
 #include "omba/vkt/vkt_combobox.h"
+#include "omba/vkt/vkt_command_template.h"
 #include "omba/vkt/vkt_component.h"
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_label.h"
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/huv_util.h"
 #include "host/keft_initializer.h"
@@ -16,146 +18,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringView>
-#include <QVector>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
-
-namespace {
-
-bool is_ascii_digit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-/*
- * Whether a contribution can take part in no marker but its own: it holds
- * no "%", so no later pass finds a marker in it, and it does not begin with
- * a digit, so it cannot lengthen the number of a marker whose "%" stands
- * just before it. When every contribution is like that, the passes give the
- * same command as one scan of the template.
- */
-bool joins_no_marker(const QString& argument)
-{
-    return !argument.contains(QLatin1Char('%')) && (argument.isEmpty() || !is_ascii_digit(argument.at(0)));
-}
-
-/*
- *----------------------------------------------------------------------
- *
- * replace_markers_pass_by_pass --
- *
- *	One pass per contribution, in order: the pass for n replaces every
- *	"%n" that no further digit follows. Each pass searches the whole
- *	command, what earlier passes inserted included, but not what it
- *	inserts itself. The pass of a contribution that is not `present`
- *	is skipped, and its marker stays.
- *
- * Results:
- *	The command, not yet simplified.
- *
- *----------------------------------------------------------------------
- */
-QString replace_markers_pass_by_pass(const QString& command_template, const QVector<QString>& arguments,
-                                     const QVector<bool>& present)
-{
-    QString command = command_template;
-    QString rebuilt;
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (!present.at(i)) {
-            continue;
-        }
-        const QString& argument = arguments.at(i);
-        const QString placeholder = QString("%%1").arg(i + 1);
-
-        // One scan: copy the text between the markers and the arguments
-        // into `rebuilt`; the command is copied only when a marker occurs.
-        int copied = 0;
-        int from = 0;
-        bool replaced = false;
-        for (;;) {
-            const int found = command.indexOf(placeholder, from, Qt::CaseSensitive);
-            if (found < 0) {
-                break;
-            }
-            const int end = found + placeholder.size();
-            if (end < command.size() && is_ascii_digit(command.at(end))) {
-                // A longer number: not this component's marker.
-                from = end;
-                continue;
-            }
-            if (!replaced) {
-                rebuilt.clear();
-                rebuilt.reserve(command.size() + argument.size());
-                replaced = true;
-            }
-            rebuilt.append(QStringView(command).mid(copied, found - copied));
-            rebuilt.append(argument);
-            copied = end;
-            from = end;
-        }
-        if (replaced) {
-            rebuilt.append(QStringView(command).mid(copied));
-            command.swap(rebuilt);
-        }
-    }
-    return command;
-}
-
-/*
- *----------------------------------------------------------------------
- *
- * replace_markers_in_one_scan --
- *
- *	The same replacement in one scan of the template, for contributions
- *	that pass joins_no_marker: every "%" followed by a run of digits
- *	without a leading zero whose number is 1 to the number of
- *	contributions becomes that contribution; anything else stays.
- *
- * Results:
- *	The command, not yet simplified.
- *
- *----------------------------------------------------------------------
- */
-QString replace_markers_in_one_scan(const QString& command_template, const QVector<QString>& arguments)
-{
-    const int size = command_template.size();
-    QString command;
-    int copied = 0;
-    int from = 0;
-    for (;;) {
-        const int percent = command_template.indexOf(QLatin1Char('%'), from);
-        if (percent < 0) {
-            break;
-        }
-        int end = percent + 1;
-        qint64 number = 0;
-        while (end < size && is_ascii_digit(command_template.at(end))) {
-            if (number <= arguments.size()) {
-                number = number * 10 + (command_template.at(end).unicode() - '0');
-            }
-            ++end;
-        }
-        from = end;
-        const bool marker = end > percent + 1 && command_template.at(percent + 1) != QLatin1Char('0');
-        if (!marker || number > arguments.size()) {
-            continue;
-        }
-        if (command.isNull()) {
-            command.reserve(size + 64);
-        }
-        command.append(QStringView(command_template).mid(copied, percent - copied));
-        command.append(arguments.at(int(number) - 1));
-        copied = end;
-    }
-    if (copied == 0) {
-        return command_template;
-    }
-    command.append(QStringView(command_template).mid(copied));
-    return command;
-}
-
-}  // namespace
 
 /*
  *----------------------------------------------------------------------
@@ -248,7 +112,7 @@ void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
 {
     update_title_from_xml(element);
     create_components_from_xml(element);
-    m_tcl_command_template = get_xml_child_text(element, QStringLiteral("tcl"));
+    m_tcl_command_template = get_xml_child_text(element, vkt_vocabulary::k_tcl);
     update_tcl_command();
     setup_pushpin_from_xml(element);
     resize_to_contents();
@@ -284,7 +148,7 @@ void VKT_DIALOG_BOX::resize_to_contents()
 // then reads the fixed, untranslated "OK".
 void VKT_DIALOG_BOX::update_title_from_xml(tinyxml2::XMLElement* element)
 {
-    const QString title = get_xml_child_text(element, QStringLiteral("title"));
+    const QString title = get_xml_child_text(element, vkt_vocabulary::k_title);
     if (!title.isEmpty()) {
         setWindowTitle(title);
         m_ui.m_ok_button->setText(QStringLiteral("OK"));
@@ -295,7 +159,7 @@ void VKT_DIALOG_BOX::update_title_from_xml(tinyxml2::XMLElement* element)
 // otherwise. Its checked state is left alone.
 void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
 {
-    if (get_xml_flag(element, QStringLiteral("pushpin"))) {
+    if (get_xml_flag(element, vkt_vocabulary::k_pushpin)) {
         m_ui.pushpin->setIcon(plix_get_icon(PLIX_ICON_PUSHPIN));
         m_ui.pushpin->show();
     } else {
@@ -332,14 +196,14 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         const char* name = child->Value();
-        if (huv_strcmp(name, "checkbox") == 0) {
+        if (huv_strcmp(name, vkt_vocabulary::k_checkbox) == 0) {
             VKT_CHECKBOX* checkbox = new VKT_CHECKBOX(child, this);
             if (m_component_map.find(checkbox->get_name()) != m_component_map.end()) {
                 VKT_INTERNAL_ERROR("m_component_map.find(checkbox->get_name()) == m_component_map.end()");
             }
             m_component_map.insert(checkbox->get_name(), checkbox);
             add_component_to_layout(checkbox);
-        } else if (huv_strcmp(name, "field") == 0) {
+        } else if (huv_strcmp(name, vkt_vocabulary::k_field) == 0) {
             VKT_FIELD* field = new VKT_FIELD(child, this);
             if (m_component_map.find(field->get_name()) != m_component_map.end()) {
                 VKT_INTERNAL_ERROR("m_component_map.find(field->get_name()) == m_component_map.end()");
@@ -347,7 +211,7 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
             m_component_map.insert(field->get_name(), field);
             add_component_to_layout(field);
             m_field_map.insert(field->get_name(), field);
-        } else if (huv_strcmp(name, "combobox") == 0) {
+        } else if (huv_strcmp(name, vkt_vocabulary::k_combobox) == 0) {
             VKT_COMBOBOX* combobox = new VKT_COMBOBOX(child, this);
             add_component_to_layout(combobox);
             if (combobox->has_linked_field()) {
@@ -361,7 +225,7 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
                         Qt::AutoConnection);
             }
             combobox->update_combobox();
-        } else if (huv_strcmp(name, "label") == 0) {
+        } else if (huv_strcmp(name, vkt_vocabulary::k_label) == 0) {
             VKT_LABEL* label = new VKT_LABEL(child, this);
             label->add_to_layout(m_ui.label_layout);
         }
@@ -452,45 +316,32 @@ void VKT_DIALOG_BOX::set_valid(bool valid)
  * VKT_DIALOG_BOX::update_tcl_command --
  *
  *	Rebuilds the command: the template with the place marker of every
- *	contributing component replaced by its contribution, one pass per
- *	component in list order, then every run of whitespace collapsed to
- *	one blank and the ends trimmed.
- *
- *	A place marker is "%" with its whole run of digits, so the pass for
- *	"%1" leaves "%10" to "%19" alone. Each pass searches the whole
- *	command, what earlier passes inserted included, but not what it
- *	inserts itself. A marker numbered beyond the last component stays as
- *	written.
- *
- *	Every keystroke comes here, so when no contribution can join another
- *	marker (joins_no_marker) the template is scanned once instead, which
- *	gives the same command.
+ *	contributing component replaced by its contribution, then every run
+ *	of whitespace collapsed to one blank and the ends trimmed
+ *	(vkt_command_template::make_command).
  *
  * Side effects:
- *	Shows the command in the preview line and as its tool tip, replacing
- *	whatever the user typed there.
+ *	Asks every component for its contribution. Shows the command in the
+ *	preview line and as its tool tip, replacing whatever the user typed
+ *	there.
  *
  *----------------------------------------------------------------------
  */
 void VKT_DIALOG_BOX::update_tcl_command()
 {
-    QVector<QString> arguments;
-    arguments.reserve(m_component_list.size());
-    // A QVector, not a std::vector: the standard library's out-of-line
-    // template code would be exported from the module.
-    QVector<bool> present;
-    present.reserve(m_component_list.size());
-    bool one_scan = true;
+    vkt_command_template::CONTRIBUTIONS contributions;
+    contributions.reserve(m_component_list.size());
     for (VKT_COMPONENT* component : qAsConst(m_component_list)) {
         // An entry is null only while the dialog is being destroyed; its
         // marker then stays.
-        present.append(component != nullptr);
-        arguments.append(component != nullptr ? component->get_tcl_argument() : QString());
-        one_scan = one_scan && component != nullptr && joins_no_marker(arguments.constLast());
+        vkt_command_template::CONTRIBUTION contribution;
+        contribution.present = component != nullptr;
+        if (component != nullptr) {
+            contribution.text = component->get_tcl_argument();
+        }
+        contributions.append(contribution);
     }
-    const QString command = one_scan ? replace_markers_in_one_scan(m_tcl_command_template, arguments)
-                                     : replace_markers_pass_by_pass(m_tcl_command_template, arguments, present);
-    set_tcl_command(command.simplified());
+    set_tcl_command(vkt_command_template::make_command(m_tcl_command_template, contributions));
 }
 
 /*

@@ -1,5 +1,6 @@
 #include "omba/vkt/vkt_field.h"
 
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/dask_drl.h"
 #include "host/keft_initializer.h"
@@ -54,7 +55,7 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
     // default or preset would be cut without a word and the command built
     // from the cut text.
     m_line_edit->setMaxLength(std::numeric_limits<int>::max());
-    connect(m_line_edit, SIGNAL(textChanged(const QString&)), this, SIGNAL(changed()), Qt::AutoConnection);
+    connect(m_line_edit, &QLineEdit::textChanged, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
     m_picker_button = new (std::nothrow) QToolButton(this);
     if (m_picker_button == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
@@ -66,14 +67,14 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
         m_picker_button, &QAbstractButton::clicked, m_picker_button, [this]() { run_name_picker(); },
         Qt::DirectConnection);
 
-    m_quotes = get_xml_flag(element, QStringLiteral("quotes"));
-    m_braces = get_xml_flag(element, QStringLiteral("braces"));
+    m_quotes = get_xml_flag(element, vkt_vocabulary::k_quotes);
+    m_braces = get_xml_flag(element, vkt_vocabulary::k_braces);
     m_field_name = get_xml_text(element);
     m_label->setText(m_field_name + QLatin1Char(':'));
-    m_default_text = get_xml_attribute(element, QStringLiteral("default"));
+    m_default_text = get_xml_attribute(element, vkt_vocabulary::k_default);
     m_line_edit->setText(m_default_text);
-    set_value(get_xml_attribute(element, QStringLiteral("value")));
-    m_picker_button->setVisible(get_xml_flag(element, QStringLiteral("show_name_picker")));
+    set_value(get_xml_attribute(element, vkt_vocabulary::k_value));
+    m_picker_button->setVisible(get_xml_flag(element, vkt_vocabulary::k_show_name_picker));
 }
 
 VKT_FIELD::~VKT_FIELD() = default;

@@ -1,6 +1,7 @@
 #include "omba/vkt/vkt_label.h"
 
 #include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/keft_initializer.h"
 
@@ -36,7 +37,7 @@ VKT_LABEL::VKT_LABEL(tinyxml2::XMLElement* element, QWidget* parent)
         VKT_INTERNAL_ERROR("out of memory");
     }
     m_label->setText(get_xml_text(element));
-    if (get_xml_flag(element, QStringLiteral("word_wrap"))) {
+    if (get_xml_flag(element, vkt_vocabulary::k_word_wrap)) {
         m_label->setWordWrap(true);
         m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }

@@ -7,6 +7,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_log.h"
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <tinyxml2.h>
 
 #include <new>
+#include <string_view>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
@@ -114,13 +116,13 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
     QMap<QString, QPointer<VKT_DIALOG_BOX>> dialogs;
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        if (huv_strcmp(child->Value(), "dialog") != 0) {
+        if (huv_strcmp(child->Value(), vkt_vocabulary::k_dialog) != 0) {
             continue;
         }
         VKT_DIALOG_BOX* dialog = new VKT_DIALOG_BOX(parent);
         dialog->setup_dialog_box(child);
         dialog->setMinimumWidth(600);
-        const QString id = get_xml_attribute(child, QStringLiteral("id"));
+        const QString id = get_xml_attribute(child, vkt_vocabulary::k_id);
         dialogs.insert(id, dialog);
         connect(dialog, &VKT_DIALOG_BOX::run_cmd, this, &VKT_MANAGER::run_cmd, Qt::AutoConnection);
     }
@@ -232,7 +234,9 @@ void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QSt
             continue;
         }
         if (VKT_CHECKBOX* checkbox = qobject_cast<VKT_CHECKBOX*>(component)) {
-            checkbox->set_checked(value.toUtf8() == QByteArray("true"));
+            const QByteArray utf8_value = value.toUtf8();
+            checkbox->set_checked(
+                vkt_vocabulary::is_flag_on(std::string_view(utf8_value.constData(), std::size_t(utf8_value.size()))));
         } else if (VKT_FIELD* field = qobject_cast<VKT_FIELD*>(component)) {
             field->set_text(value);
         }

@@ -2,16 +2,18 @@
 
 // The vocabulary of dialog definitions and of the tasks files that hold them,
 // in one place: the element names, the attributes each element takes, which
-// of them are flags, and the rule that turns a flag on. The module reads
-// definitions with these names; the host's tasks reader and the definition
-// checker take them from here too, so that none of them can disagree on what
-// a definition means.
+// of them are flags, the rule that turns a flag on, and what a place marker
+// of the command template is (find_marker, at the end). The module reads
+// definitions with these names and rules; the host's tasks reader and the
+// definition checker take them from here too, so that none of them can
+// disagree on what a definition means.
 //
 // Header only and free of Qt and tinyxml2, so that programs that do not link
 // the module can use it.
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace vkt_vocabulary {
@@ -114,6 +116,69 @@ inline const ATTRIBUTE* find_attribute(const ELEMENT& element, std::string_view 
 inline bool is_flag_on(const char* text)
 {
     return text != nullptr && std::strcmp(text, "true") == 0;
+}
+
+// The same rule for a text of known length (a preset value, for example),
+// which may hold a zero byte: "true" followed by anything is off.
+inline bool is_flag_on(std::string_view text)
+{
+    return text == "true";
+}
+
+// ---------------------------------------------------------------------------
+// Place markers of the command template (the text of "tcl")
+//
+// A place marker is a "%" with the whole run of ASCII digits that follows
+// it, when that run is not empty and does not begin with "0": "%1", "%12".
+// Its number counts the contributing elements (those whose `contributes` is
+// true) in document order, from 1. "%0", "%01", a "%" that no digit follows
+// and a marker numbered beyond the last contributing element are plain
+// text and stay in the command. The run is always taken whole: "%10" is
+// marker 10, never marker 1 and a "0".
+
+inline constexpr char k_marker_sign = '%';
+
+struct MARKER {
+    std::size_t begin;   // index of the "%"
+    std::size_t end;     // one past its last digit
+    std::size_t number;  // from 1; too large a number reads as the largest std::size_t
+};
+
+/*
+ * find_marker --
+ *
+ *	Finds the first place marker that begins at or after `from` in the
+ *	`size` code units at `text`: bytes of UTF-8 (char) or units of UTF-16
+ *	(char16_t, unsigned short), since the sign and the digits are ASCII
+ *	in both.
+ *
+ * Results:
+ *	True with the marker in *marker; false when no marker is left.
+ */
+template <typename CODE_UNIT>
+bool find_marker(const CODE_UNIT* text, std::size_t size, std::size_t from, MARKER* marker)
+{
+    constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
+    for (std::size_t sign = from; sign < size; ++sign) {
+        if (text[sign] != CODE_UNIT(k_marker_sign)) {
+            continue;
+        }
+        std::size_t end = sign + 1;
+        std::size_t number = 0;
+        while (end < size && text[end] >= CODE_UNIT('0') && text[end] <= CODE_UNIT('9')) {
+            const std::size_t digit = std::size_t(text[end] - CODE_UNIT('0'));
+            number = number > (largest - digit) / 10 ? largest : number * 10 + digit;
+            ++end;
+        }
+        if (end > sign + 1 && text[sign + 1] != CODE_UNIT('0')) {
+            *marker = MARKER{sign, end, number};
+            return true;
+        }
+        // The digits, if any, belong to no marker; the next "%" cannot
+        // stand among them.
+        sign = end - 1;
+    }
+    return false;
 }
 
 }  // namespace vkt_vocabulary

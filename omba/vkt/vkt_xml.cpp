@@ -1,5 +1,6 @@
 #include "omba/vkt/vkt_xml.h"
 
+#include "omba/vkt/vkt_vocabulary.h"
 #include "host/keft_initializer.h"
 
 #include <tinyxml2.h>
@@ -23,17 +24,24 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
  *
  *----------------------------------------------------------------------
  */
+QString get_xml_attribute(const tinyxml2::XMLElement* element, const char* name)
+{
+    if (element == nullptr) {
+        return QString();
+    }
+    const char* value = element->Attribute(name, nullptr);
+    if (value == nullptr) {
+        return QString();
+    }
+    return QString::fromUtf8(value);
+}
+
 QString get_xml_attribute(const tinyxml2::XMLElement* element, const QString& name)
 {
     if (element == nullptr) {
         return QString();
     }
-    const QByteArray utf8_name = name.toUtf8();
-    const char* value = element->Attribute(utf8_name.constData(), nullptr);
-    if (value == nullptr) {
-        return QString();
-    }
-    return QString::fromUtf8(value);
+    return get_xml_attribute(element, name.toUtf8().constData());
 }
 
 /*
@@ -82,18 +90,32 @@ QString get_xml_text(const tinyxml2::XMLElement* element)
  *
  *----------------------------------------------------------------------
  */
+QString get_xml_child_text(const tinyxml2::XMLElement* element, const char* name)
+{
+    if (element == nullptr) {
+        return QString();
+    }
+    return get_xml_text(element->FirstChildElement(name));
+}
+
 QString get_xml_child_text(const tinyxml2::XMLElement* element, const QString& name)
 {
     if (element == nullptr) {
         return QString();
     }
-    const QByteArray utf8_name = name.toUtf8();
-    return get_xml_text(element->FirstChildElement(utf8_name.constData()));
+    return get_xml_child_text(element, name.toUtf8().constData());
+}
+
+// The attribute's bytes as the document holds them, so that the module and
+// any other reader of the vocabulary agree on every flag.
+bool get_xml_flag(const tinyxml2::XMLElement* element, const char* name)
+{
+    return element != nullptr && vkt_vocabulary::is_flag_on(element->Attribute(name, nullptr));
 }
 
 bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name)
 {
-    return get_xml_attribute(element, name) == QLatin1String("true");
+    return get_xml_flag(element, name.toUtf8().constData());
 }
 
 /*

@@ -1,9 +1,13 @@
 #pragma once
 
 // Reading dialog definitions. Every text that the module takes from a
-// definition goes through these three operations: an absent element,
-// attribute or child reads as an empty text, and texts are decoded from
-// UTF-8 as they stand, untrimmed.
+// definition goes through the first four operations below: three read a
+// text (an attribute, the element text, a child's element text) and
+// get_xml_flag reads an attribute as a flag. An absent element, attribute
+// or child reads as an empty text, and texts are decoded from UTF-8 as they
+// stand, untrimmed. Names may be given as QString or, never null, as the
+// UTF-8 names of vkt_vocabulary.h. The last two parse a definition given as
+// text.
 
 #include <QString>
 
@@ -16,6 +20,7 @@ class XMLElement;
 
 // The value of the attribute `name` of `element`; empty when the element is
 // null or has no such attribute.
+QString get_xml_attribute(const tinyxml2::XMLElement* element, const char* name);
 QString get_xml_attribute(const tinyxml2::XMLElement* element, const QString& name);
 
 // The element text: the value of the element's first child node when that
@@ -24,10 +29,12 @@ QString get_xml_text(const tinyxml2::XMLElement* element);
 
 // The element text of the first child element called `name`; empty when
 // there is none.
+QString get_xml_child_text(const tinyxml2::XMLElement* element, const char* name);
 QString get_xml_child_text(const tinyxml2::XMLElement* element, const QString& name);
 
 // Whether the attribute `name` of `element` is a flag that is on: its text
-// is exactly "true".
+// is exactly "true" (vkt_vocabulary::is_flag_on).
+bool get_xml_flag(const tinyxml2::XMLElement* element, const char* name);
 bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name);
 
 // Parses a definition text (converted to UTF-8) into `document`, which must

@@ -398,6 +398,9 @@ void TST_VKT_DIALOG_BOX_SETUP::pushpin_data()
     QTest::newRow("True") << " pushpin=\"True\"" << false;
     QTest::newRow("1") << " pushpin=\"1\"" << false;
     QTest::newRow("blank before") << " pushpin=\" true\"" << false;
+    // Decoding would drop a byte order mark before "true"; the flag is read
+    // from the attribute's bytes, which are not exactly "true".
+    QTest::newRow("byte order mark before") << QString::fromUtf8(" pushpin=\"\xef\xbb\xbftrue\"") << false;
     QTest::newRow("empty") << " pushpin=\"\"" << false;
     QTest::newRow("absent") << "" << false;
     QTest::newRow("other case name") << " Pushpin=\"true\"" << false;

@@ -1,0 +1,49 @@
+#pragma once
+
+// Filling the place markers of a dialog's command template with the
+// contributions of its components. A text algorithm only: Qt Core, no
+// widgets. What a place marker is stands in vkt_vocabulary.h
+// (vkt_vocabulary::find_marker), which a reader of definitions outside the
+// module can use to find the same markers.
+//
+// fill_markers and make_command are the entries; the two variants below
+// them give the same command wherever the one scan is allowed, and are
+// declared here so that a test can hold them against each other.
+
+#include <QString>
+#include <QVector>
+
+namespace vkt_command_template {
+
+// What one contributing component gives the command, by position: the
+// first fills "%1".
+struct CONTRIBUTION {
+    // Inserted in place of the marker; later passes search it for markers.
+    QString text;
+    // False when no component stands behind the position any more (a
+    // dialog being destroyed): its marker stays as written.
+    bool present = true;
+};
+
+// A QVector, not a std::vector: the standard library's out-of-line template
+// code would be exported from the module.
+using CONTRIBUTIONS = QVector<CONTRIBUTION>;
+
+// The template with its markers filled, before blanks are collapsed.
+QString fill_markers(const QString& command_template, const CONTRIBUTIONS& contributions);
+
+// The command as the preview shows it: fill_markers, then every run of
+// whitespace collapsed to one blank and the ends trimmed.
+QString make_command(const QString& command_template, const CONTRIBUTIONS& contributions);
+
+// Whether `contribution` can fill no marker but its own (see the source).
+bool joins_no_marker(const CONTRIBUTION& contribution);
+
+// One pass per present contribution, in order; the reference rule.
+QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& contributions);
+
+// One scan of the template; the same command only when every contribution
+// is present and joins_no_marker.
+QString fill_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions);
+
+}  // namespace vkt_command_template

@@ -1,0 +1,303 @@
+// The command template without a dialog: filling its place markers, the
+// two ways of doing it held against each other, and the marker rule that
+// readers of definitions outside the module share.
+
+#include "omba/vkt/vkt_command_template.h"
+#include "omba/vkt/vkt_vocabulary.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <limits>
+
+using vkt_command_template::CONTRIBUTION;
+using vkt_command_template::CONTRIBUTIONS;
+
+Q_DECLARE_METATYPE(CONTRIBUTIONS)
+
+namespace {
+
+// Present contributions with these texts, except the positions (from 1)
+// named in `absent`, which stand for components that are gone.
+CONTRIBUTIONS contributions(const QStringList& texts, const QList<int>& absent = {})
+{
+    CONTRIBUTIONS result;
+    for (int i = 0; i < texts.size(); ++i) {
+        CONTRIBUTION contribution;
+        contribution.text = texts.at(i);
+        contribution.present = !absent.contains(i + 1);
+        result.append(contribution);
+    }
+    return result;
+}
+
+// "<1>", "<2>", ...: a contribution followed by a digit never reads as
+// another one.
+CONTRIBUTIONS numbered(int count)
+{
+    QStringList texts;
+    for (int i = 1; i <= count; ++i) {
+        texts << QStringLiteral("<%1>").arg(i);
+    }
+    return contributions(texts);
+}
+
+bool one_scan_allowed(const CONTRIBUTIONS& contributions)
+{
+    for (const CONTRIBUTION& contribution : contributions) {
+        if (!contribution.present || !vkt_command_template::joins_no_marker(contribution)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The markers of `text` as their texts, found in code units of type CODE_UNIT.
+template <typename CODE_UNIT>
+QStringList marker_texts(const CODE_UNIT* text, std::size_t size, QList<qulonglong>* numbers)
+{
+    QStringList found;
+    vkt_vocabulary::MARKER marker{};
+    for (std::size_t from = 0; vkt_vocabulary::find_marker(text, size, from, &marker); from = marker.end) {
+        QString marker_text;
+        for (std::size_t i = marker.begin; i < marker.end; ++i) {
+            marker_text += QChar(ushort(text[i]));
+        }
+        found << marker_text;
+        numbers->append(marker.number);
+    }
+    return found;
+}
+
+// A readable form of one case, for failure messages.
+QString describe(const QString& command_template, const CONTRIBUTIONS& contributions)
+{
+    QStringList parts;
+    for (const CONTRIBUTION& contribution : contributions) {
+        parts << (contribution.present ? QStringLiteral("\"%1\"").arg(contribution.text)
+                                       : QStringLiteral("<absent>"));
+    }
+    return QStringLiteral("template \"%1\", contributions {%2}")
+        .arg(command_template, parts.join(QStringLiteral(", ")));
+}
+
+// Concatenates `count` pieces drawn from `alphabet`.
+QString draw(QRandomGenerator& random, const QStringList& alphabet, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        text += alphabet.at(int(random.bounded(quint32(alphabet.size()))));
+    }
+    return text;
+}
+
+}  // namespace
+
+class TST_VKT_COMMAND_TEMPLATE : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fill_data();
+    void fill();
+    void markers_data();
+    void markers();
+    void variants_agree_data();
+    void variants_agree();
+};
+
+// The substitution rules, one row each. `filled` is the text before blanks
+// are collapsed, `command` what the preview shows.
+void TST_VKT_COMMAND_TEMPLATE::fill_data()
+{
+    QTest::addColumn<QString>("tcl_template");
+    QTest::addColumn<CONTRIBUTIONS>("given");
+    QTest::addColumn<QString>("filled");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("each marker its contribution") << "run %1 %2" << contributions({"-a", "-b"}) << "run -a -b"
+                                                  << "run -a -b";
+    QTest::newRow("marker used twice") << "a %1 b %1" << contributions({"x"}) << "a x b x" << "a x b x";
+    QTest::newRow("markers out of order") << "%2 %1" << contributions({"a", "b"}) << "b a" << "b a";
+    QTest::newRow("empty contribution leaves blanks") << "%1 %2" << contributions({"", "x"}) << " x" << "x";
+    QTest::newRow("blanks kept until collapsed") << "\n cmd\t%1  \r\n" << contributions({"a  b"})
+                                                 << "\n cmd\ta  b  \r\n" << "cmd a b";
+    QTest::newRow("no contributions") << "run %1" << CONTRIBUTIONS() << "run %1" << "run %1";
+    QTest::newRow("marker beyond the last") << "%1 %4" << contributions({"a", "b", "c"}) << "a %4" << "a %4";
+    QTest::newRow("%10 and %1 with ten") << "%10 %1" << numbered(10) << "<10> <1>" << "<10> <1>";
+    QTest::newRow("%10 %11 %1 packed") << "%10%11%1" << numbered(11) << "<10><11><1>" << "<10><11><1>";
+    QTest::newRow("%10 with two") << "%10 %1" << numbered(2) << "%10 <1>" << "%10 <1>";
+    QTest::newRow("%1 before non-digits") << "-v%1x %1. {%1}" << contributions({"A"}) << "-vAx A. {A}"
+                                          << "-vAx A. {A}";
+    QTest::newRow("leading zero is no marker") << "%0 %01 %1" << contributions({"A"}) << "%0 %01 A" << "%0 %01 A";
+    QTest::newRow("huge number stays") << "%99999999999999999999 %1" << contributions({"A"})
+                                       << "%99999999999999999999 A" << "%99999999999999999999 A";
+    QTest::newRow("percent signs without digits") << "100% %%1 %" << contributions({"A"}) << "100% %A %"
+                                                  << "100% %A %";
+    QTest::newRow("empty template") << "" << contributions({"x"}) << "" << "";
+    QTest::newRow("non-ASCII kept") << QString::fromUtf8("\xc3\xa9 %1")
+                                    << contributions({QString::fromUtf8("\xf0\x9f\x99\x82")})
+                                    << QString::fromUtf8("\xc3\xa9 \xf0\x9f\x99\x82")
+                                    << QString::fromUtf8("\xc3\xa9 \xf0\x9f\x99\x82");
+
+    // Contributions that take part in later passes: only the passes give these.
+    QTest::newRow("contribution 1 holds %2") << "%1" << contributions({"-a %2", "B"}) << "-a B" << "-a B";
+    QTest::newRow("contribution 2 holds %1") << "%2" << contributions({"A", "%1"}) << "%1" << "%1";
+    QTest::newRow("not searched in its own pass") << "%1" << contributions({"%1%1"}) << "%1%1" << "%1%1";
+    QTest::newRow("inserted digit completes a later marker") << "%%1" << contributions({"2", "X"}) << "X" << "X";
+    QTest::newRow("inserted digit stops a later marker") << "%2%1" << contributions({"5", "B"}) << "%25" << "%25";
+
+    // A position whose component is gone keeps its marker, and a later
+    // contribution can still fill the markers it brings.
+    QTest::newRow("absent keeps its marker") << "%1 %2" << contributions({"a", "b"}, {1}) << "%1 b" << "%1 b";
+    QTest::newRow("all absent") << "%1 %2" << contributions({"a", "b"}, {1, 2}) << "%1 %2" << "%1 %2";
+    QTest::newRow("absent marker brought by an earlier one") << "%1" << contributions({"%2", "b"}, {2})
+                                                             << "%2" << "%2";
+    QTest::newRow("later one fills what absent left") << "%2 %1" << contributions({"a", "%1"}, {1}) << "%1 %1"
+                                                      << "%1 %1";
+}
+
+void TST_VKT_COMMAND_TEMPLATE::fill()
+{
+    QFETCH(QString, tcl_template);
+    QFETCH(CONTRIBUTIONS, given);
+    QFETCH(QString, filled);
+    QFETCH(QString, command);
+
+    QCOMPARE(vkt_command_template::fill_markers(tcl_template, given), filled);
+    QCOMPARE(vkt_command_template::make_command(tcl_template, given), command);
+    QCOMPARE(vkt_command_template::fill_pass_by_pass(tcl_template, given), filled);
+    if (one_scan_allowed(given)) {
+        QCOMPARE(vkt_command_template::fill_in_one_scan(tcl_template, given), filled);
+    }
+}
+
+// The marker rule as a reader outside the module uses it, on UTF-16 and on
+// UTF-8: the same markers with the same numbers in both.
+void TST_VKT_COMMAND_TEMPLATE::markers_data()
+{
+    QTest::addColumn<QString>("tcl_template");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<qulonglong>>("numbers");
+
+    const qulonglong largest = std::numeric_limits<std::size_t>::max();
+    QTest::newRow("none") << "run it" << QStringList() << QList<qulonglong>();
+    QTest::newRow("empty") << "" << QStringList() << QList<qulonglong>();
+    QTest::newRow("one") << "run %1" << QStringList{"%1"} << QList<qulonglong>{1};
+    QTest::newRow("whole run of digits") << "%10%2x%345" << QStringList{"%10", "%2", "%345"}
+                                         << QList<qulonglong>{10, 2, 345};
+    QTest::newRow("zero first") << "%0 %01 %10" << QStringList{"%10"} << QList<qulonglong>{10};
+    QTest::newRow("percent runs") << "%%1 %% 5%" << QStringList{"%1"} << QList<qulonglong>{1};
+    QTest::newRow("digits after a non-marker") << "%01%2" << QStringList{"%2"} << QList<qulonglong>{2};
+    QTest::newRow("at the very end") << "x%" << QStringList() << QList<qulonglong>();
+    QTest::newRow("too large") << "%99999999999999999999999" << QStringList{"%99999999999999999999999"}
+                               << QList<qulonglong>{largest};
+    QTest::newRow("non-ASCII around") << QString::fromUtf8("\xc3\xa9%1\xf0\x9f\x99\x82%2\xe2\x82\xac")
+                                      << QStringList{"%1", "%2"} << QList<qulonglong>{1, 2};
+    QTest::newRow("full-width digit is no digit") << QString::fromUtf8("%\xef\xbc\x91 %\xd9\xa1")
+                                                  << QStringList() << QList<qulonglong>();
+}
+
+void TST_VKT_COMMAND_TEMPLATE::markers()
+{
+    QFETCH(QString, tcl_template);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<qulonglong>, numbers);
+
+    QList<qulonglong> utf16_numbers;
+    const QStringView utf16(tcl_template);
+    QCOMPARE(marker_texts(utf16.utf16(), std::size_t(utf16.size()), &utf16_numbers), expected);
+    QCOMPARE(utf16_numbers, numbers);
+
+    QList<qulonglong> utf8_numbers;
+    const QByteArray utf8 = tcl_template.toUtf8();
+    QCOMPARE(marker_texts(utf8.constData(), std::size_t(utf8.size()), &utf8_numbers), expected);
+    QCOMPARE(utf8_numbers, numbers);
+}
+
+void TST_VKT_COMMAND_TEMPLATE::variants_agree_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 1") << quint32(1);
+    QTest::newRow("seed 20261223") << quint32(20261223);
+    QTest::newRow("seed 0xC0FFEE") << quint32(0xC0FFEE);
+}
+
+/*
+ * Random templates and contributions from pieces rich in "%", digits,
+ * "%0", "%1x", markers past ten and blanks. Wherever the one scan is
+ * allowed it must give what the passes give; the public entry must give it
+ * in every case; and the UTF-8 reading of the markers must find those of
+ * the UTF-16 one.
+ */
+void TST_VKT_COMMAND_TEMPLATE::variants_agree()
+{
+    QFETCH(quint32, seed);
+
+    const QStringList template_pieces{"%",   "%%",  "%0",  "%01", "%1",  "%1x", "%10", "%11", "%12", "%13",
+                                      "%2",  "%3",  "%5",  "%9",  "%99", "0",   "1",   "7",   " ",   "  ",
+                                      "\t",  "\n",  "a",   "-x",  "{",   "\"",  "%1%", "%%1", "%2%1",
+                                      QString::fromUtf8("\xc3\xa9"), "%99999999999999999999"};
+    // Mostly pieces that let the one scan run; a few that do not ("%", or
+    // a digit at the start) keep the passes busy for the public entry.
+    const QStringList plain_pieces{"a", "b", "-v", " ", "  ", "\t", "x0", "y12", "{", "}", "\"",
+                                   QString::fromUtf8("\xc3\xa9")};
+    const QStringList joining_pieces{"%", "%1", "%2", "%10", "0", "1", "9"};
+
+    QRandomGenerator random(seed);
+    int compared = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const QString command_template = draw(random, template_pieces, int(random.bounded(13)));
+        CONTRIBUTIONS given;
+        const int count = int(random.bounded(14));
+        for (int i = 0; i < count; ++i) {
+            CONTRIBUTION contribution;
+            const quint32 kind = random.bounded(100);
+            if (kind < 2) {
+                contribution.present = false;
+                contribution.text = draw(random, plain_pieces, 1);
+            } else if (kind < 6) {
+                contribution.text =
+                    draw(random, joining_pieces, 1) + draw(random, plain_pieces, int(random.bounded(3)));
+            } else {
+                contribution.text = draw(random, plain_pieces, int(random.bounded(4)));
+            }
+            given.append(contribution);
+        }
+
+        const QString reference = vkt_command_template::fill_pass_by_pass(command_template, given);
+        const QString entry = vkt_command_template::fill_markers(command_template, given);
+        if (entry != reference) {
+            QFAIL(qPrintable(QStringLiteral("round %1, %2: fill_markers gives \"%3\", the passes \"%4\"")
+                                 .arg(round)
+                                 .arg(describe(command_template, given), entry, reference)));
+        }
+        if (one_scan_allowed(given)) {
+            const QString scanned = vkt_command_template::fill_in_one_scan(command_template, given);
+            if (scanned != reference) {
+                QFAIL(qPrintable(QStringLiteral("round %1, %2: one scan gives \"%3\", the passes \"%4\"")
+                                     .arg(round)
+                                     .arg(describe(command_template, given), scanned, reference)));
+            }
+            ++compared;
+        }
+
+        QList<qulonglong> utf16_numbers;
+        QList<qulonglong> utf8_numbers;
+        const QStringView utf16(command_template);
+        const QByteArray utf8 = command_template.toUtf8();
+        const QStringList utf16_markers = marker_texts(utf16.utf16(), std::size_t(utf16.size()), &utf16_numbers);
+        const QStringList utf8_markers = marker_texts(utf8.constData(), std::size_t(utf8.size()), &utf8_numbers);
+        if (utf16_markers != utf8_markers || utf16_numbers != utf8_numbers) {
+            QFAIL(qPrintable(QStringLiteral("round %1, template \"%2\": UTF-8 finds {%3}, UTF-16 {%4}")
+                                 .arg(round)
+                                 .arg(command_template, utf8_markers.join(QLatin1Char(',')),
+                                      utf16_markers.join(QLatin1Char(',')))));
+        }
+    }
+    // Most rounds must reach the one scan, or the comparison proves little.
+    QVERIFY2(compared > 1000, qPrintable(QStringLiteral("only %1 rounds allowed the one scan").arg(compared)));
+}
+
+QTEST_GUILESS_MAIN(TST_VKT_COMMAND_TEMPLATE)
+#include "tst_vkt_command_template.moc"
