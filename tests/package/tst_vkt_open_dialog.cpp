@@ -12,7 +12,7 @@
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_manager.h"
-#include "omba/vkt/vkt_tcl_args_auto.h"
+#include "omba/vkt/vkt_open_dialog_options.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QLineEdit>
