@@ -4,7 +4,7 @@
 // counted by a replaced global operator new.
 
 #include "bench/vkt_bench_support.h"
-#include "omba/vkt/vkt_tcl_args_auto.h"
+#include "omba/vkt/vkt_open_dialog_options.h"
 
 #include <benchmark/benchmark.h>
 

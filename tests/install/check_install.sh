@@ -1,18 +1,61 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, builds an application against it
-# with find_package(omba_vkt) and runs it.
+# Installs the build into a fresh prefix and checks what a consumer gets:
+# only headers it can use, each compiling on its own; package files that
+# name no path of this machine; and an application that builds against the
+# package with find_package(omba_vkt) and runs.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-test -f "$work/prefix/lib/omba_vkt/pkgIndex.tcl"
-test -f "$work/prefix/lib/liblom_stev.so"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+test -f "$prefix/lib/omba_vkt/pkgIndex.tcl"
+test -f "$prefix/lib/liblom_stev.so"
+
+# A header is installed only when it declares something exported, or when
+# such a header includes it (directly or through other such headers).
+include=$prefix/include
+mapfile -t installed < <(cd "$include" && find . -name '*.h' | sed 's|^\./||' | sort)
+mapfile -t wanted < <(cd "$include" && grep -lE '\b(VKT_EXPORT|HOST_EXPORT)\b|visibility\("default"\)' "${installed[@]}")
+while :; do
+    mapfile -t more < <(cd "$include" && for header in "${installed[@]}"; do
+        name=$(basename "$header")
+        if ! printf '%s\n' "${wanted[@]}" | grep -qxF "$header" &&
+           grep -qE "^#include [<\"]([A-Za-z0-9_/]*/)?$name[>\"]" "${wanted[@]}"; then
+            echo "$header"
+        fi
+    done)
+    [ "${#more[@]}" -eq 0 ] && break
+    wanted+=("${more[@]}")
+done
+unused=$(printf '%s\n' "${installed[@]}" | grep -vxF -f <(printf '%s\n' "${wanted[@]}") || true)
+if [ -n "$unused" ]; then
+    echo "installed, but neither exported nor needed by an exported header:"
+    echo "$unused"
+    exit 1
+fi
+
+# The package config and the exported targets find their dependencies on
+# the consumer's machine and name their own files relative to the prefix.
+config=$prefix/lib/cmake/omba_vkt
+status=0
+for file in "$config"/*.cmake; do
+    if sed "s|$prefix|<prefix>|g" "$file" | grep -nE '(^|["; (])/[A-Za-z0-9_.+-]'; then
+        echo "${file#"$prefix"/}: the lines above name a path of the machine that built it"
+        status=1
+    fi
+done
+[ "$status" -eq 0 ]
+
+cmake -S "$source/tests/install/headers" -B "$work/headers" \
+      -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/headers" >/dev/null
+
 cmake -S "$source/tests/install/consumer" -B "$work/consumer" \
-      -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+      -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/consumer" >/dev/null
 output=$(QT_QPA_PLATFORM=offscreen "$work/consumer/vkt_consumer")
 echo "$output"

@@ -12,7 +12,7 @@
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_manager.h"
-#include "omba/vkt/vkt_tcl_args_auto.h"
+#include "omba/vkt/vkt_open_dialog_options.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QLineEdit>
@@ -177,6 +177,11 @@ void TST_VKT_OPEN_DIALOG::rejected_words_leave_manager_untouched_data()
                                        << QString("bad option \"subsystem\": " + choices);
     QTest::newRow("longer than an option") << QStringList{"-subsystems", "files"} << TCL_ERROR
                                            << QString("bad option \"-subsystems\": " + choices);
+    // A bare dash abbreviates every option name at once and so names none.
+    // It is the one ambiguous word: "h", the only other prefix of two
+    // option names, is an option of its own.
+    QTest::newRow("ambiguous: bare dash") << QStringList{"-"} << TCL_ERROR
+                                          << QString("bad option \"-\": " + choices);
     QTest::newRow("missing value") << QStringList{"-subsystem", "files", "-name"} << TCL_ERROR
                                    << QString("missing value for option \"-name\"");
     QTest::newRow("params that do not split") << QStringList{"-subsystem", "files", "-params", "{path=/tmp"}

@@ -3,7 +3,9 @@
 
 #include "host/jop_hash.h"
 #include "host/wexl.h"
-#include "omba/vkt/vkt_tcl_args_auto.h"
+#include "omba/vkt/vkt_open_dialog_cmd.h"
+#include "omba/vkt/vkt_open_dialog_options.h"
+#include "omba/vkt/vkt_option_table.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 // against the layer, and the internal errors without an interpreter.
 
 #include "host/wexl.h"
-#include "omba/vkt/vkt_tcl_args_auto.h"
+#include "omba/vkt/vkt_package.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QtTest>

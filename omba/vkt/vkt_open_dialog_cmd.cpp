@@ -1,0 +1,166 @@
+#include "omba/vkt/vkt_open_dialog_cmd.h"
+
+#include "host/huv_util.h"
+#include "host/keft_initializer.h"
+#include "host/wexl.h"
+#include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_manager.h"
+#include "omba/vkt/vkt_open_dialog_options.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <list>
+
+static KEFT_INITIALIZER s_keft_initializer("VKT");
+
+namespace {
+
+// The argument records of vkt_open_dialog: "name" one word, "params" a
+// list read as several values, "subsystem" one word; none required.
+const WEXL_ARGUMENT s_open_dialog_arguments[] = {
+    {VKT_AUTO_ARGUMENT_NAME, WEXL_KIND_STRING, 0, 0, {}},
+    {VKT_AUTO_ARGUMENT_PARAMS, WEXL_KIND_LIST, 0, 1, {}},
+    {VKT_AUTO_ARGUMENT_SUBSYSTEM, WEXL_KIND_STRING, 0, 0, {}},
+    {0, WEXL_KIND_NONE, 0, 0, {}},
+};
+static_assert(sizeof(WEXL_ARGUMENT) == 32, "an argument record is 32 bytes");
+static_assert(sizeof(s_open_dialog_arguments) == 4 * 32, "three records and the all-zero end record");
+
+const WEXL_CMD_DEFINITION s_open_dialog_definition = {
+    "vkt",
+    "vkt_open_dialog",
+    &vkt_auto_argument_to_name,
+    &vkt_name_to_auto_argument,
+    nullptr,
+    nullptr,
+    s_open_dialog_arguments,
+    nullptr,
+    nullptr,
+};
+static_assert(sizeof(WEXL_CMD_DEFINITION) == 9 * sizeof(void*), "the definition is nine pointer-sized fields");
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * open_dialog_cmd --
+ *
+ *	The slot of s_open_dialog_cmd, the one command object of
+ *	vkt_open_dialog.
+ *
+ * Results:
+ *	A reference to the pointer; null until the first call of the command
+ *	and again after the module's unload step.
+ *
+ *----------------------------------------------------------------------
+ */
+
+WEXL_CMD*& open_dialog_cmd()
+{
+    static WEXL_CMD* s_open_dialog_cmd = nullptr;
+    return s_open_dialog_cmd;
+}
+
+}  // namespace
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * vkt_open_dialog_process_arguments --
+ *
+ *	Parses the words of one call of vkt_open_dialog through the host's
+ *	command layer.
+ *
+ * Results:
+ *	The layer's completion code.
+ *
+ * Side effects:
+ *	The command object is made on the first call and kept. The layer
+ *	may set *handled and the interpreter's result. A null `args` is an
+ *	internal error.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int vkt_open_dialog_process_arguments(WEXL_ARGS* args, bool* handled, int argc, const char** argv)
+{
+    if (args == nullptr) {
+        VKT_PACKAGE_INTERNAL_ERROR("args != 0");
+    }
+    WEXL_CMD*& cmd = open_dialog_cmd();
+    if (cmd == nullptr) {
+        cmd = new WEXL_CMD(&s_open_dialog_definition);
+    }
+    return args->process_tcl_command_arguments(cmd, handled, argc, argv);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * vkt_open_dialog_cmd --
+ *
+ *	vkt_open_dialog -subsystem S -name N ?-params {name=value ...}?
+ *	Opens the dialog N of the subsystem S. With -params, even an empty
+ *	one, the dialog's defaults are restored, the named check boxes and
+ *	fields are preset and the dialog is shown; without it, the dialog is
+ *	reset and shown.
+ *
+ * Results:
+ *	The layer's code for words it rejects or answers itself (the help
+ *	options); TCL_OK otherwise, also when no such dialog is filed. The
+ *	command sets no result of its own.
+ *
+ * Side effects:
+ *	The dialog manager is made on the first call that gets this far.
+ *
+ *----------------------------------------------------------------------
+ */
+
+int vkt_open_dialog_cmd(ClientData, Tcl_Interp*, int argc, const char** argv)
+{
+    WEXL_ARGS args;
+    bool handled = false;
+    const int code = vkt_open_dialog_process_arguments(&args, &handled, argc, argv);
+    if (code != TCL_OK || handled) {
+        return code;
+    }
+
+    const char* const subsystem = args.get_one_arg_option(VKT_AUTO_ARGUMENT_SUBSYSTEM);
+    const char* const name = args.get_one_arg_option(VKT_AUTO_ARGUMENT_NAME);
+    const std::list<const char*>* const params = args.get_mult_arg_option(VKT_AUTO_ARGUMENT_PARAMS);
+
+    VKT_MANAGER* const manager = VKT_MANAGER::get_vkt_manager();
+    if (params != nullptr) {
+        QStringList values;
+        for (const char* value : *params) {
+            values.append(QString::fromUtf8(huv_text_or_empty(value)));
+        }
+        manager->set_and_show_dialog_values(QString::fromUtf8(huv_text_or_empty(subsystem)),
+                                            QString::fromUtf8(huv_text_or_empty(name)), values);
+    } else {
+        manager->show_dialog(QString::fromUtf8(huv_text_or_empty(subsystem)), QString::fromUtf8(huv_text_or_empty(name)),
+                             true);
+    }
+    return code;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * vkt_release_open_dialog_cmd --
+ *
+ *	The module's unload step for the command: destroys the command
+ *	object, if the command has made one.
+ *
+ * Side effects:
+ *	s_open_dialog_cmd is null afterwards.
+ *
+ *----------------------------------------------------------------------
+ */
+
+void vkt_release_open_dialog_cmd()
+{
+    WEXL_CMD*& cmd = open_dialog_cmd();
+    delete cmd;
+    cmd = nullptr;
+}
