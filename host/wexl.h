@@ -40,7 +40,10 @@ HOST_EXPORT Tcl_Interp* wexl_get_interpreter();
 // Whether the host loads its Tcl packages dynamically, through Tcl's own
 // `load` of a library file, rather than by linking or dlopen-ing them first.
 // A module asks this once, while it is being loaded; the host sets it
-// before. False unless set.
+// before. Also true while the environment variable WEXL_DYNAMIC_LOAD is
+// "1": a package index sets it around its `load`, so that a module loaded
+// by Tcl in a process that never told the layer (a plain tclsh) knows it
+// too. False otherwise.
 HOST_EXPORT bool wexl_is_dynamically_loading();
 HOST_EXPORT void wexl_set_dynamically_loading(bool dynamically);
 

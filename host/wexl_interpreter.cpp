@@ -3,6 +3,9 @@
 
 #include "host/wexl_private.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 // Plain values with constant initialisation, so that they are valid before
@@ -49,7 +52,11 @@ Tcl_Interp* wexl_get_interpreter()
 bool wexl_is_dynamically_loading()
 {
     wexl_private::note("wexl_is_dynamically_loading");
-    return s_dynamically_loading;
+    if (s_dynamically_loading) {
+        return true;
+    }
+    const char* const from_index = std::getenv("WEXL_DYNAMIC_LOAD");
+    return from_index != nullptr && std::strcmp(from_index, "1") == 0;
 }
 
 void wexl_set_dynamically_loading(bool dynamically)

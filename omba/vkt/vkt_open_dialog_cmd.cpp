@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <list>
+#include <string>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
@@ -108,7 +109,9 @@ int vkt_open_dialog_process_arguments(WEXL_ARGS* args, bool* handled, int argc, 
  * Results:
  *	The layer's code for words it rejects or answers itself (the help
  *	options); TCL_OK otherwise, also when no such dialog is filed. The
- *	command sets no result of its own.
+ *	command sets no result of its own, but in a process without a Qt
+ *	application (a plain tclsh), where no dialog can exist: there it
+ *	answers TCL_ERROR with a message that says so.
  *
  * Side effects:
  *	The dialog manager is made on the first call that gets this far.
@@ -116,7 +119,7 @@ int vkt_open_dialog_process_arguments(WEXL_ARGS* args, bool* handled, int argc, 
  *----------------------------------------------------------------------
  */
 
-int vkt_open_dialog_cmd(ClientData, Tcl_Interp*, int argc, const char** argv)
+int vkt_open_dialog_cmd(ClientData, Tcl_Interp* interp, int argc, const char** argv)
 {
     WEXL_ARGS args;
     bool handled = false;
@@ -128,6 +131,16 @@ int vkt_open_dialog_cmd(ClientData, Tcl_Interp*, int argc, const char** argv)
     const char* const subsystem = args.get_one_arg_option(VKT_AUTO_ARGUMENT_SUBSYSTEM);
     const char* const name = args.get_one_arg_option(VKT_AUTO_ARGUMENT_NAME);
     const std::list<const char*>* const params = args.get_mult_arg_option(VKT_AUTO_ARGUMENT_PARAMS);
+
+    if (!huv_get_is_qt()) {
+        // Dialogs are widgets: without a QApplication none can be made or
+        // shown, and Qt would abort the process at the first one.
+        const std::string message = std::string("cannot open dialog \"") + huv_text_or_empty(name) +
+                                    "\" of subsystem \"" + huv_text_or_empty(subsystem) +
+                                    "\": this process has no Qt application";
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(message.c_str(), -1));
+        return TCL_ERROR;
+    }
 
     VKT_MANAGER* const manager = VKT_MANAGER::get_vkt_manager();
     if (params != nullptr) {

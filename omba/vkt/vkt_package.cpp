@@ -90,7 +90,11 @@ VKT_PACKAGE_REGISTRATION s_package_registration;
  * Vkt_Init --
  *
  *	Tcl's initialisation of the package. The package is provided in the
- *	host's interpreter, whichever interpreter Tcl passes.
+ *	host's interpreter, whichever interpreter Tcl passes. In a process
+ *	whose host never handed an interpreter to the layer (a plain tclsh
+ *	that loads the package through its index, or a host that made its
+ *	interpreter itself), the interpreter that Tcl initialises the
+ *	package in becomes the host's interpreter.
  *
  * Results:
  *	TCL_OK, also when providing the package failed.
@@ -101,8 +105,11 @@ VKT_PACKAGE_REGISTRATION s_package_registration;
  *----------------------------------------------------------------------
  */
 
-int Vkt_Init(Tcl_Interp*)
+int Vkt_Init(Tcl_Interp* interp)
 {
+    if (wexl_get_interpreter() == nullptr && interp != nullptr) {
+        wexl_set_interpreter(interp);
+    }
     vkt_vkt_register_tcl();
     return TCL_OK;
 }

@@ -99,6 +99,7 @@ private slots:
     void foreign_interpreter_registers_in_the_host();
     void other_version_provided();
     void register_without_interpreter();
+    void init_without_host_interpreter_adopts_tcls();
     void unregister_without_interpreter();
     void cleanup();
 };
@@ -168,9 +169,12 @@ void TST_VKT_REGISTRATION::vkt_unload_takes_the_package_away()
     QVERIFY(!has_command(host()));
     QVERIFY(!layer_has_package());
 
+    // Vkt_Init first asks whether the host has an interpreter (one that has
+    // none gets the interpreter Tcl initialises the package in), then
+    // registers.
     JOURNAL journal;
     QCOMPARE(Vkt_Init(host()), TCL_OK);
-    QCOMPARE(journal.lines(), s_register_calls);
+    QCOMPARE(journal.lines(), QStringList{"wexl_get_interpreter"} + s_register_calls);
     QVERIFY(has_command(host()));
 }
 
@@ -226,6 +230,24 @@ void TST_VKT_REGISTRATION::register_without_interpreter()
                                       "vkt_tcl_args_auto");
     QCOMPARE(journal.lines(), s_register_calls.mid(0, 4));
     QVERIFY(layer_has_package());
+}
+
+// A process whose host never handed an interpreter to the layer (a plain
+// tclsh that loads the package, a host that made its interpreter itself):
+// the interpreter Tcl initialises the package in becomes the host's,
+// instead of an internal error that would end the process.
+void TST_VKT_REGISTRATION::init_without_host_interpreter_adopts_tcls()
+{
+    Tcl_Interp* const own = Tcl_CreateInterp();
+    wexl_set_interpreter(nullptr);
+    const auto restore = qScopeGuard([own] {
+        wexl_set_interpreter(host());
+        Tcl_DeleteInterp(own);
+    });
+    QCOMPARE(Vkt_Init(own), TCL_OK);
+    QCOMPARE(wexl_get_interpreter(), own);
+    QVERIFY(has_command(own));
+    QCOMPARE(eval_text(own, "package provide ::morvane::vkt"), QStringLiteral("1.0"));
 }
 
 // Unregistering asks for the interpreter before anything else.
