@@ -117,6 +117,7 @@ int main(int argc, char** argv)
         fail(error);
         return 2;
     }
+    wexl_set_quiet_post_time_limit(static_cast<int>(options.command_timeout * 1000 + 0.5));
 
     int code = 0;
     {

@@ -51,7 +51,12 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
                                  QStringLiteral("FILE"));
     const QCommandLineOption dynamic_option(QStringLiteral("dynamic"),
                                      QStringLiteral("Load the module through Tcl's load and its pkgIndex.tcl."));
-    parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option});
+    const QCommandLineOption timeout_option(
+        QStringLiteral("command-timeout"),
+        QStringLiteral("Stop a combo box's item command after SECONDS (default 5; 0: never)."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option,
+                       timeout_option});
 
     if (!parser.parse(application.arguments())) {
         *error = parser.errorText();
@@ -77,6 +82,15 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     language = parser.value(language_option);
     log_file = parser.value(log_option);
     dynamic = parser.isSet(dynamic_option);
+    if (parser.isSet(timeout_option)) {
+        bool number = false;
+        command_timeout = parser.value(timeout_option).toDouble(&number);
+        if (!number || !(command_timeout >= 0 && command_timeout <= 2000000)) {
+            *error = QStringLiteral("--command-timeout takes a number of seconds, not \"%1\"")
+                         .arg(parser.value(timeout_option));
+            return false;
+        }
+    }
     return true;
 }
 

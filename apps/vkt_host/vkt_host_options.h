@@ -16,6 +16,7 @@ struct VKT_HOST_OPTIONS
     QString language;  // --lang CODE
     QString log_file;  // --log FILE
     bool dynamic = false;  // --dynamic
+    double command_timeout = 5;  // --command-timeout SECONDS: of combo box commands; 0: none
 
     // Parses the application's arguments; --help and --version print and
     // exit as QCommandLineParser does. False with the reason in *error for

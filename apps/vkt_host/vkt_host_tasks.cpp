@@ -7,9 +7,13 @@
 #include "host/zorp_internal_error.h"
 #include "omba/vkt/vkt_vocabulary.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QWidget>
 
 #include <tinyxml2.h>
@@ -62,6 +66,9 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
     , m_dialog_parent(dialog_parent)
     , m_reporter(std::move(reporter))
 {
+    if (m_tcl != nullptr) {
+        connect(m_tcl, &VKT_HOST_TCL::quiet_post_stopped, this, &VKT_HOST_TASKS::report_stopped_command);
+    }
 }
 
 VKT_HOST_TASKS::~VKT_HOST_TASKS() = default;
@@ -385,4 +392,83 @@ bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+/*
+ * VKT_HOST_TASKS::report_stopped_command --
+ *	Reports in the console a quiet command that the time limit stopped,
+ *	naming the command and, as far as the application can tell from
+ *	outside the module, its dialog and combo box. While a dialog is being
+ *	built, its window is the newest dialog that is hidden and not yet
+ *	filed, and the command is that of its last combo box, since the module
+ *	fills each combo box as soon as it has laid it out. Later a command
+ *	runs for something done in an open dialog (the one with the keyboard
+ *	focus, else the current one): the command of one of its combo boxes,
+ *	which only the command itself tells apart, or that of a field's name
+ *	picker while the picker's window is up.
+ */
+void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QString& message, int milliseconds)
+{
+    auto filed_as = [this](const QWidget* widget) -> QString {
+        for (const SUBSYSTEM& subsystem : m_subsystems) {
+            for (const DIALOG& dialog : subsystem.dialogs) {
+                if (dialog.widget == widget) {
+                    return QStringLiteral("%1/%2").arg(subsystem.name, dialog.id);
+                }
+            }
+        }
+        return QString();
+    };
+
+    QWidget* building = nullptr;
+    for (QObject* child : m_dialog_parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && widget->inherits("VKT_DIALOG_BOX") && !widget->isVisible()
+            && filed_as(widget).isEmpty()) {
+            building = widget;
+        }
+    }
+    QWidget* dialog = building;
+    if (dialog == nullptr) {
+        QWidget* focus = QApplication::focusWidget();
+        dialog = focus != nullptr && !filed_as(focus->window()).isEmpty() ? focus->window() : current_dialog();
+    }
+
+    QString what = QStringLiteral("a quiet command");
+    if (dialog != nullptr) {
+        // "Title" (subsystem/id), as far as each is known.
+        const QString title = dialog->windowTitle();
+        const QString filed = filed_as(dialog);
+        QString name = title.isEmpty() ? filed : QStringLiteral("\"%1\"").arg(title);
+        if (!title.isEmpty() && !filed.isEmpty()) {
+            name += QStringLiteral(" (%1)").arg(filed);
+        }
+        const QString of_dialog =
+            name.isEmpty() ? QStringLiteral("a dialog being registered") : QStringLiteral("the dialog ") + name;
+
+        // The caption of the newest combo box laid out: "Branch:".
+        QString caption;
+        if (dialog == building) {
+            for (QFormLayout* form : dialog->findChildren<QFormLayout*>()) {
+                for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+                    if (auto* label = qobject_cast<QLabel*>(form->labelForField(combo))) {
+                        caption = label->text();
+                    }
+                }
+            }
+            if (caption.endsWith(QLatin1Char(':'))) {
+                caption.chop(1);
+            }
+        }
+        if (!caption.isEmpty()) {
+            what = QStringLiteral("the command of the combo box \"%1\" of %2").arg(caption, of_dialog);
+        } else if (dialog->findChild<QWidget*>(QStringLiteral("lom_stev_picker")) != nullptr) {
+            what = QStringLiteral("the command of the name picker of ") + of_dialog;
+        } else {
+            what = QStringLiteral("the command of a combo box of ") + of_dialog;
+        }
+    }
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                      QStringLiteral("%1 ran longer than %2 s and was stopped (%3): %4")
+                          .arg(what, QString::number(milliseconds / 1000.0), message, command));
 }

@@ -13,7 +13,10 @@
 // Loading again (Reload) does the same, so that edited definitions and
 // procedures take effect at once. A file that does not parse, or a
 // definition that the module rejects with an internal error, is reported and
-// leaves what was registered before from it in place.
+// leaves what was registered before from it in place. A combo box command
+// that the time limit of quiet posts stopped is reported in the console
+// with the command and, as far as the application can tell, its dialog and
+// combo box.
 
 #include <QList>
 #include <QObject>
@@ -93,6 +96,7 @@ private:
     void retire(const QList<DIALOG>& dialogs, const SUBSYSTEM* keep);
     void retire_widget(QWidget* widget);
     const SUBSYSTEM* find(const QList<SUBSYSTEM>& subsystems, const QString& name) const;
+    void report_stopped_command(const QString& command, const QString& message, int milliseconds);
 
     VKT_HOST_MODULE* m_module;
     VKT_HOST_TCL* m_tcl;

@@ -24,6 +24,7 @@ VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
     , m_interp(wexl_get_interpreter())
 {
     wexl_set_post_observer(&VKT_HOST_TCL::observe_post, this);
+    wexl_set_stopped_post_observer(&VKT_HOST_TCL::observe_stopped_post, this);
     if (m_interp != nullptr) {
         // Tcl's exit would end the process from inside a Qt event handler,
         // with windows open and the module's statics still in use.
@@ -44,6 +45,7 @@ VKT_HOST_TCL::~VKT_HOST_TCL()
 {
     m_pump.stop();
     wexl_set_post_observer(nullptr, nullptr);
+    wexl_set_stopped_post_observer(nullptr, nullptr);
     const std::vector<HOLDER*> commands = m_commands;
     for (HOLDER* holder : commands) {
         Tcl_DeleteCommandFromToken(m_interp, holder->token);
@@ -171,11 +173,24 @@ int VKT_HOST_TCL::run_script(const QString& path)
     return m_exit_requested ? TCL_OK : code;
 }
 
+// The tasks' Tcl file is the application's own business, like what the
+// user types, and may take its time: it is posted as one of the
+// application's own posts, which are not quiet (so not limited) and not
+// echoed.
 bool VKT_HOST_TCL::source_file(const QString& path)
 {
-    const QString command = QStringLiteral("source %1").arg(quote(path));
+    const QByteArray command = QStringLiteral("source %1").arg(quote(path)).toUtf8();
     std::string result;
-    if (wexl_post(command.toUtf8().constData(), true, &result) == TCL_OK) {
+    m_own_posts.push_back(command.constData());
+    int code = TCL_ERROR;
+    try {
+        code = wexl_post(command.constData(), false, &result);
+    } catch (...) {
+        m_own_posts.pop_back();
+        throw;
+    }
+    m_own_posts.pop_back();
+    if (code == TCL_OK) {
         return true;
     }
     m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
@@ -265,6 +280,14 @@ void VKT_HOST_TCL::observe_post(const char* command, int code, const std::string
     } else if (!text.isEmpty()) {
         self->m_console->append(VKT_HOST_CONSOLE::LINE_RESULT, text);
     }
+}
+
+// The host layer's observer of quiet posts that the time limit stopped.
+void VKT_HOST_TCL::observe_stopped_post(const char* command, int, const std::string& result, void* data)
+{
+    auto* self = static_cast<VKT_HOST_TCL*>(data);
+    emit self->quiet_post_stopped(QString::fromUtf8(command), QString::fromUtf8(result.c_str()),
+                                  wexl_get_quiet_post_time_limit());
 }
 
 void VKT_HOST_TCL::pump_events()

@@ -5,7 +5,8 @@
 // a dialog's OK, or read from a --script file) is echoed in the console, run
 // through wexl_post as a non-quiet post, and followed by its result or its
 // error. Quiet posts, such as the item commands of combo boxes, are never
-// shown. Also the application's own Tcl commands, Tcl's event pump, and an
+// shown, except one that the time limit of quiet posts stopped, which is
+// signalled for the application to report. Also the application's own Tcl commands, Tcl's event pump, and an
 // `exit` that ends the application's event loop instead of the process.
 
 #include <QObject>
@@ -47,8 +48,9 @@ public:
     // Returns TCL_OK when every command succeeded or the script called exit.
     int run_script(const QString& path);
 
-    // Sources `path` quietly. False when it fails; the console then shows
-    // the error after the file's name.
+    // Sources `path` without echoing it and without the time limit of quiet
+    // posts. False when it fails; the console then shows the error after the
+    // file's name.
     bool source_file(const QString& path);
 
     // Creates an application command in the interpreter. Internal errors
@@ -63,8 +65,13 @@ signals:
     // `exit` was called. The application ends its event loop with `code`.
     void exit_requested(int code);
 
+    // The time limit of quiet posts, `milliseconds` long, stopped the quiet
+    // post `command`, which failed with `message`.
+    void quiet_post_stopped(const QString& command, const QString& message, int milliseconds);
+
 private:
     static void observe_post(const char* command, int code, const std::string& result, void* data);
+    static void observe_stopped_post(const char* command, int code, const std::string& result, void* data);
     static int dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     static void delete_command(ClientData data);
     struct HOLDER;

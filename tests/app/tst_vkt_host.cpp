@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,6 +82,7 @@ private slots:
     void console_shows_results_and_errors();
     void console_history();
     void emitted_commands_are_echoed_and_item_commands_are_not();
+    void runaway_item_commands_are_stopped_and_reported();
     void tree_opens_dialog_reset_data();
     void tree_opens_dialog_reset();
     void reload_shortcut_registers_edited_definitions();
@@ -116,6 +118,7 @@ void TST_VKT_HOST::init()
 void TST_VKT_HOST::cleanup()
 {
     static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter(nullptr);
+    wexl_set_quiet_post_time_limit(5000);
     m_window.reset();
     m_folder.reset();
 }
@@ -233,6 +236,73 @@ void TST_VKT_HOST::emitted_commands_are_echoed_and_item_commands_are_not()
     QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s echo -n fails")), TCL_OK);
     QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
     QVERIFY2(output().endsWith(QStringLiteral("% error {the task failed}\nerror: the task failed")), qPrintable(output()));
+}
+
+// Item commands that never return are stopped by the time limit: while the
+// dialogs are registered (the registration finishes and the tasks' Tcl
+// file, which takes longer than the limit, is not cut short) and on a
+// keystroke in a linked field, whose next keystroke runs the command again.
+// Each stop is reported with the combo box, its dialog and the command.
+void TST_VKT_HOST::runaway_item_commands_are_stopped_and_reported()
+{
+    const int limit = 300;
+    wexl_set_quiet_post_time_limit(limit);
+    write_file(path("procs.tcl"),
+               "proc ::host_test_forever {} { while 1 {} }\n"
+               "proc ::host_test_colours {pattern} {\n"
+               "    if {$pattern eq {lo}} { while 1 {} }\n"
+               "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
+               "}\n"
+               "set ::host_test_end [expr {[clock milliseconds] + 2 * " + QByteArray::number(limit) + "}]\n"
+               "while {[clock milliseconds] < $::host_test_end} {}\n"
+               "set ::host_test_sourced yes\n");
+    write_file(path("tasks.xml"),
+               tasks("limits",
+                     "<dialog id=\"stuck\"><title>Stuck</title>"
+                     "<combobox cmd=\"::host_test_forever\">Branch</combobox><tcl>use %1</tcl></dialog>\n"
+                     "<dialog id=\"paint\"><title>Paint</title><field>Pattern</field>"
+                     "<combobox cmd=\"::host_test_colours {%1}\" linked_field=\"Pattern\">Colour</combobox>"
+                     "<tcl>paint %1 %2</tcl></dialog>\n",
+                     "procs.tcl"));
+    QElapsedTimer clock;
+    clock.start();
+    load({path("tasks.xml")});
+    QVERIFY2(clock.elapsed() < 2 * limit + limit + 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_window->tasks()->dialog_count(), 2);
+    QCOMPARE(QString::fromUtf8(Tcl_GetVar(wexl_get_interpreter(), "::host_test_sourced", TCL_GLOBAL_ONLY)),
+             QStringLiteral("yes"));
+    QVERIFY2(output().contains(QStringLiteral("error: the command of the combo box \"Branch\" of the dialog "
+                                              "\"Stuck\" ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                              "::host_test_forever")),
+             qPrintable(output()));
+
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -subsystem limits -name paint")), TCL_OK);
+    QWidget* dialog = m_window->tasks()->dialog_widget(QStringLiteral("limits"), QStringLiteral("paint"));
+    QVERIFY(dialog != nullptr);
+    auto* combo = dialog->findChild<QComboBox*>();
+    QVERIFY(combo != nullptr);
+    QCOMPARE(combo->count(), 4);
+    QLineEdit* line = field_line(dialog);
+    QVERIFY(line != nullptr);
+    QTest::keyClick(line, Qt::Key_L);
+    QCOMPARE(combo->count(), 0);
+
+    clock.restart();
+    QTest::keyClick(line, Qt::Key_O);
+    QVERIFY2(clock.elapsed() < limit + 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(output().endsWith(QStringLiteral("error: the command of a combo box of the dialog \"Paint\" "
+                                              "(limits/paint) ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                              "::host_test_colours {lo}")),
+             qPrintable(output()));
+
+    // The next keystroke runs the command again, in its usual time.
+    clock.restart();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, QStringLiteral("gr"));
+    QVERIFY2(clock.elapsed() < limit, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(1), QStringLiteral("grey"));
 }
 
 void TST_VKT_HOST::tree_opens_dialog_reset_data()
