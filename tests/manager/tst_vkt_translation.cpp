@@ -67,7 +67,7 @@ QList<FIXED_TEXTS> build_and_read()
 
 }  // namespace
 
-class TEST_VKT_TRANSLATION : public QObject
+class TST_VKT_TRANSLATION : public QObject
 {
     Q_OBJECT
 
@@ -77,7 +77,7 @@ private slots:
     void texts();
 };
 
-void TEST_VKT_TRANSLATION::french_translation_compiled()
+void TST_VKT_TRANSLATION::french_translation_compiled()
 {
     QTranslator translator;
     QVERIFY2(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)),
@@ -90,7 +90,7 @@ void TEST_VKT_TRANSLATION::french_translation_compiled()
     QVERIFY(translator.translate("VKT_MANAGER", "OK").isEmpty());
 }
 
-void TEST_VKT_TRANSLATION::texts_data()
+void TST_VKT_TRANSLATION::texts_data()
 {
     QTest::addColumn<bool>("translated");
     QTest::addColumn<QString>("dialog");
@@ -114,7 +114,7 @@ void TEST_VKT_TRANSLATION::texts_data()
                                    << "Annuler" << "Aide";
 }
 
-void TEST_VKT_TRANSLATION::texts()
+void TST_VKT_TRANSLATION::texts()
 {
     QFETCH(bool, translated);
     QFETCH(QString, dialog);
@@ -139,5 +139,5 @@ void TEST_VKT_TRANSLATION::texts()
     QTEST(actual.help, "help");
 }
 
-VKT_TEST_MAIN(TEST_VKT_TRANSLATION)
-#include "test_vkt_translation.moc"
+VKT_TEST_MAIN(TST_VKT_TRANSLATION)
+#include "tst_vkt_translation.moc"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, builds an application against it
 # with find_package(omba_vkt) and runs it.
-# Usage: check_install.sh BUILD_DIR SOURCE_DIR
+# Usage: tst_install_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 source=$2

@@ -150,7 +150,7 @@ QString preset_warning(const QString& entry)
 
 }  // namespace
 
-class TEST_VKT_MANAGER : public QObject
+class TST_VKT_MANAGER : public QObject
 {
     Q_OBJECT
 
@@ -179,7 +179,7 @@ private slots:
     void destroyed_parent_leaves_no_dangling_dialog();
 };
 
-void TEST_VKT_MANAGER::singleton_creation_failure_is_reported()
+void TST_VKT_MANAGER::singleton_creation_failure_is_reported()
 {
     s_fail_next_nothrow_new = true;
     const ZORP_INTERNAL_ERROR_EXCEPTION report =
@@ -194,7 +194,7 @@ void TEST_VKT_MANAGER::singleton_creation_failure_is_reported()
     QCOMPARE(QString::fromStdString(report.file()), QStringLiteral("vkt_manager"));
 }
 
-void TEST_VKT_MANAGER::singleton()
+void TST_VKT_MANAGER::singleton()
 {
     VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
     QVERIFY(manager != nullptr);
@@ -202,7 +202,7 @@ void TEST_VKT_MANAGER::singleton()
     QVERIFY(manager->parent() == nullptr);
 }
 
-void TEST_VKT_MANAGER::metaobject()
+void TST_VKT_MANAGER::metaobject()
 {
     VKT_MANAGER manager;
     const QMetaObject* meta = manager.metaObject();
@@ -227,7 +227,7 @@ void TEST_VKT_MANAGER::metaobject()
     QVERIFY(manager.qt_metacast("VKT_DIALOG_BOX") == nullptr);
 }
 
-void TEST_VKT_MANAGER::replacement_of_a_subsystem_data()
+void TST_VKT_MANAGER::replacement_of_a_subsystem_data()
 {
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("shown_id");
@@ -246,7 +246,7 @@ void TEST_VKT_MANAGER::replacement_of_a_subsystem_data()
     QTest::newRow("no dialog child, second id gone") << no_dialog << "b" << QStringList();
 }
 
-void TEST_VKT_MANAGER::replacement_of_a_subsystem()
+void TST_VKT_MANAGER::replacement_of_a_subsystem()
 {
     QFETCH(QString, second);
     QFETCH(QString, shown_id);
@@ -278,7 +278,7 @@ void TEST_VKT_MANAGER::replacement_of_a_subsystem()
     QCOMPARE(visible_titles(parent), QStringList{"OA"});
 }
 
-void TEST_VKT_MANAGER::null_element_changes_nothing()
+void TST_VKT_MANAGER::null_element_changes_nothing()
 {
     QWidget parent;
     VKT_MANAGER manager;
@@ -292,7 +292,7 @@ void TEST_VKT_MANAGER::null_element_changes_nothing()
     QCOMPARE(visible_titles(parent), QStringList{"A"});
 }
 
-void TEST_VKT_MANAGER::keys_data()
+void TST_VKT_MANAGER::keys_data()
 {
     QTest::addColumn<QString>("tasks");
     QTest::addColumn<QString>("subsystem");
@@ -323,7 +323,7 @@ void TEST_VKT_MANAGER::keys_data()
     QTest::newRow("only direct dialog children") << not_dialogs << "Main" << "x" << 0 << QStringList();
 }
 
-void TEST_VKT_MANAGER::keys()
+void TST_VKT_MANAGER::keys()
 {
     QFETCH(QString, tasks);
     QFETCH(QString, subsystem);
@@ -347,7 +347,7 @@ void TEST_VKT_MANAGER::keys()
     QCOMPARE(visible_titles(parent), visible);
 }
 
-void TEST_VKT_MANAGER::show_dialog_data()
+void TST_VKT_MANAGER::show_dialog_data()
 {
     QTest::addColumn<bool>("reset");
     QTest::addColumn<bool>("visible_before");
@@ -360,7 +360,7 @@ void TEST_VKT_MANAGER::show_dialog_data()
     QTest::newRow("visible, reset: defaults") << true << true << "def" << true;
 }
 
-void TEST_VKT_MANAGER::show_dialog()
+void TST_VKT_MANAGER::show_dialog()
 {
     QFETCH(bool, reset);
     QFETCH(bool, visible_before);
@@ -395,7 +395,7 @@ void TEST_VKT_MANAGER::show_dialog()
     QCOMPARE(dialog->get_tcl_command(), expected_command);
 }
 
-void TEST_VKT_MANAGER::presets_data()
+void TST_VKT_MANAGER::presets_data()
 {
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QString>("path");
@@ -454,7 +454,7 @@ void TEST_VKT_MANAGER::presets_data()
         << QStringList{"="} << "def" << true << false << defaults << none;
 }
 
-void TEST_VKT_MANAGER::presets()
+void TST_VKT_MANAGER::presets()
 {
     QFETCH(QStringList, params);
     QFETCH(QString, path);
@@ -491,7 +491,7 @@ void TEST_VKT_MANAGER::presets()
     QCOMPARE(dialog->get_tcl_command(), command);
 }
 
-void TEST_VKT_MANAGER::requests_for_unknown_keys_do_nothing()
+void TST_VKT_MANAGER::requests_for_unknown_keys_do_nothing()
 {
     QWidget parent;
     VKT_MANAGER manager;
@@ -517,7 +517,7 @@ void TEST_VKT_MANAGER::requests_for_unknown_keys_do_nothing()
     QCOMPARE(dialogs_of(parent).size(), 1);
 }
 
-void TEST_VKT_MANAGER::forwarding_of_commands()
+void TST_VKT_MANAGER::forwarding_of_commands()
 {
     QWidget parent;
     VKT_MANAGER manager;
@@ -549,7 +549,7 @@ void TEST_VKT_MANAGER::forwarding_of_commands()
     QCOMPARE(spy.at(3).at(0).toString(), QStringLiteral("typed"));
 }
 
-void TEST_VKT_MANAGER::replaced_open_dialog_still_forwards()
+void TST_VKT_MANAGER::replaced_open_dialog_still_forwards()
 {
     QWidget parent;
     VKT_MANAGER manager;
@@ -586,7 +586,7 @@ void TEST_VKT_MANAGER::replaced_open_dialog_still_forwards()
     QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("new_cmd"));
 }
 
-void TEST_VKT_MANAGER::destructor_deletes_reachable_dialogs_once()
+void TST_VKT_MANAGER::destructor_deletes_reachable_dialogs_once()
 {
     QWidget parent;
     auto manager = std::make_unique<VKT_MANAGER>();
@@ -632,7 +632,7 @@ void TEST_VKT_MANAGER::destructor_deletes_reachable_dialogs_once()
     QCOMPARE(dialogs[3]->parent(), &parent);
 }
 
-void TEST_VKT_MANAGER::destroyed_parent_leaves_no_dangling_dialog()
+void TST_VKT_MANAGER::destroyed_parent_leaves_no_dangling_dialog()
 {
     auto manager = std::make_unique<VKT_MANAGER>();
     QSignalSpy spy(manager.get(), &VKT_MANAGER::run_cmd);
@@ -675,5 +675,5 @@ void TEST_VKT_MANAGER::destroyed_parent_leaves_no_dangling_dialog()
     QCOMPARE(dialogs_of(kept).size(), 0);
 }
 
-VKT_TEST_MAIN(TEST_VKT_MANAGER)
-#include "test_vkt_manager.moc"
+VKT_TEST_MAIN(TST_VKT_MANAGER)
+#include "tst_vkt_manager.moc"

@@ -50,7 +50,7 @@ QString evaluate(const QString& script)
 
 }  // namespace
 
-class TEST_VKT_EXAMPLES : public QObject
+class TST_VKT_EXAMPLES : public QObject
 {
     Q_OBJECT
 
@@ -71,7 +71,7 @@ private:
     QList<SUBSYSTEM*> m_subsystems;
 };
 
-void TEST_VKT_EXAMPLES::initTestCase()
+void TST_VKT_EXAMPLES::initTestCase()
 {
     QCOMPARE(m_document.LoadFile(s_tasks_file), tinyxml2::XML_SUCCESS);
     tinyxml2::XMLElement* tasks = m_document.RootElement();
@@ -110,7 +110,7 @@ void TEST_VKT_EXAMPLES::initTestCase()
     QCOMPARE(names, (QStringList{"data", "reports", "access"}));
 }
 
-VKT_DIALOG_BOX* TEST_VKT_EXAMPLES::dialog(const QString& subsystem, const QString& id) const
+VKT_DIALOG_BOX* TST_VKT_EXAMPLES::dialog(const QString& subsystem, const QString& id) const
 {
     for (const SUBSYSTEM* entry : m_subsystems) {
         if (entry->name == subsystem && entry->ids.contains(id)) {
@@ -121,7 +121,7 @@ VKT_DIALOG_BOX* TEST_VKT_EXAMPLES::dialog(const QString& subsystem, const QStrin
     return nullptr;
 }
 
-void TEST_VKT_EXAMPLES::every_dialog_is_shown_by_its_id()
+void TST_VKT_EXAMPLES::every_dialog_is_shown_by_its_id()
 {
     for (const SUBSYSTEM* subsystem : qAsConst(m_subsystems)) {
         QVERIFY(!subsystem->ids.isEmpty());
@@ -138,7 +138,7 @@ void TEST_VKT_EXAMPLES::every_dialog_is_shown_by_its_id()
     }
 }
 
-void TEST_VKT_EXAMPLES::commands_data()
+void TST_VKT_EXAMPLES::commands_data()
 {
     QTest::addColumn<QString>("subsystem");
     QTest::addColumn<QString>("id");
@@ -172,7 +172,7 @@ void TEST_VKT_EXAMPLES::commands_data()
         << "grant_access -user {eve mallory} -role reader" << "eve mallory is now reader";
 }
 
-void TEST_VKT_EXAMPLES::commands()
+void TST_VKT_EXAMPLES::commands()
 {
     QFETCH(QString, subsystem);
     QFETCH(QString, id);
@@ -195,7 +195,7 @@ void TEST_VKT_EXAMPLES::commands()
     box->hide();
 }
 
-void TEST_VKT_EXAMPLES::render()
+void TST_VKT_EXAMPLES::render()
 {
     const QString folder = QString::fromUtf8(VKT_BINARY_DIR);
     for (const SUBSYSTEM* subsystem : qAsConst(m_subsystems)) {
@@ -216,7 +216,7 @@ void TEST_VKT_EXAMPLES::render()
 
 // The subsystem "data" once more, built with the French translation
 // installed, to <build>/example-fr-data-ID.png.
-void TEST_VKT_EXAMPLES::render_french()
+void TST_VKT_EXAMPLES::render_french()
 {
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)));
@@ -241,7 +241,7 @@ void TEST_VKT_EXAMPLES::render_french()
     }
 }
 
-void TEST_VKT_EXAMPLES::cleanupTestCase()
+void TST_VKT_EXAMPLES::cleanupTestCase()
 {
     // The manager deletes its dialogs before their parents go.
     m_manager.reset();
@@ -249,5 +249,5 @@ void TEST_VKT_EXAMPLES::cleanupTestCase()
     m_subsystems.clear();
 }
 
-VKT_TEST_MAIN(TEST_VKT_EXAMPLES)
-#include "test_vkt_examples.moc"
+VKT_TEST_MAIN(TST_VKT_EXAMPLES)
+#include "tst_vkt_examples.moc"
