@@ -13,6 +13,7 @@
 
 #include "host/dask_drl.h"
 #include "host/wexl.h"
+#include "tests/support/vkt_host_setup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -524,7 +525,7 @@ int main(int argc, char** argv)
 {
     VKT_HOST_APPLICATION application(argc, argv);
     std::string error;
-    Tcl_Interp* interp = wexl_create_interpreter(&error);
+    Tcl_Interp* interp = vkt_host_setup::set_up(&error);
     if (interp == nullptr) {
         std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
         return 1;
@@ -538,8 +539,7 @@ int main(int argc, char** argv)
     s_module = &module;
     TST_VKT_HOST test;
     const int result = QTest::qExec(&test, argc, argv);
-    wexl_set_interpreter(nullptr);
-    Tcl_DeleteInterp(interp);
+    vkt_host_setup::take_down(interp);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "omba/vkt/vkt_component.h"
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_manager.h"
+#include "tests/support/vkt_host_setup.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QElapsedTimer>
@@ -16,19 +17,9 @@
 
 #include <tinyxml2.h>
 
-#include <malloc.h>
-
 #include <functional>
 
 namespace {
-
-// Heap bytes in use, as the allocator counts them.
-std::size_t heap_in_use()
-{
-    malloc_trim(0);
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 QString repeated(const QString& unit, int count)
 {
@@ -206,7 +197,7 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text()
         return;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::size_t heap_before = heap_in_use();
+    const std::size_t heap_before = vkt_host_setup::heap_in_use();
 
     QElapsedTimer timer;
     timer.start();
@@ -220,7 +211,7 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text()
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #if !defined(__SANITIZE_ADDRESS__)
-    const std::size_t heap_after = heap_in_use();
+    const std::size_t heap_after = vkt_host_setup::heap_in_use();
     qInfo("%s: heap %zu -> %zu bytes", QTest::currentDataTag(), heap_before, heap_after);
     QVERIFY2(heap_after <= heap_before + 64 * 1024,
              qPrintable(QStringLiteral("heap grew by %1 bytes").arg(qint64(heap_after) - qint64(heap_before))));

@@ -8,6 +8,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_manager.h"
 #include "omba/vkt/vkt_tcl_args_auto.h"
+#include "tests/support/vkt_host_setup.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <tcl.h>
 #include <tinyxml2.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,14 +60,6 @@ struct TASKS
     tinyxml2::XMLDocument document;
     tinyxml2::XMLElement* element = nullptr;
 };
-
-// Heap bytes in use, as the allocator counts them.
-std::size_t heap_in_use()
-{
-    malloc_trim(0);
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 // The resident size of the process, in bytes.
 std::size_t resident_bytes()
@@ -345,13 +337,13 @@ void TST_VKT_LIFETIMES::thousand_dialogs_keep_no_memory()
         round();
     }
     flush_deferred_deletes();
-    const std::size_t heap_before = heap_in_use();
+    const std::size_t heap_before = vkt_host_setup::heap_in_use();
     const std::size_t resident_before = resident_bytes();
     for (int i = 0; i < 1000; ++i) {
         round();
     }
     flush_deferred_deletes();
-    const std::size_t heap_after = heap_in_use();
+    const std::size_t heap_after = vkt_host_setup::heap_in_use();
     const std::size_t resident_after = resident_bytes();
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator holds freed memory in quarantine, so the
