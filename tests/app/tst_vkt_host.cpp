@@ -11,9 +11,9 @@
 #include "apps/vkt_host/vkt_host_tcl.h"
 #include "apps/vkt_host/vkt_host_window.h"
 
-#include "host/dask_drl.h"
 #include "host/wexl.h"
 #include "tests/support/vkt_host_setup.h"
+#include "tests/support/vkt_test_scopes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -439,9 +439,10 @@ void TST_VKT_HOST::internal_error_in_event_loop_is_reported()
     QVERIFY(button->isVisible());
 
     const QTemporaryDir empty;
-    dask_drl_set_library_folder(empty.path().toStdString());
-    QTest::mouseClick(button, Qt::LeftButton);
-    dask_drl_set_library_folder(std::string());
+    {
+        const VKT_TEST_LIBRARY_FOLDER_SCOPE library_folder(empty.path().toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     QVERIFY2(output().contains(QStringLiteral("Internal error in VKT (vkt_field:")), qPrintable(output()));
     QVERIFY2(output().contains(QStringLiteral("liblom_stev.so")), qPrintable(output()));

@@ -4,6 +4,7 @@
 // a refill compared with appending the items one by one.
 
 #include "tests/components/component_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_combobox.h"
@@ -15,10 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTextCodec>
 #include <QtTest>
 
 #include <tcl.h>
+
+#include <memory>
 
 namespace {
 
@@ -361,8 +363,10 @@ void TST_VKT_COMBOBOX::text_round_trip()
 {
     QFETCH(bool, latin1_locale);
 
+    std::unique_ptr<VKT_TEST_LOCALE_CODEC_SCOPE> latin1;
     if (latin1_locale) {
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+        latin1 = std::make_unique<VKT_TEST_LOCALE_CODEC_SCOPE>("ISO-8859-1");
+        QVERIFY(latin1->codec() != nullptr);
     }
     const QString text = QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93 \xe6\x97\xa5");
     Tcl_Interp* interp = vkt_test::interpreter();
@@ -372,7 +376,6 @@ void TST_VKT_COMBOBOX::text_round_trip()
     pair.field.set_text(text);
     const QString length = vkt_test_eval(interp, QStringLiteral("string length [lindex $::vkt_test::calls end]"));
     const QStringList items = items_of(pair.box);
-    QTextCodec::setCodecForLocale(nullptr);
 
     QCOMPARE(reset, QString());
     QCOMPARE(length, QString::number(text.size()));

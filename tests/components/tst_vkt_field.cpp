@@ -3,6 +3,7 @@
 // button, and the name picker loaded from the host's library on a click.
 
 #include "tests/components/component_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_field.h"
@@ -37,12 +38,6 @@ QString field_xml(const QList<QPair<QString, QString>>& attributes, const QStrin
     }
     return xml + QStringLiteral(">") + text.toHtmlEscaped() + QStringLiteral("</field>");
 }
-
-// Restores the loader's default library folder when it goes.
-struct LIBRARY_FOLDER_GUARD
-{
-    ~LIBRARY_FOLDER_GUARD() { dask_drl_set_library_folder(std::string()); }
-};
 
 }  // namespace
 
@@ -342,8 +337,7 @@ void TST_VKT_FIELD::picker_failure()
     if (with_library) {
         QVERIFY(QFile::copy(QStringLiteral(VKT_TEST_NO_PICKER_LIBRARY), folder.filePath("liblom_stev.so")));
     }
-    LIBRARY_FOLDER_GUARD guard;
-    dask_drl_set_library_folder(folder.path().toStdString());
+    const VKT_TEST_LIBRARY_FOLDER_SCOPE library_folder(folder.path().toStdString());
 
     // What the loader says for this folder.
     std::string expected;

@@ -10,6 +10,7 @@
 
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_xml.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QDir>
@@ -220,13 +221,15 @@ void TST_VKT_EXAMPLES::render_french()
 {
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)));
-    QVERIFY(QCoreApplication::installTranslator(&translator));
     tinyxml2::XMLElement* data = m_document.RootElement()->FirstChildElement("subsystem");
     QVERIFY(data != nullptr);
     QWidget parent;
     VKT_MANAGER manager;
-    manager.add_dialogs_from_tasks_window(QStringLiteral("data"), data, &parent);
-    QCoreApplication::removeTranslator(&translator);
+    {
+        const VKT_TEST_TRANSLATOR_SCOPE installed(&translator);
+        QVERIFY(installed.is_installed());
+        manager.add_dialogs_from_tasks_window(QStringLiteral("data"), data, &parent);
+    }
 
     const auto dialogs = parent.findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(dialogs.size(), m_subsystems.first()->ids.size());

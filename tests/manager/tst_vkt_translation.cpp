@@ -6,6 +6,7 @@
 #include "omba/vkt/vkt_manager.h"
 
 #include "omba/vkt/vkt_dialog_box.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <QWidget>
 
 #include <tinyxml2.h>
+
+#include <memory>
 
 namespace {
 
@@ -120,14 +123,14 @@ void TST_VKT_TRANSLATION::texts()
     QFETCH(QString, dialog);
 
     QTranslator translator;
+    std::unique_ptr<VKT_TEST_TRANSLATOR_SCOPE> installed;
     if (translated) {
         QVERIFY(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
+        installed = std::make_unique<VKT_TEST_TRANSLATOR_SCOPE>(&translator);
+        QVERIFY(installed->is_installed());
     }
     const QList<FIXED_TEXTS> texts = build_and_read();
-    if (translated) {
-        QCoreApplication::removeTranslator(&translator);
-    }
+    installed.reset();
     QCOMPARE(texts.size(), 2);
 
     const FIXED_TEXTS& actual = texts.at(dialog == QLatin1String("plain") ? 0 : 1);
