@@ -26,6 +26,9 @@
 
 namespace {
 
+// The picker library that the loader finds in its default folder.
+const QString s_picker_library = QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev.so");
+
 // A field made from attributes given as name/value pairs; empty values are
 // left out, so that they read as absent.
 QString field_xml(const QList<QPair<QString, QString>>& attributes, const QString& text = QStringLiteral("Name"))
@@ -263,7 +266,8 @@ void TST_VKT_FIELD::picker_data()
 
 // A click opens the real picker library; a timer picks and presses OK or
 // Cancel once its window is open. The first chosen name, in the list's
-// order, becomes the line's text.
+// order, becomes the line's text. The library is mapped only while its
+// window is open: whatever the outcome, the click unloads it again.
 void TST_VKT_FIELD::picker()
 {
     QFETCH(QList<int>, rows);
@@ -281,7 +285,9 @@ void TST_VKT_FIELD::picker()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy changed(&field, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
+    QVERIFY(!vkt_test::is_library_mapped(s_picker_library));
 
+    bool mapped_while_open = false;
     QWidget* picker_parent = nullptr;
     QStringList offered;
     QTimer driver;
@@ -292,6 +298,7 @@ void TST_VKT_FIELD::picker()
             return;
         }
         driver.stop();
+        mapped_while_open = vkt_test::is_library_mapped(s_picker_library);
         picker_parent = picker->parentWidget();
         QListWidget* names = picker->findChild<QListWidget*>(QStringLiteral("lom_stev_names"));
         QDialogButtonBox* buttons = picker->findChild<QDialogButtonBox*>(QStringLiteral("lom_stev_buttons"));
@@ -316,6 +323,8 @@ void TST_VKT_FIELD::picker()
     QCOMPARE(field.get_line_edit()->text(), line);
     QCOMPARE(changed.count(), changes);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(mapped_while_open);
+    QVERIFY(!vkt_test::is_library_mapped(s_picker_library));
 }
 
 void TST_VKT_FIELD::picker_failure_data()

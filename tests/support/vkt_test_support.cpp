@@ -2,6 +2,10 @@
 
 #include "tests/support/vkt_host_setup.h"
 
+#include <QFile>
+
+#include <dlfcn.h>
+
 #include <cstdio>
 
 namespace vkt_test {
@@ -13,6 +17,17 @@ Tcl_Interp* s_interpreter = nullptr;
 Tcl_Interp* interpreter()
 {
     return s_interpreter;
+}
+
+bool is_library_mapped(const QString& path)
+{
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        return false;
+    }
+    // The probe took a reference of its own; give it back.
+    dlclose(handle);
+    return true;
 }
 
 /*

@@ -22,6 +22,10 @@ Tcl_Interp* interpreter();
 // host's Tcl interpreter handed to the command layer.
 int run(QObject& test, int argc, char** argv, bool with_interpreter = true);
 
+// Whether the library file at `path` is mapped into the process now; asking
+// does not load it.
+bool is_library_mapped(const QString& path);
+
 // The report that `statement` raised, or a failing report when it raised none.
 template <typename F>
 ZORP_INTERNAL_ERROR_EXCEPTION catch_internal_error(F&& statement)
