@@ -1,11 +1,13 @@
 #pragma once
 
 // Shared by the component suites: a definition parsed from XML text the way
-// dialogs parse theirs, and the host's interpreter for Tcl set-up.
+// dialogs parse theirs, a component built from one under a parent widget of
+// its own, and the host's interpreter for Tcl set-up.
 
 #include "omba/vkt/vkt_xml.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <tcl.h>
 #include <tinyxml2.h>
@@ -24,6 +26,23 @@ struct VKT_TEST_DEFINITION
 
     std::unique_ptr<tinyxml2::XMLDocument> document;
     tinyxml2::XMLElement* element;
+};
+
+// A component of class COMPONENT built from the definition `xml` as a child
+// of `parent`, the way a dialog builds its components. The component goes
+// first, then its definition, then the parent.
+template <typename COMPONENT, typename PARENT = QWidget>
+struct VKT_TEST_BUILT
+{
+    explicit VKT_TEST_BUILT(const QString& xml)
+        : definition(xml)
+        , component(definition.element, &parent)
+    {
+    }
+
+    PARENT parent;
+    const VKT_TEST_DEFINITION definition;
+    COMPONENT component;
 };
 
 // Evaluates `script` in `interp`; the result text, or "ERROR: message".

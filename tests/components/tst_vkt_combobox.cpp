@@ -52,6 +52,25 @@ QString combobox_xml(const QString& cmd, const QString& value = QString(), const
     return xml + QStringLiteral(">Format</combobox>");
 }
 
+// A combo box whose command, ::vkt_test::items, returns what fill() is given.
+struct ITEMS_COMBOBOX : VKT_TEST_BUILT<VKT_COMBOBOX>
+{
+    explicit ITEMS_COMBOBOX(const QString& value = QString())
+        : VKT_TEST_BUILT(combobox_xml(QStringLiteral("::vkt_test::items"), value))
+        , box(component.findChild<QComboBox*>())
+    {
+    }
+
+    // Lets the command return `result` and runs it.
+    void fill(const QString& result)
+    {
+        set_items_result(result);
+        component.update_combobox();
+    }
+
+    QComboBox* box;
+};
+
 // A field and a combo box linked to it, wired as a dialog wires them, and
 // filled once.
 struct LINKED_PAIR
@@ -206,14 +225,11 @@ void TST_VKT_COMBOBOX::splitting()
     QFETCH(QString, result);
     QFETCH(QStringList, items);
 
-    QWidget parent;
-    set_items_result(result);
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items"));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    QComboBox* box = combobox.findChild<QComboBox*>();
-    QSignalSpy changed(&combobox, &VKT_COMPONENT::changed);
+    ITEMS_COMBOBOX combobox;
+    QComboBox* box = combobox.box;
+    QSignalSpy changed(&combobox.component, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
-    combobox.update_combobox();
+    combobox.fill(result);
     QCOMPARE(items_of(box), items);
     QCOMPARE(box->currentIndex(), items.isEmpty() ? -1 : 0);
     QCOMPARE(changed.count(), items.isEmpty() ? 0 : 1);
@@ -242,15 +258,11 @@ void TST_VKT_COMBOBOX::contribution()
     QFETCH(int, selected);
     QFETCH(QString, argument);
 
-    QWidget parent;
-    set_items_result(result);
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items", value));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    combobox.update_combobox();
-    QComboBox* box = combobox.findChild<QComboBox*>();
-    box->setCurrentIndex(selected);
-    QCOMPARE(box->currentIndex(), selected);
-    QCOMPARE(combobox.get_tcl_argument(), argument);
+    ITEMS_COMBOBOX combobox(value);
+    combobox.fill(result);
+    combobox.box->setCurrentIndex(selected);
+    QCOMPARE(combobox.box->currentIndex(), selected);
+    QCOMPARE(combobox.component.get_tcl_argument(), argument);
 }
 
 // After every refill the first item is selected, even when the item that
@@ -402,17 +414,14 @@ void TST_VKT_COMBOBOX::reset()
     QFETCH(int, after);
     QFETCH(int, changes);
 
-    QWidget parent;
-    set_items_result(result);
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items"));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    combobox.update_combobox();
-    QComboBox* box = combobox.findChild<QComboBox*>();
+    ITEMS_COMBOBOX combobox;
+    combobox.fill(result);
+    QComboBox* box = combobox.box;
     box->setCurrentIndex(selected);
     set_items_result(QStringLiteral("other items"));
-    QSignalSpy changed(&combobox, &VKT_COMPONENT::changed);
+    QSignalSpy changed(&combobox.component, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
-    combobox.reset_to_default();
+    combobox.component.reset_to_default();
     QCOMPARE(box->currentIndex(), after);
     QCOMPARE(changed.count(), changes);
     QCOMPARE(items_of(box), result.split(' ', Qt::SkipEmptyParts));
@@ -433,11 +442,10 @@ void TST_VKT_COMBOBOX::internal_errors()
     QFETCH(QString, case_name);
     QFETCH(QString, message);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(
+    VKT_TEST_BUILT<VKT_COMBOBOX> built(
         combobox_xml(case_name == QLatin1String("dialog") ? "::vkt_test::fail" : "::vkt_test::fixed %1", QString(),
                      case_name == QLatin1String("link") ? "path" : QString()));
-    VKT_COMBOBOX combobox(definition.element, &parent);
+    VKT_COMBOBOX& combobox = built.component;
     if (case_name == QLatin1String("form")) {
         VKT_VERIFY_INTERNAL_ERROR(combobox.add_to_layout(nullptr), message.toUtf8(), "vkt_combobox");
     } else {
@@ -481,7 +489,6 @@ void TST_VKT_COMBOBOX::same_signals_as_one_by_one()
         reference.insertItem(reference.count(), item);
     }
 
-    QWidget parent;
     auto tcl_list = [](const QStringList& items) {
         QStringList words;
         for (const QString& item : items) {
@@ -489,19 +496,16 @@ void TST_VKT_COMBOBOX::same_signals_as_one_by_one()
         }
         return words.join(' ');
     };
-    set_items_result(tcl_list(before));
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items"));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    combobox.update_combobox();
-    QComboBox* box = combobox.findChild<QComboBox*>();
+    ITEMS_COMBOBOX combobox;
+    combobox.fill(tcl_list(before));
+    QComboBox* box = combobox.box;
     SIGNAL_LOG actual;
-    actual.watch(box, &combobox);
+    actual.watch(box, &combobox.component);
     QSignalSpy spy(box, QOverload<int>::of(&QComboBox::currentIndexChanged));
-    QSignalSpy changed(&combobox, &VKT_COMPONENT::changed);
+    QSignalSpy changed(&combobox.component, &VKT_COMPONENT::changed);
     QVERIFY(spy.isValid());
     QVERIFY(changed.isValid());
-    set_items_result(tcl_list(after));
-    combobox.update_combobox();
+    combobox.fill(tcl_list(after));
 
     QCOMPARE(items_of(box), after);
     QCOMPARE(spy, reference_spy);

@@ -96,9 +96,8 @@ void TST_VKT_FIELD::definition()
     QFETCH(QString, caption);
     QFETCH(QString, line);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(xml);
-    VKT_FIELD field(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_FIELD> built(xml);
+    VKT_FIELD& field = built.component;
     QCOMPARE(field.get_name(), name);
     QLabel* label = field.findChild<QLabel*>();
     QVERIFY(label != nullptr);
@@ -150,10 +149,9 @@ void TST_VKT_FIELD::contribution()
     QFETCH(QString, text);
     QFETCH(QString, argument);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(
+    VKT_TEST_BUILT<VKT_FIELD> built(
         field_xml({{"quotes", quotes}, {"braces", braces}, {"value", value}, {"default", "start"}}));
-    VKT_FIELD field(definition.element, &parent);
+    VKT_FIELD& field = built.component;
     field.set_text(text);
     QCOMPARE(field.get_tcl_argument(), argument);
 }
@@ -183,9 +181,8 @@ void TST_VKT_FIELD::changes()
     QFETCH(int, changes);
     QFETCH(QString, line);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(field_xml({{"default", default_text}, {"value", "-v"}}));
-    VKT_FIELD field(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_FIELD> built(field_xml({{"default", default_text}, {"value", "-v"}}));
+    VKT_FIELD& field = built.component;
     QSignalSpy changed(&field, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
 
@@ -361,9 +358,8 @@ void TST_VKT_FIELD::picker_failure()
     }
     QVERIFY(!expected.empty());
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(field_xml({{"show_name_picker", "true"}, {"default", "start"}}));
-    VKT_FIELD field(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_FIELD> built(field_xml({{"show_name_picker", "true"}, {"default", "start"}}));
+    VKT_FIELD& field = built.component;
     QToolButton* button = field.findChild<QToolButton*>();
     VKT_VERIFY_INTERNAL_ERROR(button->click(), QByteArray::fromStdString(expected), "vkt_field");
     QCOMPARE(field.get_line_edit()->text(), QStringLiteral("start"));

@@ -12,6 +12,7 @@
 #include "omba/vkt/vkt_xml.h"
 #include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,8 +101,7 @@ void TST_VKT_EXAMPLES::initTestCase()
         });
         QVERIFY2(QString::fromStdString(report.message()) == QLatin1String("<no internal error was raised>"),
                  qPrintable(subsystem->name + QStringLiteral(": ") + QString::fromStdString(report.message())));
-        const auto dialogs =
-            subsystem->parent->findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto dialogs = vkt_test_dialogs_of(*subsystem->parent);
         QCOMPARE(dialogs.size(), subsystem->ids.size());
     }
     QStringList names;
@@ -115,8 +115,7 @@ VKT_DIALOG_BOX* TST_VKT_EXAMPLES::dialog(const QString& subsystem, const QString
 {
     for (const SUBSYSTEM* entry : m_subsystems) {
         if (entry->name == subsystem && entry->ids.contains(id)) {
-            return entry->parent->findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly)
-                .value(entry->ids.indexOf(id));
+            return vkt_test_dialogs_of(*entry->parent).value(entry->ids.indexOf(id));
         }
     }
     return nullptr;
@@ -231,7 +230,7 @@ void TST_VKT_EXAMPLES::render_french()
         manager.add_dialogs_from_tasks_window(QStringLiteral("data"), data, &parent);
     }
 
-    const auto dialogs = parent.findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto dialogs = vkt_test_dialogs_of(parent);
     QCOMPARE(dialogs.size(), m_subsystems.first()->ids.size());
     for (int i = 0; i < dialogs.size(); ++i) {
         dialogs[i]->show();

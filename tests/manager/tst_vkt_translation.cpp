@@ -8,14 +8,13 @@
 #include "omba/vkt/vkt_dialog_box.h"
 #include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTranslator>
 #include <QWidget>
-
-#include <tinyxml2.h>
 
 #include <memory>
 
@@ -56,13 +55,12 @@ QList<FIXED_TEXTS> build_and_read()
         "<dialog id=\"plain\" pushpin=\"true\"><tcl>plain_cmd</tcl></dialog>"
         "<dialog id=\"titled\" pushpin=\"true\"><title>Export Data</title><tcl>export_data</tcl></dialog>"
         "</tasks>";
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse(tasks);
+    VKT_TEST_TASKS document(tasks);
     QWidget parent;
     VKT_MANAGER manager;
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), document.FirstChildElement(), &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), document.element(), &parent);
     QList<FIXED_TEXTS> texts;
-    for (VKT_DIALOG_BOX* dialog : parent.findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (VKT_DIALOG_BOX* dialog : vkt_test_dialogs_of(parent)) {
         texts << texts_of(dialog);
     }
     return texts;

@@ -9,6 +9,7 @@
 #include "omba/vkt/vkt_manager.h"
 #include "tests/support/vkt_host_setup.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -225,13 +226,12 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text()
 // as replacement characters, and nothing is cut short at them.
 void TST_VKT_HOSTILE_DEFINITIONS::undecodable_bytes_from_the_host()
 {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse("<tasks><dialog id='bad\xff'><title>T\xc3\x28x</title>"
-                   "<field value='-v\xfe'>n\xe9</field><tcl>cmd %1</tcl></dialog></tasks>");
-    QVERIFY(document.FirstChildElement() != nullptr);
+    VKT_TEST_TASKS tasks("<tasks><dialog id='bad\xff'><title>T\xc3\x28x</title>"
+                         "<field value='-v\xfe'>n\xe9</field><tcl>cmd %1</tcl></dialog></tasks>");
+    QVERIFY(tasks.element() != nullptr);
     QWidget parent;
     VKT_MANAGER manager;
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), document.FirstChildElement(), &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &parent);
     const QString bad_id = QStringLiteral("bad") + QChar(0xfffd);
     manager.set_and_show_dialog_values(QStringLiteral("s"), bad_id,
                                        {QStringLiteral("n") + QChar(0xfffd) + QStringLiteral("=value")});
