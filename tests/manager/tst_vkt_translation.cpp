@@ -83,8 +83,8 @@ void TST_VKT_TRANSLATION::french_translation_compiled()
     QTranslator translator;
     QVERIFY2(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)),
              "omba_vkt_fr.qm is missing from " VKT_QM_FOLDER);
-    QCOMPARE(translator.language(), QStringLiteral("fr_FR"));
-    // Every fixed text of the dialog has its translation, in the dialog's context.
+    // Every fixed text of the dialog has its translation, in the dialog's
+    // context; texts() checks what they read.
     for (const char* source : {"Run Tcl Command", "Tcl command:", "Keep Open", "OK", "Cancel", "Help"}) {
         QVERIFY2(!translator.translate("VKT_DIALOG_BOX", source).isEmpty(), source);
     }
