@@ -1,15 +1,14 @@
 #pragma once
 
 // Shared by the component suites: a definition parsed from XML text the way
-// dialogs parse theirs, a component built from one under a parent widget of
-// its own, and the host's interpreter for Tcl set-up.
+// dialogs parse theirs, and a component built from one under a parent
+// widget of its own.
 
 #include "omba/vkt/vkt_xml.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <tcl.h>
 #include <tinyxml2.h>
 
 #include <memory>
@@ -44,13 +43,4 @@ struct VKT_TEST_BUILT
     const VKT_TEST_DEFINITION definition;
     COMPONENT component;
 };
-
-// Evaluates `script` in `interp`; the result text, or "ERROR: message".
-inline QString vkt_test_eval(Tcl_Interp* interp, const QString& script)
-{
-    const QByteArray utf8 = script.toUtf8();
-    const int code = Tcl_EvalEx(interp, utf8.constData(), -1, TCL_EVAL_GLOBAL);
-    const QString result = QString::fromUtf8(Tcl_GetStringResult(interp));
-    return code == TCL_OK ? result : QStringLiteral("ERROR: ") + result;
-}
 

@@ -150,7 +150,7 @@ private slots:
 
 void TST_VKT_COMBOBOX::initTestCase()
 {
-    QCOMPARE(vkt_test_eval(vkt_test::interpreter(), QStringLiteral(R"tcl(
+    QCOMPARE(vkt_test::evaluate(QStringLiteral(R"tcl(
         namespace eval ::vkt_test {
             variable result {}
             variable calls {}
@@ -288,8 +288,7 @@ void TST_VKT_COMBOBOX::refill_selects_first()
 // text in place of %1, an empty text included.
 void TST_VKT_COMBOBOX::linked_command_on_each_change()
 {
-    Tcl_Interp* interp = vkt_test::interpreter();
-    QCOMPARE(vkt_test_eval(interp, QStringLiteral("set ::vkt_test::calls {}")), QString());
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls {}")), QString());
     QWidget parent;
     LINKED_PAIR pair(&parent, QStringLiteral("::vkt_test::echo {%1}"), QStringLiteral("start"));
     pair.field.set_text(QStringLiteral("a"));
@@ -297,7 +296,7 @@ void TST_VKT_COMBOBOX::linked_command_on_each_change()
     pair.field.set_text(QStringLiteral("a b"));
     pair.field.set_text(QString());
 
-    QCOMPARE(vkt_test_eval(interp, QStringLiteral("set ::vkt_test::calls")), QStringLiteral("start a ab {a b} {}"));
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls")), QStringLiteral("start a ab {a b} {}"));
     QCOMPARE(items_of(pair.box), QStringList({"-1", "-2", ""}));
     QCOMPARE(pair.box->currentIndex(), 0);
 }
@@ -381,12 +380,11 @@ void TST_VKT_COMBOBOX::text_round_trip()
         QVERIFY(latin1->codec() != nullptr);
     }
     const QString text = QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93 \xe6\x97\xa5");
-    Tcl_Interp* interp = vkt_test::interpreter();
-    const QString reset = vkt_test_eval(interp, QStringLiteral("set ::vkt_test::calls {}"));
+    const QString reset = vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls {}"));
     QWidget parent;
     LINKED_PAIR pair(&parent, QStringLiteral("::vkt_test::echo {%1}"), QString());
     pair.field.set_text(text);
-    const QString length = vkt_test_eval(interp, QStringLiteral("string length [lindex $::vkt_test::calls end]"));
+    const QString length = vkt_test::evaluate(QStringLiteral("string length [lindex $::vkt_test::calls end]"));
     const QStringList items = items_of(pair.box);
 
     QCOMPARE(reset, QString());

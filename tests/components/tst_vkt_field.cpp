@@ -67,8 +67,7 @@ private slots:
 void TST_VKT_FIELD::initTestCase()
 {
     // The names the picker offers.
-    QCOMPARE(vkt_test_eval(vkt_test::interpreter(),
-                           QStringLiteral("namespace eval ::lom_stev {"
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("namespace eval ::lom_stev {"
                                           " proc candidates {} { return {alpha beta gamma delta} } }")),
              QString());
 }

@@ -21,7 +21,6 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <tcl.h>
 #include <tinyxml2.h>
 
 #include <memory>
@@ -38,17 +37,6 @@ struct SUBSYSTEM
     QStringList ids;
     std::unique_ptr<QWidget> parent;
 };
-
-// Evaluates `script` in the host's interpreter; the result, or the error
-// message prefixed with "error: ".
-QString evaluate(const QString& script)
-{
-    Tcl_Interp* interp = vkt_test::interpreter();
-    const QByteArray bytes = script.toUtf8();
-    const int code = Tcl_EvalEx(interp, bytes.constData(), bytes.size(), TCL_EVAL_GLOBAL);
-    const QString result = QString::fromUtf8(Tcl_GetStringResult(interp));
-    return code == TCL_OK ? result : QStringLiteral("error: ") + result;
-}
 
 }  // namespace
 
@@ -83,7 +71,7 @@ void TST_VKT_EXAMPLES::initTestCase()
     const QString source = get_xml_attribute(tasks, QStringLiteral("source"));
     QCOMPARE(source, QStringLiteral("procs.tcl"));
     const QString script = QFileInfo(QString::fromUtf8(s_tasks_file)).dir().filePath(source);
-    QCOMPARE(evaluate(QStringLiteral("source {%1}; info commands export_data").arg(script)),
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("source {%1}; info commands export_data").arg(script)),
              QStringLiteral("export_data"));
 
     m_manager = std::make_unique<VKT_MANAGER>();
@@ -191,7 +179,7 @@ void TST_VKT_EXAMPLES::commands()
     box->findChild<QPushButton*>(QStringLiteral("m_ok_button"))->click();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), command);
-    QTEST(evaluate(command), "result");
+    QTEST(vkt_test::evaluate(command), "result");
     box->hide();
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <dlfcn.h>
+#include <tcl.h>
 
 #include <cstdio>
 
@@ -17,6 +18,14 @@ Tcl_Interp* s_interpreter = nullptr;
 Tcl_Interp* interpreter()
 {
     return s_interpreter;
+}
+
+QString evaluate(const QString& script)
+{
+    const QByteArray utf8 = script.toUtf8();
+    const int code = Tcl_EvalEx(s_interpreter, utf8.constData(), utf8.size(), TCL_EVAL_GLOBAL);
+    const QString result = QString::fromUtf8(Tcl_GetStringResult(s_interpreter));
+    return code == TCL_OK ? result : QStringLiteral("error: ") + result;
 }
 
 bool is_library_mapped(const QString& path)

@@ -22,6 +22,10 @@ Tcl_Interp* interpreter();
 // host's Tcl interpreter handed to the command layer.
 int run(QObject& test, int argc, char** argv, bool with_interpreter = true);
 
+// Evaluates `script` at global level in the host's interpreter: the result,
+// or the error message after "error: ".
+QString evaluate(const QString& script);
+
 // Whether the library file at `path` is mapped into the process now; asking
 // does not load it.
 bool is_library_mapped(const QString& path);
