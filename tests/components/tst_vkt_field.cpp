@@ -68,7 +68,7 @@ void TST_VKT_FIELD::initTestCase()
 {
     // The names the picker offers.
     QCOMPARE(vkt_test::evaluate(QStringLiteral("namespace eval ::lom_stev {"
-                                          " proc candidates {} { return {alpha beta gamma delta} } }")),
+                                               " proc candidates {} { return {alpha beta gamma delta} } }")),
              QString());
 }
 

@@ -54,7 +54,6 @@ bool is_library_mapped(const QString& path)
 int run(QObject& test, int argc, char** argv, bool with_interpreter)
 {
     QApplication app(argc, argv);
-    vkt_host_setup::install_handler();
     if (with_interpreter) {
         std::string error;
         s_interpreter = vkt_host_setup::set_up(&error);
@@ -62,6 +61,8 @@ int run(QObject& test, int argc, char** argv, bool with_interpreter)
             std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
             return 1;
         }
+    } else {
+        vkt_host_setup::install_handler();
     }
     const int result = QTest::qExec(&test, argc, argv);
     vkt_host_setup::take_down(s_interpreter);

@@ -1,7 +1,9 @@
 #pragma once
 
 // What every test suite shares: a main that sets up the host the way the
-// host application does, and checks for internal errors by their fields.
+// host application does (tests/support/vkt_host_setup.h), a check for
+// internal errors by their fields, the evaluation of Tcl in the host's
+// interpreter and a probe for a mapped library.
 
 #include "host/zorp_internal_error.h"
 
