@@ -11,8 +11,9 @@
 #include "apps/vkt_host/vkt_host_tcl.h"
 #include "apps/vkt_host/vkt_host_window.h"
 
-#include "host/dask_drl.h"
 #include "host/wexl.h"
+#include "tests/support/vkt_host_setup.h"
+#include "tests/support/vkt_test_scopes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -508,9 +509,10 @@ void TST_VKT_HOST::internal_error_in_event_loop_is_reported()
     QVERIFY(button->isVisible());
 
     const QTemporaryDir empty;
-    dask_drl_set_library_folder(empty.path().toStdString());
-    QTest::mouseClick(button, Qt::LeftButton);
-    dask_drl_set_library_folder(std::string());
+    {
+        const VKT_TEST_LIBRARY_FOLDER_SCOPE library_folder(empty.path().toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     QVERIFY2(output().contains(QStringLiteral("Internal error in VKT (vkt_field:")), qPrintable(output()));
     QVERIFY2(output().contains(QStringLiteral("liblom_stev.so")), qPrintable(output()));
@@ -594,7 +596,7 @@ int main(int argc, char** argv)
 {
     VKT_HOST_APPLICATION application(argc, argv);
     std::string error;
-    Tcl_Interp* interp = wexl_create_interpreter(&error);
+    Tcl_Interp* interp = vkt_host_setup::set_up(&error);
     if (interp == nullptr) {
         std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
         return 1;
@@ -608,8 +610,7 @@ int main(int argc, char** argv)
     s_module = &module;
     TST_VKT_HOST test;
     const int result = QTest::qExec(&test, argc, argv);
-    wexl_set_interpreter(nullptr);
-    Tcl_DeleteInterp(interp);
+    vkt_host_setup::take_down(interp);
     return result;
 }
 

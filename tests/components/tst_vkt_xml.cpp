@@ -2,11 +2,11 @@
 // flags, as definitions given as text are parsed.
 
 #include "tests/components/component_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_xml.h"
 
-#include <QTextCodec>
 #include <QtTest>
 
 #include <tinyxml2.h>
@@ -176,16 +176,12 @@ void TST_VKT_XML::reading()
 // names looked up must still be converted as UTF-8.
 void TST_VKT_XML::reading_under_latin1_local_encoding()
 {
-    QTextCodec* latin1 = QTextCodec::codecForName("ISO-8859-1");
-    QVERIFY(latin1 != nullptr);
-    QTextCodec::setCodecForLocale(latin1);
+    const VKT_TEST_LOCALE_CODEC_SCOPE latin1("ISO-8859-1");
+    QVERIFY(latin1.codec() != nullptr);
     // The set-up takes effect: the local encoding of a non-ASCII text is
     // no longer its UTF-8 form.
-    const QString sample = QString::fromUtf8("\xc3\xb6");
-    const bool latin1_in_effect = sample.toLocal8Bit() == QByteArray("\xf6");
+    QCOMPARE(QString::fromUtf8("\xc3\xb6").toLocal8Bit(), QByteArray("\xf6"));
     check_reading();
-    QTextCodec::setCodecForLocale(nullptr);
-    QVERIFY(latin1_in_effect);
 }
 
 void TST_VKT_XML::flag_data()

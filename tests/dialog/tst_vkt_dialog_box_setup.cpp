@@ -4,6 +4,7 @@
 // commands in the host's real interpreter.
 
 #include "tests/dialog/dialog_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_checkbox.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
@@ -373,7 +373,8 @@ void TST_VKT_DIALOG_BOX_SETUP::title_and_template()
 void TST_VKT_DIALOG_BOX_SETUP::title_keeps_untranslated_ok()
 {
     VKT_BRACKET_TRANSLATOR translator;
-    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const VKT_TEST_TRANSLATOR_SCOPE installed(&translator);
+    QVERIFY(installed.is_installed());
 
     VKT_DIALOG_BOX untitled;
     untitled.setup_dialog_box(QStringLiteral("<dialog/>"));
@@ -385,8 +386,6 @@ void TST_VKT_DIALOG_BOX_SETUP::title_keeps_untranslated_ok()
     QCOMPARE(titled.windowTitle(), QStringLiteral("T"));
     QCOMPARE(titled.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->text(), QStringLiteral("OK"));
     QCOMPARE(titled.findChild<QPushButton*>(QStringLiteral("m_close_button"))->text(), QStringLiteral("<Cancel>"));
-
-    QVERIFY(QCoreApplication::removeTranslator(&translator));
 }
 
 void TST_VKT_DIALOG_BOX_SETUP::pushpin_data()
@@ -474,13 +473,12 @@ void TST_VKT_DIALOG_BOX_SETUP::definition_element_from_the_host()
 // encoding, so non-ASCII texts read back unchanged.
 void TST_VKT_DIALOG_BOX_SETUP::non_ascii_text_with_latin1_locale()
 {
-    QTextCodec* previous = QTextCodec::codecForLocale();
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const VKT_TEST_LOCALE_CODEC_SCOPE latin1("ISO-8859-1");
+    QVERIFY(latin1.codec() != nullptr);
     const QString title = QString::fromUtf8("Donn\xc3\xa9" "es \xe2\x82\xac");
     VKT_DIALOG_BOX dialog;
     dialog.setup_dialog_box(QStringLiteral("<dialog><title>") + title + QStringLiteral("</title><field default=\"")
                             + title + QStringLiteral("\">f</field><tcl>%1</tcl></dialog>"));
-    QTextCodec::setCodecForLocale(previous);
     QCOMPARE(dialog.windowTitle(), title);
     QCOMPARE(dialog.get_tcl_command(), title);
 }

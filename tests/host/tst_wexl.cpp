@@ -8,6 +8,8 @@
 #include "host/huv_util.h"
 #include "host/wexl.h"
 
+#include <QScopeGuard>
+
 #include <tcl.h>
 
 #include <QElapsedTimer>
@@ -460,6 +462,7 @@ void TST_WEXL::setup_misuse_is_warned_and_ignored()
 void TST_WEXL::dynamically_loading_flag()
 {
     QVERIFY(!wexl_is_dynamically_loading());
+    const auto restore = qScopeGuard([] { wexl_set_dynamically_loading(false); });
     wexl_set_dynamically_loading(true);
     QVERIFY(wexl_is_dynamically_loading());
     wexl_set_dynamically_loading(false);

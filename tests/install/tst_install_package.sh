@@ -3,7 +3,7 @@
 # only headers it can use, each compiling on its own; package files that
 # name no path of this machine; and an application that builds against the
 # package with find_package(omba_vkt) and runs.
-# Usage: check_install.sh BUILD_DIR SOURCE_DIR
+# Usage: tst_install_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 source=$2

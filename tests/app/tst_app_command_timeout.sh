@@ -3,7 +3,7 @@
 # stopped. The registration finishes, the console names the dialog, the
 # combo box and the command, and the linked field's next change runs the
 # command again at once. A timeout that is not a number is refused.
-# Usage: check_command_timeout.sh VKT_HOST
+# Usage: tst_app_command_timeout.sh VKT_HOST
 set -uo pipefail
 host=$1
 work=$(mktemp -d)

@@ -4,7 +4,7 @@
 # through Tcl's load of libomba_vkt.so via the shipped pkgIndex.tcl. Both
 # provide ::morvane::vkt 1.0 with vkt_open_dialog. --lang loads the
 # module's translation from the build's share/ folder.
-# Usage: check_loading.sh VKT_HOST TESTS_APP_DIR
+# Usage: tst_app_loading.sh VKT_HOST TESTS_APP_DIR
 set -uo pipefail
 host=$1
 work=$(mktemp -d)

@@ -3,7 +3,7 @@
 # types into it key by key, and clicks OK. The combo box linked to the field
 # must refill its items after every keystroke, and the console must show the
 # emitted command with its result.
-# Usage: check_xvfb.sh VKT_HOST FIXTURE_DIR
+# Usage: tst_app_xvfb.sh VKT_HOST FIXTURE_DIR
 set -uo pipefail
 host=$1
 fixture=$2
