@@ -77,12 +77,15 @@ void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("vkt_host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    VKT_HOST_OPTIONS::answer_help_and_version(argc, argv);
+    const bool offscreen_chosen = VKT_HOST_OPTIONS::choose_offscreen_without_display(argc, argv);
+
     VKT_HOST_APPLICATION application(argc, argv);
     if (!VKT_HOST_APPLICATION::has_display()) {
         s_qt_handler = qInstallMessageHandler(&filter_messages);
     }
-    QCoreApplication::setApplicationName(QStringLiteral("vkt_host"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
     VKT_HOST_OPTIONS options;
     QString error;
@@ -126,6 +129,10 @@ int main(int argc, char** argv)
         if (!options.log_file.isEmpty() && !window.console()->set_log_file(options.log_file, &error)) {
             fail(error);
             return 2;
+        }
+        if (offscreen_chosen) {
+            window.console()->append(VKT_HOST_CONSOLE::LINE_INFO,
+                                     QStringLiteral("no display: using the offscreen platform"));
         }
         window.console()->append(VKT_HOST_CONSOLE::LINE_INFO, module.description());
         if (!translation_note.isEmpty()) {

@@ -94,6 +94,52 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     return true;
 }
 
+/*
+ * VKT_HOST_OPTIONS::answer_help_and_version --
+ *	Parses the arguments with a plain QCoreApplication, which connects to
+ *	no window system, so that --help and --version work on a machine
+ *	without a display (or with one that cannot be reached).
+ *
+ * Side effects:
+ *	Prints the usage or the version and exits with 0 when asked for.
+ *	Otherwise nothing: other words, wrong ones and the window system's own
+ *	options included, are left to parse() on the real application.
+ */
+void VKT_HOST_OPTIONS::answer_help_and_version(int& argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    VKT_HOST_OPTIONS options;
+    QString ignored;
+    options.parse(application, &ignored);
+}
+
+/*
+ * VKT_HOST_OPTIONS::choose_offscreen_without_display --
+ *	Decides the platform before the application object exists: a
+ *	QGuiApplication that cannot connect to a display aborts.
+ *
+ * Results:
+ *	True when it chose the offscreen platform: QT_QPA_PLATFORM is unset
+ *	or empty, no -platform argument is given, and neither DISPLAY nor
+ *	WAYLAND_DISPLAY names a display. False, changing nothing, otherwise.
+ *
+ * Side effects:
+ *	Sets QT_QPA_PLATFORM to "offscreen" when it returns true.
+ */
+bool VKT_HOST_OPTIONS::choose_offscreen_without_display(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return false;
+    }
+    for (int index = 1; index < argc; ++index) {
+        if (qstrcmp(argv[index], "-platform") == 0 || qstrcmp(argv[index], "--platform") == 0) {
+            return false;
+        }
+    }
+    return qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+}
+
 QString VKT_HOST_OPTIONS::default_tasks_file()
 {
     const QString file = find_data_file(QStringLiteral("omba_vkt/examples/tasks.xml"));

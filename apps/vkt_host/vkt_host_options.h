@@ -23,6 +23,14 @@ struct VKT_HOST_OPTIONS
     // words that it does not accept.
     bool parse(const QCoreApplication& application, QString* error);
 
+    // Answers --help and --version before the application object exists,
+    // so that neither needs a display; returns when neither is asked for.
+    static void answer_help_and_version(int& argc, char** argv);
+
+    // Chooses the offscreen platform when nothing names a platform and
+    // there is no display to connect to. True when it did so.
+    static bool choose_offscreen_without_display(int argc, char** argv);
+
     // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml of the
     // build or the installation, otherwise the source tree's
     // examples/tasks.xml.

@@ -194,15 +194,16 @@ void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, boo
  *
  *	Restores the defaults of the dialog filed under `subsystem` and
  *	`name`, applies the presets of `params` in list order and shows the
- *	dialog. Each preset is "component=value", split at every "=" and
- *	taken untrimmed and case-sensitively. A check box is checked when the
+ *	dialog. Each preset is "component=value", split at its first "=":
+ *	the name is what comes before it and the value all that follows, more
+ *	"=" included, so that "Pattern=a=b" presets "a=b". Both are taken
+ *	untrimmed and case-sensitively. A check box is checked when the
  *	value is exactly "true" and unchecked otherwise; a field takes the
  *	value as its text. Combo boxes, labels and unknown names are not found
  *	and their presets are skipped without a message.
  *
  * Side effects:
- *	A preset that does not split into exactly one name and one value (no
- *	"=", or more than one) is skipped with a warning in the category
+ *	A preset without any "=" is skipped with a warning in the category
  *	"omba.vkt". Of two presets for one component the later wins. Nothing
  *	happens when no live dialog is filed under the key.
  *
@@ -218,17 +219,16 @@ void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QSt
     }
     dialog->reset(false);
     for (const QString& parameter : params) {
-        const QStringList split_parameter =
-            parameter.split(QStringLiteral("="), Qt::KeepEmptyParts, Qt::CaseSensitive);
-        if (split_parameter.size() != 2) {
+        const int separator = parameter.indexOf(QLatin1Char('='));
+        if (separator < 0) {
             qCWarning(vkt_log,
                       "VKT_MANAGER::set_and_show_dialog_values: skipped preset \"%s\" of dialog \"%s\" "
                       "in subsystem \"%s\": not of the form name=value",
                       qUtf8Printable(parameter), qUtf8Printable(name), qUtf8Printable(subsystem));
             continue;
         }
-        const QString& component_name = split_parameter.at(0);
-        const QString& value = split_parameter.at(1);
+        const QString component_name = parameter.left(separator);
+        const QString value = parameter.mid(separator + 1);
         VKT_COMPONENT* component = dialog->get_component(component_name);
         if (component == nullptr) {
             continue;

@@ -446,9 +446,22 @@ void TST_VKT_MANAGER::presets_data()
     QTest::newRow("no = : skipped with a warning")
         << QStringList{"path", "quiet=true"} << "def" << true << true
         << "run -path def -verbose -quiet -mode fast" << QStringList{preset_warning("path")};
-    QTest::newRow("two = : skipped with a warning")
-        << QStringList{"path=a=b", "quiet=true"} << "def" << true << true
-        << "run -path def -verbose -quiet -mode fast" << QStringList{preset_warning("path=a=b")};
+    // Split at the first "=": everything after it is the value.
+    QTest::newRow("path=a=b sets a=b")
+        << QStringList{"path=a=b", "quiet=true"} << "a=b" << true << true
+        << "run -path a=b -verbose -quiet -mode fast" << none;
+    QTest::newRow("path== sets =") << QStringList{"path=="} << "=" << true << false
+                                   << "run -path = -verbose -mode fast" << none;
+    QTest::newRow("option with = as value")
+        << QStringList{"path=--color=never"} << "--color=never" << true << false
+        << "run -path --color=never -verbose -mode fast" << none;
+    QTest::newRow("URL query as value")
+        << QStringList{"path=http://h/q?a=1&b==2"} << "http://h/q?a=1&b==2" << true << false
+        << "run -path http://h/q?a=1&b==2 -verbose -mode fast" << none;
+    QTest::newRow("verbose=true= unchecks")
+        << QStringList{"verbose=true="} << "def" << false << false << "run -path def -mode fast" << none;
+    QTest::newRow("=path=x: an empty name, not found")
+        << QStringList{"=path=x"} << "def" << true << false << defaults << none;
     QTest::newRow("empty entry: skipped with a warning")
         << QStringList{"", "path=x"} << "x" << true << false << "run -path x -verbose -mode fast"
         << QStringList{preset_warning("")};
