@@ -145,6 +145,17 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
         return;
     }
 
+    const VKT_LINT_SOURCE_MAP::PROBLEM& problem = file.source_map().problem();
+    if (problem.kind == VKT_LINT_SOURCE_MAP::STRAY_END) {
+        // The parser skips an end tag after the root element.
+        const int offset = problem.offset;
+        file.report_at(file.source_map().line_of(offset), file.source_map().column_of(offset),
+                       VKT_LINT_SEVERITY::WARNING, "not-well-formed",
+                       QStringLiteral("</%1> closes no open element: the parser here skips it, other XML "
+                                      "readers refuse the file")
+                           .arg(QString::fromUtf8(problem.end_name)));
+    }
+
     std::unique_ptr<VKT_LINT_COMMANDS> commands;
     if (m_options.run_commands) {
         commands = std::make_unique<VKT_LINT_COMMANDS>(m_options.command_time_limit_seconds);

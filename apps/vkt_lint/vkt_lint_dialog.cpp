@@ -605,9 +605,14 @@ void VKT_LINT_DIALOG::check_template()
         if (!reached.at(component.number)) {
             continue;
         }
+        // A field or a combo box writes its contribution with QString::arg
+        // into "%1 %2", which takes the lowest markers of its value for its
+        // own; only higher ones stay for later passes.
+        const qint64 lowest_kept = is(component.kind, voc::k_checkbox) ? 1 : 3;
         const QString value = get_xml_attribute(component.element, latin(voc::k_value));
         for (const VKT_LINT_MARKER& marker : find_markers(value)) {
-            if (marker.fillable && marker.number > component.number && marker.number <= count) {
+            if (marker.fillable && marker.number >= lowest_kept && marker.number > component.number
+                && marker.number <= count) {
                 reached[int(marker.number)] = true;
             }
         }
