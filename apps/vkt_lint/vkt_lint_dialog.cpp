@@ -488,27 +488,31 @@ void VKT_LINT_DIALOG::run_command(const COMPONENT& combobox, const QString& comm
     if (!field_text.isNull()) {
         subject += QStringLiteral(" (with the field's default %1)").arg(vkt_lint_quote(field_text));
     }
+    VKT_LINT_SEVERITY severity = VKT_LINT_SEVERITY::ERROR;
+    const char* check = nullptr;
+    QString what;
     switch (outcome.kind) {
     case VKT_LINT_COMMANDS::OK:
         return;
     case VKT_LINT_COMMANDS::FAILED:
-        m_file.report_attribute(combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::ERROR, "cmd-failed",
-                                subject + QStringLiteral(" fails: ") + outcome.message);
-        return;
+        check = "cmd-failed";
+        what = QStringLiteral(" fails: ") + outcome.message;
+        break;
     case VKT_LINT_COMMANDS::TIMED_OUT:
-        m_file.report_attribute(combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::ERROR, "cmd-timeout",
-                                subject + QStringLiteral(" does not end within %1 seconds")
-                                              .arg(commands->time_limit_seconds()));
-        return;
+        check = "cmd-timeout";
+        what = QStringLiteral(" does not end within %1 seconds").arg(commands->time_limit_seconds());
+        break;
     case VKT_LINT_COMMANDS::NOT_A_LIST:
-        m_file.report_attribute(combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::ERROR, "cmd-not-list",
-                                subject + QStringLiteral(" returns no Tcl list: ") + outcome.message);
-        return;
+        check = "cmd-not-list";
+        what = QStringLiteral(" returns no Tcl list: ") + outcome.message;
+        break;
     case VKT_LINT_COMMANDS::EMPTY:
-        m_file.report_attribute(combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::WARNING, "cmd-empty",
-                                subject + QStringLiteral(" returns an empty list: the combo box has no items"));
-        return;
+        severity = VKT_LINT_SEVERITY::WARNING;
+        check = "cmd-empty";
+        what = QStringLiteral(" returns an empty list: the combo box has no items");
+        break;
     }
+    m_file.report_attribute(combobox.element, voc::k_cmd, severity, check, subject + what);
 }
 
 /*

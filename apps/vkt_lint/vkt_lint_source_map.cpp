@@ -44,14 +44,19 @@ int VKT_LINT_SOURCE_MAP::line_of(int offset) const
  *
  * Results:
  *	The column of the byte at `offset`, from 1, counted in characters:
- *	UTF-8 continuation bytes do not count, a tab counts as one.
+ *	UTF-8 continuation bytes do not count, a tab counts as one, a byte
+ *	order mark at the start of the text not at all.
  *
  *----------------------------------------------------------------------
  */
 int VKT_LINT_SOURCE_MAP::column_of(int offset) const
 {
     offset = std::clamp(offset, 0, int(m_text.size()));
-    const int start = m_line_starts.at(std::size_t(line_of(offset) - 1));
+    int start = m_line_starts.at(std::size_t(line_of(offset) - 1));
+    if (start == 0 && has_at(0, "\xEF\xBB\xBF")) {
+        // A byte order mark is not a character of the first line.
+        start = std::min(3, offset);
+    }
     int column = 1;
     for (int i = start; i < offset; ++i) {
         if ((static_cast<unsigned char>(m_text.at(i)) & 0xC0) != 0x80) {

@@ -206,6 +206,8 @@ const QList<CASE> s_cases = {
     {"markers: columns count characters, a tab as one",
      "<dialog id=\"d\">\n\t<checkbox value=\"-\xc3\xbc\">Gr\xc3\xb6\xc3\x9f" "e</checkbox><tcl>gr\xc3\xb6\xc3\x9f" "e %1 %2</tcl>\n</dialog>\n",
      {"2:53: warning [marker-beyond]"}, VALID},
+    {"markers: a byte order mark takes no column",
+     "\xef\xbb\xbf<dialog id=\"d\"><tcl>run %1</tcl></dialog>\n", {"1:25: warning [marker-beyond]"}, VALID},
     {"template: none",
      R"xml(<dialog id="d">
   <title>T</title>
