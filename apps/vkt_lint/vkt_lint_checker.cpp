@@ -32,11 +32,6 @@ QString latin(const char* text)
     return QString::fromLatin1(text);
 }
 
-QString tag(const char* name)
-{
-    return QLatin1Char('<') + QString::fromUtf8(name) + QLatin1Char('>');
-}
-
 // What went wrong, in words, for the parser's errors that the scan of the
 // tags does not explain.
 QString parse_error_text(tinyxml2::XMLError error)
@@ -167,11 +162,11 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
     } else if (has_name(root, voc::k_dialog)) {
         VKT_LINT_DIALOG(file, root, true).check();
     } else {
-        check_container(file, root, tag(root->Value()));
+        check_container(file, root, vkt_lint_tag(root->Value()));
         if (root->FirstChildElement(voc::k_dialog) == nullptr) {
             file.report(root, VKT_LINT_SEVERITY::WARNING, "no-dialog",
                         QStringLiteral("the root element %1 holds no %2: there is nothing to register")
-                            .arg(tag(root->Value()), tag(voc::k_dialog)),
+                            .arg(vkt_lint_tag(root->Value()), vkt_lint_tag(voc::k_dialog)),
                         vkt_lint_closest(QString::fromUtf8(root->Value()),
                                          {latin(voc::k_tasks), latin(voc::k_dialog)}));
         }
@@ -180,7 +175,7 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
          other = other->NextSiblingElement()) {
         file.report(other, VKT_LINT_SEVERITY::WARNING, "unknown-element",
                     QStringLiteral("a second top-level element %1: only the first element of a file is read")
-                        .arg(tag(other->Value())));
+                        .arg(vkt_lint_tag(other->Value())));
     }
     file.set_commands(nullptr);
     m_diagnostics.append(file.take_diagnostics());
@@ -299,11 +294,11 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
         } else if (has_name(child, voc::k_dialog)) {
             file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",
                         QStringLiteral("a %1 directly in %2 is ignored: dialogs belong in a %3")
-                            .arg(tag(voc::k_dialog), tag(voc::k_tasks), tag(voc::k_subsystem)));
+                            .arg(vkt_lint_tag(voc::k_dialog), vkt_lint_tag(voc::k_tasks), vkt_lint_tag(voc::k_subsystem)));
         } else {
             file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",
                         QStringLiteral("unknown element %1 in %2: it is ignored")
-                            .arg(tag(child->Value()), tag(voc::k_tasks)),
+                            .arg(vkt_lint_tag(child->Value()), vkt_lint_tag(voc::k_tasks)),
                         vkt_lint_closest(QString::fromUtf8(child->Value()), {latin(voc::k_subsystem)}));
         }
     }
@@ -326,7 +321,7 @@ void VKT_LINT_CHECKER::check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLE
     if (name.isEmpty()) {
         file.report(subsystem, VKT_LINT_SEVERITY::ERROR, "subsystem-no-name",
                     QStringLiteral("the %1 has no %2: vkt_host skips it and its dialogs")
-                        .arg(tag(voc::k_subsystem), latin(voc::k_name)));
+                        .arg(vkt_lint_tag(voc::k_subsystem), latin(voc::k_name)));
         check_container(file, subsystem, QStringLiteral("this subsystem"));
         return;
     }
@@ -364,7 +359,7 @@ void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLE
         if (!has_name(child, voc::k_dialog)) {
             file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",
                         QStringLiteral("unknown element %1 in %2: only %3 children are read")
-                            .arg(tag(child->Value()), where, tag(voc::k_dialog)),
+                            .arg(vkt_lint_tag(child->Value()), where, vkt_lint_tag(voc::k_dialog)),
                         vkt_lint_closest(QString::fromUtf8(child->Value()), {latin(voc::k_dialog)}));
             continue;
         }

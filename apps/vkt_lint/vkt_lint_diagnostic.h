@@ -48,6 +48,12 @@ inline QString vkt_lint_quote(const QString& text)
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
+// An element's name as messages show it: "<name>".
+inline QString vkt_lint_tag(const char* name)
+{
+    return QLatin1Char('<') + QString::fromUtf8(name) + QLatin1Char('>');
+}
+
 // "note", "warning" or "error".
 inline const char* vkt_lint_severity_name(VKT_LINT_SEVERITY severity)
 {

@@ -28,11 +28,6 @@ QString latin(const char* text)
     return QString::fromLatin1(text);
 }
 
-QString tag(const char* name)
-{
-    return QLatin1Char('<') + QString::fromUtf8(name) + QLatin1Char('>');
-}
-
 // The words for a kind of component in messages.
 QString kind_word(const voc::ELEMENT* kind)
 {
@@ -224,7 +219,7 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
     if (kind == nullptr || is(kind, voc::k_dialog)) {
         m_file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",
                       QStringLiteral("unknown element %1 in %2: it is ignored")
-                          .arg(tag(child->Value()), tag(m_dialog->Value())),
+                          .arg(vkt_lint_tag(child->Value()), vkt_lint_tag(m_dialog->Value())),
                       vkt_lint_closest(QString::fromUtf8(child->Value()), dialog_child_names()));
         return;
     }
@@ -233,7 +228,7 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
          nested = nested->NextSiblingElement()) {
         m_file.report(nested, VKT_LINT_SEVERITY::WARNING, "unknown-element",
                       QStringLiteral("element %1 inside %2: it is ignored, only the text of %2 is read")
-                          .arg(tag(nested->Value()), tag(child->Value())));
+                          .arg(vkt_lint_tag(nested->Value()), vkt_lint_tag(child->Value())));
     }
 
     if (is(kind, voc::k_title)) {
@@ -277,7 +272,7 @@ void VKT_LINT_DIALOG::check_first_only(const tinyxml2::XMLElement* child, const 
     }
     m_file.report(child, VKT_LINT_SEVERITY::WARNING, "repeated-element",
                   QStringLiteral("a second %1: only the first, at line %2, counts")
-                      .arg(tag(child->Value()), QString::number(m_file.line_of(*first))));
+                      .arg(vkt_lint_tag(child->Value()), QString::number(m_file.line_of(*first))));
 }
 
 /*
@@ -574,12 +569,12 @@ void VKT_LINT_DIALOG::check_template()
     const QString tcl = get_xml_child_text(m_dialog, latin(voc::k_tcl));
     if (m_first_tcl == nullptr) {
         m_file.report(m_dialog, VKT_LINT_SEVERITY::WARNING, "no-tcl",
-                      QStringLiteral("the dialog has no %1: OK emits an empty command").arg(tag(voc::k_tcl)));
+                      QStringLiteral("the dialog has no %1: OK emits an empty command").arg(vkt_lint_tag(voc::k_tcl)));
         return;
     }
     if (tcl.trimmed().isEmpty()) {
         m_file.report(m_first_tcl, VKT_LINT_SEVERITY::WARNING, "no-tcl",
-                      QStringLiteral("the %1 is empty: OK emits an empty command").arg(tag(voc::k_tcl)));
+                      QStringLiteral("the %1 is empty: OK emits an empty command").arg(vkt_lint_tag(voc::k_tcl)));
         return;
     }
 
