@@ -1,14 +1,11 @@
 #include "apps/vkt_lint/vkt_lint_markers.h"
 
+#include "omba/vkt/vkt_vocabulary.h"
+
 namespace {
 
-bool is_ascii_digit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 // Above any number of components a dialog can have; a longer run of digits
-// keeps this value instead of overflowing.
+// keeps this value.
 constexpr qint64 s_number_bound = 1000000000;
 
 }  // namespace
@@ -16,25 +13,18 @@ constexpr qint64 s_number_bound = 1000000000;
 QVector<VKT_LINT_MARKER> find_markers(const QString& text)
 {
     QVector<VKT_LINT_MARKER> markers;
-    const int size = text.size();
-    for (int percent = text.indexOf(QLatin1Char('%')); percent >= 0;
-         percent = text.indexOf(QLatin1Char('%'), percent + 1)) {
-        int end = percent + 1;
-        qint64 number = 0;
-        while (end < size && is_ascii_digit(text.at(end))) {
-            number = qMin(number * 10 + (text.at(end).unicode() - '0'), s_number_bound);
-            ++end;
-        }
-        if (end == percent + 1) {
-            continue;
-        }
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.utf16());
+    const std::size_t size = std::size_t(text.size());
+    vkt_vocabulary::MARKER run{};
+    bool fills = false;
+    for (std::size_t from = 0; vkt_vocabulary::find_marker_or_plain_run(units, size, from, &run, &fills);
+         from = run.end) {
         VKT_LINT_MARKER marker;
-        marker.position = percent;
-        marker.length = end - percent;
-        marker.number = number;
-        marker.fillable = text.at(percent + 1) != QLatin1Char('0');
+        marker.position = int(run.begin);
+        marker.length = int(run.end - run.begin);
+        marker.number = run.number > std::size_t(s_number_bound) ? s_number_bound : qint64(run.number);
+        marker.fillable = fills;
         markers.append(marker);
-        percent = end - 1;
     }
     return markers;
 }

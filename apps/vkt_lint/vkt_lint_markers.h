@@ -1,6 +1,7 @@
 #pragma once
 
-// Place markers in a command template, as the preview fills them.
+// Place markers in a command template, as the preview fills them, and the
+// "%0…" runs that it leaves as written; the rule is the vocabulary's.
 
 #include <QString>
 #include <QVector>
