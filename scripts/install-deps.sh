@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake make pkg-config
-    qtbase5-dev qttools5-dev qttools5-dev-tools
+    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libtinyxml2-dev tcl8.6-dev tcl8.6
     clang-14 libclang-rt-14-dev llvm-14
     libbenchmark-dev googletest

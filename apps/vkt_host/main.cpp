@@ -10,12 +10,12 @@
 #include "apps/vkt_host/vkt_host_options.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
+#include "apps/vkt_host/vkt_host_translations.h"
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "host/wexl.h"
 
 #include <QTimer>
-#include <QTranslator>
 
 #include <tcl.h>
 
@@ -82,6 +82,10 @@ int main(int argc, char** argv)
     VKT_HOST_OPTIONS::answer_help_and_version(argc, argv);
     const bool offscreen_chosen = VKT_HOST_OPTIONS::choose_offscreen_without_display(argc, argv);
 
+    // Icons and pictures at the screen's device pixel ratio (QT_SCALE_FACTOR,
+    // high-DPI screens), not stretched from their 1x size. Qt reads it only
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     VKT_HOST_APPLICATION application(argc, argv);
     if (!VKT_HOST_APPLICATION::has_display()) {
         s_qt_handler = qInstallMessageHandler(&filter_messages);
@@ -94,18 +98,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    QTranslator translator;
-    QString translation_note;
-    bool translated = true;
+    VKT_HOST_TRANSLATIONS translations;
+    QList<VKT_HOST_TRANSLATIONS::NOTE> translation_notes;
     if (!options.language.isEmpty()) {
-        const QString file = VKT_HOST_OPTIONS::translation_file(options.language);
-        if (!file.isEmpty() && translator.load(file)) {
-            QCoreApplication::installTranslator(&translator);
-            translation_note = QStringLiteral("translation %1").arg(file);
-        } else {
-            translation_note = QStringLiteral("no translation omba_vkt_%1.qm was found").arg(options.language);
-            translated = false;
-        }
+        translation_notes = translations.install(options.language);
     }
 
     std::string tcl_error;
@@ -135,9 +131,9 @@ int main(int argc, char** argv)
                                      QStringLiteral("no display: using the offscreen platform"));
         }
         window.console()->append(VKT_HOST_CONSOLE::LINE_INFO, module.description());
-        if (!translation_note.isEmpty()) {
-            window.console()->append(translated ? VKT_HOST_CONSOLE::LINE_INFO : VKT_HOST_CONSOLE::LINE_ERROR,
-                                     translation_note);
+        for (const VKT_HOST_TRANSLATIONS::NOTE& note : translation_notes) {
+            window.console()->append(note.found ? VKT_HOST_CONSOLE::LINE_INFO : VKT_HOST_CONSOLE::LINE_ERROR,
+                                     note.text);
         }
         window.tasks()->set_files(options.tasks_files);
         window.show();

@@ -45,7 +45,7 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
         QStringLiteral("Write a PNG of the main window and of every registered dialog into DIR, then exit."),
         QStringLiteral("DIR"));
     const QCommandLineOption language_option(QStringLiteral("lang"),
-                                      QStringLiteral("Load the module's translation for CODE (for example fr)."),
+                                      QStringLiteral("Load the translations for CODE (for example fr): the dialogs', vkt_host's, the name picker's and Qt's."),
                                       QStringLiteral("CODE"));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Append the console's lines to FILE."),
                                  QStringLiteral("FILE"));
@@ -146,7 +146,7 @@ QString VKT_HOST_OPTIONS::default_tasks_file()
     return file.isEmpty() ? QStringLiteral(VKT_HOST_EXAMPLES_DIR "/tasks.xml") : file;
 }
 
-QString VKT_HOST_OPTIONS::translation_file(const QString& code)
+QString VKT_HOST_OPTIONS::translation_file(const QString& code, const QString& domain)
 {
-    return find_data_file(QStringLiteral("omba_vkt/translations/omba_vkt_%1.qm").arg(code));
+    return find_data_file(QStringLiteral("omba_vkt/translations/%1_%2.qm").arg(domain, code));
 }

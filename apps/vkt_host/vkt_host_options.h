@@ -1,7 +1,7 @@
 #pragma once
 
 // The command line of vkt_host, and where the application finds the files
-// that it ships: the example tasks and the module's translations.
+// that it ships: the example tasks and the translations.
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +36,9 @@ struct VKT_HOST_OPTIONS
     // examples/tasks.xml.
     static QString default_tasks_file();
 
-    // The module's translation for `code`: omba_vkt_CODE.qm in
+    // The translation of `domain` (the module's by default; also vkt_host
+    // and lom_stev) for `code`: DOMAIN_CODE.qm in
     // <datadir>/omba_vkt/translations of the build or the installation.
     // Empty when there is none.
-    static QString translation_file(const QString& code);
+    static QString translation_file(const QString& code, const QString& domain = QStringLiteral("omba_vkt"));
 };

@@ -117,6 +117,30 @@ QWidget* VKT_HOST_TASKS::current_dialog() const
     return nullptr;
 }
 
+bool VKT_HOST_TASKS::locate(const QWidget* widget, QString* subsystem, QString* id) const
+{
+    if (widget == nullptr || m_retiring.contains(const_cast<QWidget*>(widget))) {
+        return false;
+    }
+    for (const SUBSYSTEM& candidate : m_subsystems) {
+        for (const DIALOG& dialog : candidate.dialogs) {
+            if (dialog.widget == widget) {
+                *subsystem = candidate.name;
+                *id = dialog.id;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void VKT_HOST_TASKS::forward_emitted(const QString& command)
+{
+    if (auto* dialog = qobject_cast<QWidget*>(sender())) {
+        emit dialog_emitted(dialog, command);
+    }
+}
+
 /*
  * VKT_HOST_TASKS::load --
  *	Reads the tasks files in order and registers their subsystems. A
@@ -314,6 +338,8 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
         if (made.size() == elements.size()) {
             dialog.widget = made.at(i);
             made.at(i)->installEventFilter(this);
+            // The module's type is not known here: by the signal's signature.
+            connect(made.at(i), SIGNAL(run_cmd(QString)), this, SLOT(forward_emitted(QString)));
         }
         bool replaced = false;
         for (DIALOG& existing : subsystem->dialogs) {

@@ -81,12 +81,26 @@ public:
     // The registered dialog that was shown last and is still visible, or null.
     QWidget* current_dialog() const;
 
+    // The subsystem and id under which the manager files the dialog window
+    // `widget`. False for a window that it no longer files (one replaced
+    // by a reload) or any other widget.
+    bool locate(const QWidget* widget, QString* subsystem, QString* id) const;
+
 signals:
     // A load has ended; the subsystems may have changed.
     void loaded();
 
+    // A registered dialog emitted `command`. It comes right after the
+    // manager's run_cmd for the same emission, whose receivers have by then
+    // run the command: the dialogs' own signals reach the manager first,
+    // which connects to them when it builds them.
+    void dialog_emitted(QWidget* dialog, const QString& command);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void forward_emitted(const QString& command);
 
 private:
     bool load_file(const QString& file, QList<SUBSYSTEM>* subsystems, QStringList* seen);

@@ -74,7 +74,7 @@ QString VKT_HOST_TCL::quote(const QString& text)
  *	empty) or the error; after `exit` it shows neither. An internal error
  *	that escapes the command is shown as a report and counts as TCL_ERROR.
  */
-int VKT_HOST_TCL::run_command(const QString& command, bool emitted)
+int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* result_text)
 {
     m_console->append(emitted ? VKT_HOST_CONSOLE::LINE_EMITTED : VKT_HOST_CONSOLE::LINE_COMMAND, command);
     const QByteArray bytes = command.toUtf8();
@@ -86,6 +86,9 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted)
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
         m_own_posts.pop_back();
         m_console->append(VKT_HOST_CONSOLE::LINE_REPORT, QString::fromUtf8(report.what()));
+        if (result_text != nullptr) {
+            *result_text = QString::fromUtf8(report.what());
+        }
         return TCL_ERROR;
     }
     m_own_posts.pop_back();
@@ -93,6 +96,9 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted)
         return TCL_OK;
     }
     const QString text = QString::fromUtf8(result.c_str());
+    if (result_text != nullptr) {
+        *result_text = text;
+    }
     if (code == TCL_OK) {
         if (!text.isEmpty()) {
             m_console->append(VKT_HOST_CONSOLE::LINE_RESULT, text);

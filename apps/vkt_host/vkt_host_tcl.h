@@ -40,8 +40,9 @@ public:
 
     // Echoes `command`, runs it and shows its result or error. Returns the
     // completion code. `emitted`: the command comes from a dialog's OK and
-    // is echoed in the look of emitted commands.
-    int run_command(const QString& command, bool emitted = false);
+    // is echoed in the look of emitted commands. `result`, when given,
+    // receives the result or the error message.
+    int run_command(const QString& command, bool emitted = false, QString* result = nullptr);
 
     // Runs the script in `path` command by command, each as run_command
     // does, at global level. Stops at the first error or at `exit`.

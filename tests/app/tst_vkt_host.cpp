@@ -5,22 +5,35 @@
 
 #include "apps/vkt_host/vkt_host_application.h"
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_console_input.h"
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_options.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
+#include "apps/vkt_host/vkt_host_translations.h"
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "host/wexl.h"
 #include "tests/support/vkt_host_setup.h"
 #include "tests/support/vkt_test_scopes.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +73,28 @@ QLineEdit* field_line(QWidget* dialog)
     return nullptr;
 }
 
+// Types `keys` into the console's input: '\n' is Enter, '^' Shift+Enter,
+// any other character itself.
+void type_keys(QWidget* input, const QString& keys)
+{
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\n')) {
+            QTest::keyClick(input, Qt::Key_Return);
+        } else if (key == QLatin1Char('^')) {
+            QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+        } else {
+            QTest::keyClicks(input, QString(key));
+        }
+    }
+}
+
+// The name that assistive technology reads for `widget`.
+QString accessible_name(QWidget* widget)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
+    return interface != nullptr ? interface->text(QAccessible::Name) : QString();
+}
+
 int dialog_windows(QWidget* window)
 {
     int count = 0;
@@ -82,6 +117,18 @@ private slots:
     void console_shows_results_and_errors_data();
     void console_shows_results_and_errors();
     void console_history();
+    void console_input_over_lines_data();
+    void console_input_over_lines();
+    void console_history_over_lines();
+    void failed_emitted_command_reopens_dialog_data();
+    void failed_emitted_command_reopens_dialog();
+    void accessible_names_data();
+    void accessible_names();
+    void output_reached_by_tab_and_copied_by_keyboard();
+    void enter_on_subsystem_row_toggles_it();
+    void open_adds_a_tasks_file();
+    void about_names_the_versions();
+    void french_texts();
     void emitted_commands_are_echoed_and_item_commands_are_not();
     void runaway_item_commands_are_stopped_and_reported();
     void tree_opens_dialog_reset_data();
@@ -150,11 +197,11 @@ void TST_VKT_HOST::console_shows_results_and_errors()
     QFETCH(QString, command);
     QFETCH(QString, last_line);
 
-    QLineEdit* input = m_window->console()->input_line();
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
     QTest::keyClicks(input, command);
     QTest::keyClick(input, Qt::Key_Return);
 
-    QVERIFY(input->text().isEmpty());
+    QVERIFY(input->toPlainText().isEmpty());
     const QStringList lines = output().split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("% ") + command));
     QCOMPARE(lines.last(), last_line);
@@ -162,7 +209,7 @@ void TST_VKT_HOST::console_shows_results_and_errors()
 
 void TST_VKT_HOST::console_history()
 {
-    QLineEdit* input = m_window->console()->input_line();
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
     for (const char* command : {"set ::a 1", "set ::b 2"}) {
         QTest::keyClicks(input, QString::fromLatin1(command));
         QTest::keyClick(input, Qt::Key_Return);
@@ -170,21 +217,95 @@ void TST_VKT_HOST::console_history()
     QTest::keyClicks(input, QStringLiteral("unfinished"));
 
     QTest::keyClick(input, Qt::Key_Up);
-    QCOMPARE(input->text(), QStringLiteral("set ::b 2"));
+    QCOMPARE(input->toPlainText(), QStringLiteral("set ::b 2"));
     QTest::keyClick(input, Qt::Key_Up);
-    QCOMPARE(input->text(), QStringLiteral("set ::a 1"));
+    QCOMPARE(input->toPlainText(), QStringLiteral("set ::a 1"));
     QTest::keyClick(input, Qt::Key_Up);  // the oldest entry stays
-    QCOMPARE(input->text(), QStringLiteral("set ::a 1"));
+    QCOMPARE(input->toPlainText(), QStringLiteral("set ::a 1"));
     QTest::keyClick(input, Qt::Key_Down);
-    QCOMPARE(input->text(), QStringLiteral("set ::b 2"));
+    QCOMPARE(input->toPlainText(), QStringLiteral("set ::b 2"));
     QTest::keyClick(input, Qt::Key_Down);
-    QCOMPARE(input->text(), QStringLiteral("unfinished"));
+    QCOMPARE(input->toPlainText(), QStringLiteral("unfinished"));
 
     // Running an entry from the history again.
     QTest::keyClick(input, Qt::Key_Up);
     QTest::keyClick(input, Qt::Key_Return);
     QCOMPARE(m_window->console()->history(), QStringList({"set ::a 1", "set ::b 2"}));
     QVERIFY(output().endsWith(QStringLiteral("% set ::b 2\n=> 2")));
+}
+
+void TST_VKT_HOST::console_input_over_lines_data()
+{
+    QTest::addColumn<QString>("keys");  // '\n' Enter, '^' Shift+Enter
+    QTest::addColumn<QStringList>("entered");
+    QTest::addColumn<QString>("left");  // in the input afterwards
+    QTest::addColumn<QString>("last_line");  // of the output; empty: nothing ran
+
+    QTest::newRow("one line") << "set ::ml_a 1\n" << QStringList{"set ::ml_a 1"} << "" << "=> 1";
+    QTest::newRow("Enter inside braces starts a line")
+        << "proc ::ml_p {} {\nreturn 7\n}\n::ml_p\n" << QStringList{"proc ::ml_p {} {\nreturn 7\n}", "::ml_p"} << ""
+        << "=> 7";
+    QTest::newRow("Enter inside brackets starts a line")
+        << "set ::ml_q [expr {1 +\n2}]\n" << QStringList{"set ::ml_q [expr {1 +\n2}]"} << "" << "=> 3";
+    QTest::newRow("unfinished quotes stay in the input") << "set ::ml_r \"a\nb" << QStringList() << "set ::ml_r \"a\nb"
+                                                        << "";
+    QTest::newRow("Shift+Enter in a complete command")
+        << "set ::ml_b 1^set ::ml_c 2\n" << QStringList{"set ::ml_b 1\nset ::ml_c 2"} << "" << "=> 2";
+    QTest::newRow("blank input runs nothing") << "  \n" << QStringList() << "  " << "";
+}
+
+// Enter runs the input only when Tcl's parser finds a complete command;
+// otherwise, and always with Shift, it starts a new line.
+void TST_VKT_HOST::console_input_over_lines()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, entered);
+    QFETCH(QString, left);
+    QFETCH(QString, last_line);
+
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
+    QSignalSpy spy(m_window->console(), &VKT_HOST_CONSOLE::command_entered);
+    QVERIFY(spy.isValid());
+    const QString before = output();
+    type_keys(input, keys);
+
+    QStringList commands;
+    for (const QList<QVariant>& arguments : qAsConst(spy)) {
+        commands.append(arguments.at(0).toString());
+    }
+    QCOMPARE(commands, entered);
+    QCOMPARE(input->toPlainText(), left);
+    QCOMPARE(m_window->console()->history(), entered);
+    if (last_line.isEmpty()) {
+        QCOMPARE(output(), before);
+    } else {
+        QVERIFY2(output().endsWith(QStringLiteral("% ") + entered.last() + QStringLiteral("\n") + last_line),
+                 qPrintable(output()));
+    }
+}
+
+// Up and Down move between the lines of the input; only on its first and
+// last line do they browse the history.
+void TST_VKT_HOST::console_history_over_lines()
+{
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
+    type_keys(input, QStringLiteral("set ::hl_a 1\nproc ::hl_p {} {\nreturn 2\n}\nfirst^second"));
+    QCOMPARE(m_window->console()->history(), QStringList({"set ::hl_a 1", "proc ::hl_p {} {\nreturn 2\n}"}));
+
+    QTest::keyClick(input, Qt::Key_Up);  // to the first line of what is typed
+    QCOMPARE(input->toPlainText(), QStringLiteral("first\nsecond"));
+    QCOMPARE(input->textCursor().blockNumber(), 0);
+    QTest::keyClick(input, Qt::Key_Up);  // the last entry, cursor at its end
+    QCOMPARE(input->toPlainText(), QStringLiteral("proc ::hl_p {} {\nreturn 2\n}"));
+    QCOMPARE(input->textCursor().blockNumber(), 2);
+    QTest::keyClick(input, Qt::Key_Up);
+    QTest::keyClick(input, Qt::Key_Up);
+    QCOMPARE(input->toPlainText(), QStringLiteral("proc ::hl_p {} {\nreturn 2\n}"));
+    QTest::keyClick(input, Qt::Key_Up);
+    QCOMPARE(input->toPlainText(), QStringLiteral("set ::hl_a 1"));
+    QTest::keyClick(input, Qt::Key_Down);
+    QTest::keyClick(input, Qt::Key_Down);
+    QCOMPARE(input->toPlainText(), QStringLiteral("first\nsecond"));
 }
 
 // The dialog's OK goes through the manager's run_cmd; the host echoes and
@@ -236,7 +357,212 @@ void TST_VKT_HOST::emitted_commands_are_echoed_and_item_commands_are_not()
     // An emitted command that fails shows its error.
     QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s echo -n fails")), TCL_OK);
     QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
-    QVERIFY2(output().endsWith(QStringLiteral("% error {the task failed}\nerror: the task failed")), qPrintable(output()));
+    QVERIFY2(output().endsWith(QStringLiteral("% error {the task failed}\nerror: the task failed\n"
+                                              "# the dialog \"fails\" is open again as it was, so that its values can "
+                                              "be corrected")),
+             qPrintable(output()));
+}
+
+void TST_VKT_HOST::failed_emitted_command_reopens_dialog_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("fails: open again as it was") << "missing" << true;
+    QTest::newRow("succeeds: stays closed") << "orders" << false;
+}
+
+// A dialog whose command fails opens again with the values that the user
+// entered, not reset, while another dialog shown after it stays as it is;
+// every emitted command joins the console's history.
+void TST_VKT_HOST::failed_emitted_command_reopens_dialog()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, fails);
+
+    write_file(path("procs.tcl"), "proc store {args} {\n"
+                                  "    set table [lindex $args 1]\n"
+                                  "    if {$table ne \"orders\"} { error \"no table $table\" }\n"
+                                  "    return \"stored into $table\"\n"
+                                  "}\n");
+    write_file(path("tasks.xml"),
+               tasks("fail", "<dialog id=\"store\"><title>Store</title>"
+                             "<field value=\"-table\" default=\"orders\">Table</field>"
+                             "<checkbox value=\"-replace\">Replace</checkbox>"
+                             "<tcl>store %1 %2</tcl></dialog>\n"
+                             "<dialog id=\"other\"><title>Other</title><field default=\"o\">Note</field></dialog>\n",
+                     "procs.tcl"));
+    load({path("tasks.xml")});
+    VKT_HOST_TCL* tcl = m_window->tcl();
+    QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s fail -n store -p {Table=%1 Replace=true}").arg(table)),
+             TCL_OK);
+    QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s fail -n other -p {Note=kept}")), TCL_OK);
+    QWidget* dialog = m_window->tasks()->dialog_widget(QStringLiteral("fail"), QStringLiteral("store"));
+    QWidget* other = m_window->tasks()->dialog_widget(QStringLiteral("fail"), QStringLiteral("other"));
+    QVERIFY(dialog != nullptr && other != nullptr);
+
+    // Its own OK, not ::vkt_host::ok, which would press the dialog shown last.
+    auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("m_ok_button"));
+    QVERIFY(ok != nullptr);
+    ok->click();
+
+    const QString command = QStringLiteral("store -table %1 -replace").arg(table);
+    QVERIFY(m_window->console()->history().contains(command));
+    QCOMPARE(dialog->isVisible(), fails);
+    QVERIFY(other->isVisible());
+    QCOMPARE(field_line(other)->text(), QStringLiteral("kept"));
+    if (fails) {
+        QVERIFY2(output().endsWith(QStringLiteral("% %1\nerror: no table %2\n# the dialog \"store\" is open again as "
+                                                  "it was, so that its values can be corrected")
+                                       .arg(command, table)),
+                 qPrintable(output()));
+        QCOMPARE(field_line(dialog)->text(), table);
+        auto* replace = dialog->findChild<QCheckBox*>();
+        QVERIFY(replace != nullptr);
+        QVERIFY(replace->isChecked());
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"))->text(), command);
+    } else {
+        QVERIFY(output().endsWith(QStringLiteral("=> stored into orders")));
+    }
+
+    // Up in the console brings the emitted command back.
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
+    QTest::keyClick(input, Qt::Key_Up);
+    QCOMPARE(input->toPlainText(), command);
+}
+
+void TST_VKT_HOST::accessible_names_data()
+{
+    QTest::addColumn<QString>("object_name");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("tree") << "vkt_host_tasks_tree" << "Tasks";
+    QTest::newRow("console output") << "vkt_host_console_output" << "Console output";
+    QTest::newRow("console input") << "vkt_host_console_input" << "Console input";
+}
+
+void TST_VKT_HOST::accessible_names()
+{
+    QFETCH(QString, object_name);
+    QFETCH(QString, name);
+
+    auto* widget = m_window->findChild<QWidget*>(object_name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(accessible_name(widget), name);
+}
+
+// Tab goes from the tree to the console's output and on to its input; the
+// output, read-only, is selected and copied with the keyboard alone.
+void TST_VKT_HOST::output_reached_by_tab_and_copied_by_keyboard()
+{
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("expr {3 * 3}")), TCL_OK);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->tree()->setFocus();
+    QTRY_VERIFY(m_window->tree()->hasFocus());
+
+    QPlainTextEdit* output_view = m_window->console()->output_view();
+    QTest::keyClick(m_window->tree(), Qt::Key_Tab);
+    QVERIFY(output_view->hasFocus());
+    QVERIFY(output_view->isReadOnly());
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(output_view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(output_view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), output());
+    QVERIFY(output().endsWith(QStringLiteral("=> 9")));
+
+    QTest::keyClick(output_view, Qt::Key_Tab);
+    QVERIFY(m_window->console()->input_line()->hasFocus());
+    QTest::keyClick(m_window->console()->input_line(), Qt::Key_Tab);
+    QVERIFY(m_window->tree()->hasFocus());
+}
+
+void TST_VKT_HOST::enter_on_subsystem_row_toggles_it()
+{
+    write_file(path("tasks.xml"), tasks("rows", "<dialog id=\"d\"><title>D</title><tcl>d</tcl></dialog>\n"));
+    load({path("tasks.xml")});
+    QTreeWidget* tree = m_window->tree();
+    QTreeWidgetItem* subsystem = tree->topLevelItem(0);
+    QVERIFY(subsystem->isExpanded());
+    tree->setCurrentItem(subsystem);
+
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(!subsystem->isExpanded());
+    QTest::keyClick(tree, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(subsystem->isExpanded());
+    QVERIFY(!m_window->tasks()->dialog_widget(QStringLiteral("rows"), QStringLiteral("d"))->isVisible());
+}
+
+// File > Open's work: a new file joins those registered; one already
+// registered is not added twice.
+void TST_VKT_HOST::open_adds_a_tasks_file()
+{
+    write_file(path("one.xml"), tasks("first", "<dialog id=\"d\"><tcl>one</tcl></dialog>\n"));
+    write_file(path("two.xml"), tasks("second", "<dialog id=\"d\"><tcl>two</tcl></dialog>\n"));
+    load({path("one.xml")});
+    QCOMPARE(m_window->open_action()->shortcut(), QKeySequence(QKeySequence::Open));
+
+    m_window->add_tasks_file(path("two.xml"));
+    QCOMPARE(m_window->tasks()->files(), QStringList({path("one.xml"), path("two.xml")}));
+    QCOMPARE(m_window->tree()->topLevelItemCount(), 2);
+    QCOMPARE(m_window->tree()->topLevelItem(1)->text(0), QStringLiteral("second"));
+
+    m_window->add_tasks_file(path("one.xml"));
+    QCOMPARE(m_window->tasks()->files().size(), 2);
+    QCOMPARE(m_window->tasks()->subsystems().size(), 2);
+}
+
+void TST_VKT_HOST::about_names_the_versions()
+{
+    m_window->about_action()->trigger();
+    auto* box = m_window->findChild<QMessageBox*>(QStringLiteral("vkt_host_about_box"));
+    QVERIFY(box != nullptr);
+    QVERIFY(!box->isModal());
+    const QString text = box->text();
+    QCOMPARE(text, m_window->about_text());
+    QVERIFY2(text.contains(QStringLiteral("Module: ::morvane::vkt 1.0")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Qt: ") + QLatin1String(qVersion())), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Tcl: ") + QLatin1String(TCL_VERSION) + QLatin1Char('.')), qPrintable(text));
+    box->close();
+}
+
+// What --lang fr installs: the window's own texts, the status bar and Qt's
+// texts (the console's context menu) read French.
+void TST_VKT_HOST::french_texts()
+{
+    write_file(path("tasks.xml"), tasks("fr", "<dialog id=\"d\"><title>D</title><tcl>d</tcl></dialog>\n"));
+    m_window.reset();
+    VKT_HOST_TRANSLATIONS translations;
+    const QList<VKT_HOST_TRANSLATIONS::NOTE> notes = translations.install(QStringLiteral("fr"));
+    QCOMPARE(notes.size(), 4);
+    for (const VKT_HOST_TRANSLATIONS::NOTE& note : notes) {
+        QVERIFY2(note.found, qPrintable(note.text));
+    }
+    m_window = std::make_unique<VKT_HOST_WINDOW>(s_module);
+    m_window->console()->set_echo_to_stdout(false);
+    load({path("tasks.xml")});
+
+    const QList<QAction*> menus = m_window->menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.at(0)->text(), QStringLiteral("&Fichier"));
+    QCOMPARE(menus.at(1)->text(), QStringLiteral("&Aide"));
+    QCOMPARE(m_window->open_action()->text(), QStringLiteral("&Ouvrir..."));
+    QCOMPARE(m_window->tree()->headerItem()->text(0), QStringLiteral("Sous-système / boîte de dialogue"));
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("1 boîte de dialogue dans 1 sous-système, depuis 1 fichier de tâches"));
+    QCOMPARE(accessible_name(m_window->console()->input_line()), QStringLiteral("Saisie de la console"));
+    QStringList entries;
+    {
+        const std::unique_ptr<QMenu> menu(m_window->console()->output_view()->createStandardContextMenu());
+        for (QAction* action : menu->actions()) {
+            entries.append(action->text().section(QLatin1Char('\t'), 0, 0));
+        }
+    }
+    QVERIFY2(entries.contains(QStringLiteral("Cop&ier")), qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(QCoreApplication::translate("LOM_STEV", "Choose Names"), QStringLiteral("Choisir des noms"));
+    m_window.reset();
 }
 
 // Item commands that never return are stopped by the time limit: while the
@@ -594,6 +920,7 @@ void TST_VKT_HOST::translation_of_the_build_is_found()
 // them, for the whole suite.
 int main(int argc, char** argv)
 {
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     VKT_HOST_APPLICATION application(argc, argv);
     std::string error;
     Tcl_Interp* interp = vkt_host_setup::set_up(&error);
