@@ -54,6 +54,11 @@ QString VKT_COMPONENT::get_tcl_argument()
     return m_value;
 }
 
+vkt_command_template::PARTS VKT_COMPONENT::get_tcl_argument_parts()
+{
+    return {vkt_command_template::PART{get_tcl_argument(), true}};
+}
+
 void VKT_COMPONENT::set_value(const QString& value)
 {
     m_value = value;
