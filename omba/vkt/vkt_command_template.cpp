@@ -9,6 +9,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -23,15 +24,19 @@ bool is_ascii_digit(QChar c)
  * Appends `text` to `parts` as a piece of its kind. A piece of the kind of
  * the last part lengthens that part, so that every searched run is one part
  * and a marker may span what two insertions brought; an empty text adds
- * nothing, so that it separates nothing either.
+ * nothing, so that it separates nothing either. A whole QString that starts
+ * a part is shared, not copied.
  */
-void append_piece(vkt_command_template::PARTS* parts, QStringView text, bool searched)
+template <typename TEXT>
+void append_piece(vkt_command_template::PARTS* parts, const TEXT& text, bool searched)
 {
     if (text.isEmpty()) {
         return;
     }
     if (!parts->isEmpty() && parts->last().searched == searched) {
         parts->last().text.append(text);
+    } else if constexpr (std::is_same_v<TEXT, QString>) {
+        parts->append(vkt_command_template::PART{text, searched});
     } else {
         parts->append(vkt_command_template::PART{text.toString(), searched});
     }
@@ -92,7 +97,10 @@ QString joined(const PARTS& parts)
  * arg_as_is --
  *
  *	QString::arg of `text` into `framed`, telling apart what `text`
- *	brought. A code unit that `framed` does not hold goes in first, in
+ *	brought. When `framed` holds one "%" only, followed by a digit, that
+ *	is its only marker (of one or two digits, as arg reads them) and the
+ *	text goes there: a component's pattern with a value free of markers.
+ *	Otherwise a code unit that `framed` does not hold goes in first, in
  *	place of `text`, so that QString::arg itself decides where the text
  *	goes (every occurrence of the lowest-numbered marker, in its reading
  *	of markers); each place of that unit then becomes `text`. A `framed`
@@ -107,6 +115,20 @@ QString joined(const PARTS& parts)
 PARTS arg_as_is(const QString& framed, const QString& text)
 {
     PARTS parts;
+    const QChar sign(QLatin1Char(vkt_vocabulary::k_marker_sign));
+    const int only = framed.indexOf(sign);
+    if (only >= 0 && only + 1 < framed.size() && is_ascii_digit(framed.at(only + 1))
+        && framed.indexOf(sign, only + 2) < 0) {
+        int end = only + 2;
+        if (end < framed.size() && framed.at(end).digitValue() != -1) {
+            ++end;
+        }
+        parts.reserve(3);
+        append_piece(&parts, QStringView(framed).left(only), true);
+        append_piece(&parts, text, false);
+        append_piece(&parts, QStringView(framed).mid(end), true);
+        return parts;
+    }
     QChar stand_in;
     if (!find_absent_unit(framed, &stand_in)) {
         append_piece(&parts, framed.arg(text, 0, QLatin1Char(' ')), true);
@@ -123,26 +145,63 @@ PARTS arg_as_is(const QString& framed, const QString& text)
     return parts;
 }
 
+/*
+ *----------------------------------------------------------------------
+ *
+ * trimmed --
+ *
+ *	Drops the whitespace (QChar::isSpace, as QString::trimmed) at both
+ *	ends of the joined text of `parts`, part by part.
+ *
+ * Results:
+ *	The parts that keep some text, the first and the last shortened;
+ *	`parts` itself when there is nothing to drop.
+ *
+ *----------------------------------------------------------------------
+ */
 PARTS trimmed(const PARTS& parts)
 {
-    const QString whole = joined(parts);
-    int begin = 0;
-    int end = whole.size();
-    while (begin < end && whole.at(begin).isSpace()) {
-        ++begin;
+    // The first character kept: part `first`, offset `from`.
+    int first = 0;
+    int from = 0;
+    for (; first < parts.size(); ++first, from = 0) {
+        const QString& text = parts.at(first).text;
+        while (from < text.size() && text.at(from).isSpace()) {
+            ++from;
+        }
+        if (from < text.size()) {
+            break;
+        }
     }
-    while (end > begin && whole.at(end - 1).isSpace()) {
-        --end;
+    if (first == parts.size()) {
+        return PARTS();
+    }
+    // The end of the last character kept: part `last`, offset `to`. Part
+    // `first` holds a character that is kept, so the search stops there.
+    int last = parts.size() - 1;
+    int to = parts.at(last).text.size();
+    for (;; to = parts.at(--last).text.size()) {
+        const QString& text = parts.at(last).text;
+        while (to > 0 && text.at(to - 1).isSpace()) {
+            --to;
+        }
+        if (to > 0) {
+            break;
+        }
+    }
+    if (first == 0 && from == 0 && last == parts.size() - 1 && to == parts.at(last).text.size()) {
+        return parts;
     }
     PARTS result;
-    int offset = 0;
-    for (const PART& part : parts) {
-        const int from = qMax(begin - offset, 0);
-        const int to = qMin(end - offset, part.text.size());
-        if (from < to) {
-            append_piece(&result, QStringView(part.text).mid(from, to - from), part.searched);
+    for (int i = first; i <= last; ++i) {
+        const PART& part = parts.at(i);
+        const int begin = i == first ? from : 0;
+        const int end = i == last ? to : part.text.size();
+        if (begin == 0 && end == part.text.size()) {
+            append_piece(&result, part.text, part.searched);
+        } else {
+            append_piece(&result, QStringView(part.text).mid(begin, end - begin), part.searched);
         }
-        offset += part.text.size();
     }
     return result;
 }
@@ -264,7 +323,9 @@ QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& 
                 copied = end;
                 from = end;
             }
-            if (replaced) {
+            if (replaced && copied == 0) {
+                append_piece(&rebuilt, part.text, part.searched);
+            } else if (replaced) {
                 append_piece(&rebuilt, QStringView(part.text).mid(copied), part.searched);
             }
         }

@@ -249,11 +249,14 @@ void TST_VKT_COMMAND_TEMPLATE::arg_as_is_data()
 
     const QString stand_in(QChar(0xE000));
     QTest::newRow("the pattern's marker") << "-name %2" << "a %1 b" << "-name «a %1 b»";
+    QTest::newRow("one marker of two digits") << "-x %12y" << "t" << "-x «t»y";
+    QTest::newRow("one marker, three digits") << "-x %123" << "t" << "-x «t»3";
+    QTest::newRow("second digit not ASCII") << QString::fromUtf8("-x %1\xd9\xa3 y") << "t" << "-x «t» y";
     QTest::newRow("quotes stay searched") << "-name \"%2\"" << "%2" << "-name \"«%2»\"";
     QTest::newRow("value holding the marker") << "-range %2 %2" << "5" << "-range «5» «5»";
     QTest::newRow("lower marker in the value") << "-x %0 {%2}" << "t" << "-x «t» {%2}";
     QTest::newRow("localized marker") << "%L2 %2" << "t" << "«t» «t»";
-    QTest::newRow("framed holds the first stand-in") << stand_in + " %2" << "t" << stand_in + " «t»";
+    QTest::newRow("framed holds the first stand-in") << stand_in + " %3 %2" << "t" << stand_in + " %3 «t»";
     QTest::newRow("text holds it") << "-x %2" << stand_in + "%1" << "-x «" + stand_in + "%1»";
     QTest::newRow("empty text") << "-x %2" << "" << "-x ";
 }
