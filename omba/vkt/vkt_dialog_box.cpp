@@ -318,7 +318,9 @@ void VKT_DIALOG_BOX::set_valid(bool valid)
  *	Rebuilds the command: the template with the place marker of every
  *	contributing component replaced by its contribution, then every run
  *	of whitespace collapsed to one blank and the ends trimmed
- *	(vkt_command_template::make_command).
+ *	(vkt_command_template::make_command). The contributions come in
+ *	parts (get_tcl_argument_parts), so that later passes search what the
+ *	definition gave and never what a person or a command put there.
  *
  * Side effects:
  *	Asks every component for its contribution. Shows the command in the
@@ -337,7 +339,7 @@ void VKT_DIALOG_BOX::update_tcl_command()
         vkt_command_template::CONTRIBUTION contribution;
         contribution.present = component != nullptr;
         if (component != nullptr) {
-            contribution.text = component->get_tcl_argument();
+            contribution.parts = component->get_tcl_argument_parts();
         }
         contributions.append(contribution);
     }

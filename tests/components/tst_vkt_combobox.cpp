@@ -263,6 +263,16 @@ void TST_VKT_COMBOBOX::contribution()
     combobox.box->setCurrentIndex(selected);
     QCOMPARE(combobox.box->currentIndex(), selected);
     QCOMPARE(combobox.component.get_tcl_argument(), argument);
+
+    // In parts: the same text, and only the item, trimmed at the ends of
+    // the contribution, is not searched.
+    const vkt_command_template::PARTS parts = combobox.component.get_tcl_argument_parts();
+    QCOMPARE(vkt_command_template::joined(parts), argument);
+    for (const vkt_command_template::PART& part : parts) {
+        if (!part.searched) {
+            QVERIFY(combobox.box->currentText().contains(part.text));
+        }
+    }
 }
 
 // After every refill the first item is selected, even when the item that

@@ -129,6 +129,7 @@ void TST_VKT_FIELD::contribution_data()
     QTest::newRow("marker 3 in value") << "" << "" << "-x%3" << "a" << "-x%3 a";
     QTest::newRow("text %1 not searched") << "" << "" << "-n" << "%1" << "-n %1";
     QTest::newRow("text %2 not searched quoted") << "true" << "" << "-n" << "%2" << "-n \"%2\"";
+    QTest::newRow("marker 2 in value: the text twice") << "" << "true" << "-r %2" << "5" << "-r 5 {5}";
     QTest::newRow("text specials plain") << "" << "" << "-n" << "a\"b{c}[d]$e" << "-n a\"b{c}[d]$e";
     QTest::newRow("text specials quoted") << "true" << "" << "-n" << "a\"b{c}[d]$e" << "-n \"a\"b{c}[d]$e\"";
     QTest::newRow("text specials braced") << "" << "true" << "-n" << "a\"b{c}[d]$e" << "-n {a\"b{c}[d]$e}";
@@ -153,6 +154,15 @@ void TST_VKT_FIELD::contribution()
     VKT_FIELD& field = built.component;
     field.set_text(text);
     QCOMPARE(field.get_tcl_argument(), argument);
+
+    // In parts: the same text, and the line's text is what is not searched.
+    const vkt_command_template::PARTS parts = field.get_tcl_argument_parts();
+    QCOMPARE(vkt_command_template::joined(parts), argument);
+    for (const vkt_command_template::PART& part : parts) {
+        if (!part.searched) {
+            QCOMPARE(part.text, text);
+        }
+    }
 }
 
 void TST_VKT_FIELD::changes_data()
