@@ -13,7 +13,6 @@
 
 #include <QByteArray>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <tcl.h>
@@ -38,10 +37,6 @@ const char* const s_definition =
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The module's warnings (skipped presets, item results that are no list)
-    // are ordinary outcomes of fuzzed inputs, and writing them would take
-    // much of the run; QT_LOGGING_RULES="omba.vkt=true" shows them again.
-    QLoggingCategory::setFilterRules(QStringLiteral("omba.vkt=false"));
     vkt_fuzz::initialize(argc, argv);
     // The linked command ignores its argument and gives the input too.
     if (Tcl_Eval(vkt_fuzz::interpreter(), "proc ::fuzz_items {args} { set ::fuzz_result }") != TCL_OK) {

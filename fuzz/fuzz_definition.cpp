@@ -8,15 +8,10 @@
 #include "host/zorp_internal_error.h"
 #include "omba/vkt/vkt_dialog_box.h"
 
-#include <QLoggingCategory>
 #include <QString>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The module's warnings (skipped presets, item results that are no list)
-    // are ordinary outcomes of fuzzed inputs, and writing them would take
-    // much of the run; QT_LOGGING_RULES="omba.vkt=true" shows them again.
-    QLoggingCategory::setFilterRules(QStringLiteral("omba.vkt=false"));
     vkt_fuzz::initialize(argc, argv);
     return 0;
 }

@@ -12,7 +12,6 @@
 #include "omba/vkt/vkt_manager.h"
 #include "omba/vkt/vkt_tcl_args_auto.h"
 
-#include <QLoggingCategory>
 #include <QWidget>
 
 #include <tinyxml2.h>
@@ -49,10 +48,6 @@ QWidget* s_host_window = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The module's warnings (skipped presets, item results that are no list)
-    // are ordinary outcomes of fuzzed inputs, and writing them would take
-    // much of the run; QT_LOGGING_RULES="omba.vkt=true" shows them again.
-    QLoggingCategory::setFilterRules(QStringLiteral("omba.vkt=false"));
     vkt_fuzz::initialize(argc, argv);
     if (Vkt_Init(vkt_fuzz::interpreter()) != TCL_OK) {
         std::fprintf(stderr, "cannot initialise the package: %s\n", Tcl_GetStringResult(vkt_fuzz::interpreter()));

@@ -3,6 +3,7 @@
 #include "tests/support/vkt_host_setup.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -91,6 +92,8 @@ void initialize(int* argc, char*** argv)
     if (QApplication::instance() == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         s_application = new QApplication(*argc, *argv);
+        // In a fuzz run only, not in the replaying test.
+        QLoggingCategory::setFilterRules(QStringLiteral("omba.vkt=false"));
     }
     std::string error;
     s_interpreter = vkt_host_setup::set_up(&error);

@@ -115,7 +115,7 @@ QString joined(const PARTS& parts)
 PARTS arg_as_is(const QString& framed, const QString& text)
 {
     PARTS parts;
-    const QChar sign(QLatin1Char(vkt_vocabulary::k_marker_sign));
+    const QChar sign = QLatin1Char(vkt_vocabulary::k_marker_sign);
     const int only = framed.indexOf(sign);
     if (only >= 0 && only + 1 < framed.size() && is_ascii_digit(framed.at(only + 1))
         && framed.indexOf(sign, only + 2) < 0) {
