@@ -42,6 +42,12 @@ QTextCharFormat format_for(VKT_HOST_CONSOLE::LINE_KIND kind)
         format.setForeground(QColor(0x70, 0x70, 0x70));
         format.setFontItalic(true);
         break;
+    case VKT_HOST_CONSOLE::LINE_WARNING:
+        format.setForeground(QColor(0x9a, 0x58, 0x00));
+        break;
+    case VKT_HOST_CONSOLE::LINE_OUTPUT:
+        format.setForeground(QColor(0x20, 0x20, 0x20));
+        break;
     }
     return format;
 }
@@ -108,6 +114,10 @@ QString VKT_HOST_CONSOLE::plain_text(LINE_KIND kind, const QString& text)
         return text;
     case LINE_INFO:
         return QStringLiteral("# ") + text;
+    case LINE_WARNING:
+        return QStringLiteral("warning: ") + text;
+    case LINE_OUTPUT:
+        return text;
     }
     return text;
 }

@@ -5,7 +5,8 @@
 // with its own prefix, so that a command, its result and an error never look
 // alike. Every line can also go to standard output and to a log file, in the
 // same plain form: "% command" (also for a dialog's command), "=> result", "error: message", the report
-// line of an internal error as it stands, and "# note".
+// line of an internal error as it stands, "# note", "warning: message", and
+// what a script wrote to standard output as it stands.
 //
 // The output is read-only but takes the focus (Tab reaches it), so that a
 // keyboard user can select and copy from it; both parts have accessible
@@ -31,6 +32,8 @@ public:
         LINE_ERROR,  // its error, or any other error of the application
         LINE_REPORT,  // an internal-error report
         LINE_INFO,  // a note of the application
+        LINE_WARNING,  // a warning: of the definition checker or of the module
+        LINE_OUTPUT,  // a line that a script wrote to standard output
     };
 
     explicit VKT_HOST_CONSOLE(QWidget* parent = nullptr);

@@ -55,8 +55,17 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
         QStringLiteral("command-timeout"),
         QStringLiteral("Stop a combo box's item command after SECONDS (default 5; 0: never)."),
         QStringLiteral("SECONDS"));
+    const QCommandLineOption watch_option(
+        QStringLiteral("watch"),
+        QCoreApplication::translate("VKT_HOST_OPTIONS",
+                                    "Register the tasks files again whenever one of them or its Tcl file changes."));
+    const QCommandLineOption check_option(
+        QStringLiteral("check"),
+        QCoreApplication::translate("VKT_HOST_OPTIONS",
+                                    "Check the tasks files as vkt_lint does, print the diagnostics and exit with "
+                                    "vkt_lint's status, without a window."));
     parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option,
-                       timeout_option});
+                       timeout_option, watch_option, check_option});
 
     if (!parser.parse(application.arguments())) {
         *error = parser.errorText();
@@ -82,6 +91,8 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     language = parser.value(language_option);
     log_file = parser.value(log_option);
     dynamic = parser.isSet(dynamic_option);
+    watch = parser.isSet(watch_option);
+    check = parser.isSet(check_option);
     if (parser.isSet(timeout_option)) {
         bool number = false;
         command_timeout = parser.value(timeout_option).toDouble(&number);

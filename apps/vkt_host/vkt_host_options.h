@@ -16,6 +16,8 @@ struct VKT_HOST_OPTIONS
     QString language;  // --lang CODE
     QString log_file;  // --log FILE
     bool dynamic = false;  // --dynamic
+    bool watch = false;  // --watch: reload when a tasks file or its Tcl file changes
+    bool check = false;  // --check: check the tasks files, print, exit; no window
     double command_timeout = 5;  // --command-timeout SECONDS: of combo box commands; 0: none
 
     // Parses the application's arguments; --help and --version print and

@@ -1,14 +1,17 @@
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_stdout.h"
 
 #include "host/wexl.h"
 #include "host/zorp_internal_error.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
+#include <cstdio>
 
 // One application command: its procedure and its token in the interpreter.
 struct VKT_HOST_TCL::HOLDER
@@ -16,6 +19,14 @@ struct VKT_HOST_TCL::HOLDER
     VKT_HOST_TCL* owner;
     COMMAND command;
     Tcl_Command token;
+};
+
+// A command observed: its name, what it did before, and who is told.
+struct VKT_HOST_TCL::OBSERVED
+{
+    QByteArray name;
+    Tcl_CmdInfo original;
+    OBSERVER observer;
 };
 
 VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
@@ -32,6 +43,17 @@ VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
         // Output of puts keeps its place among the console's lines, which
         // go to standard output as they are made.
         Tcl_Eval(m_interp, "fconfigure stdout -buffering line");
+        // A line that a script writes to stdout is a console line: shown,
+        // echoed to standard output and logged. The console may go first
+        // when the window is deleted; a last line then goes out directly.
+        QPointer<VKT_HOST_CONSOLE> shown(m_console);
+        m_stdout = std::make_unique<VKT_HOST_STDOUT>(m_interp, [shown](const QString& line) {
+            if (shown != nullptr) {
+                shown->append(VKT_HOST_CONSOLE::LINE_OUTPUT, line);
+            } else {
+                std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+            }
+        });
         create_command(QStringLiteral("exit"), [this](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
             return exit_command(interp, objc, objv);
         });
@@ -46,6 +68,17 @@ VKT_HOST_TCL::~VKT_HOST_TCL()
     m_pump.stop();
     wexl_set_post_observer(nullptr, nullptr);
     wexl_set_stopped_post_observer(nullptr, nullptr);
+    m_stdout.reset();
+    // Observed commands that still run this object's procedure get theirs back.
+    for (auto observed = m_observed.rbegin(); observed != m_observed.rend(); ++observed) {
+        Tcl_CmdInfo info;
+        if (Tcl_GetCommandInfo(m_interp, (*observed)->name.constData(), &info)
+            && info.objProc == &VKT_HOST_TCL::observed && info.objClientData == observed->get()) {
+            info.objProc = (*observed)->original.objProc;
+            info.objClientData = (*observed)->original.objClientData;
+            Tcl_SetCommandInfo(m_interp, (*observed)->name.constData(), &info);
+        }
+    }
     const std::vector<HOLDER*> commands = m_commands;
     for (HOLDER* holder : commands) {
         Tcl_DeleteCommandFromToken(m_interp, holder->token);
@@ -227,6 +260,30 @@ int VKT_HOST_TCL::dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Ob
         Tcl_SetObjResult(interp, Tcl_NewStringObj(report.what(), -1));
         return TCL_ERROR;
     }
+}
+
+void VKT_HOST_TCL::observe_command(const QString& name, OBSERVER observer)
+{
+    auto observed = std::make_unique<OBSERVED>();
+    observed->name = name.toUtf8();
+    observed->observer = std::move(observer);
+    if (m_interp == nullptr || !Tcl_GetCommandInfo(m_interp, observed->name.constData(), &observed->original)) {
+        return;
+    }
+    Tcl_CmdInfo info = observed->original;
+    info.objProc = &VKT_HOST_TCL::observed;
+    info.objClientData = observed.get();
+    Tcl_SetCommandInfo(m_interp, observed->name.constData(), &info);
+    m_observed.push_back(std::move(observed));
+}
+
+// The procedure of an observed command: the command's own, then the observer.
+int VKT_HOST_TCL::observed(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    auto* observed = static_cast<OBSERVED*>(data);
+    const int code = observed->original.objProc(observed->original.objClientData, interp, objc, objv);
+    observed->observer(interp, code, objc, objv);
+    return code;
 }
 
 void VKT_HOST_TCL::delete_command(ClientData data)

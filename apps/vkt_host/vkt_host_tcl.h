@@ -6,8 +6,9 @@
 // through wexl_post as a non-quiet post, and followed by its result or its
 // error. Quiet posts, such as the item commands of combo boxes, are never
 // shown, except one that the time limit of quiet posts stopped, which is
-// signalled for the application to report. Also the application's own Tcl commands, Tcl's event pump, and an
-// `exit` that ends the application's event loop instead of the process.
+// signalled for the application to report. Also the application's own Tcl commands, Tcl's event pump, an
+// `exit` that ends the application's event loop instead of the process, and
+// Tcl's standard output, whose lines become console lines (vkt_host_stdout.h).
 
 #include <QObject>
 #include <QString>
@@ -16,10 +17,12 @@
 #include <tcl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class VKT_HOST_CONSOLE;
+class VKT_HOST_STDOUT;
 
 class VKT_HOST_TCL : public QObject
 {
@@ -58,6 +61,14 @@ public:
     // raised inside `command` become a Tcl error and a report in the console.
     void create_command(const QString& name, COMMAND command);
 
+    // Told after each call of a command: its words and completion code.
+    using OBSERVER = std::function<void(Tcl_Interp* interp, int code, int objc, Tcl_Obj* const objv[])>;
+
+    // Calls `observer` after every call of the existing command `name`,
+    // which otherwise runs as before, until this object goes. Does nothing
+    // when there is no such command.
+    void observe_command(const QString& name, OBSERVER observer);
+
     // Whether `exit` was called, and its code.
     bool is_exit_requested() const { return m_exit_requested; }
     int exit_code() const { return m_exit_code; }
@@ -75,7 +86,9 @@ private:
     static void observe_stopped_post(const char* command, int code, const std::string& result, void* data);
     static int dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     static void delete_command(ClientData data);
+    static int observed(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     struct HOLDER;
+    struct OBSERVED;
     int exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     void pump_events();
 
@@ -83,6 +96,8 @@ private:
     Tcl_Interp* m_interp;
     std::vector<const char*> m_own_posts;  // the application's posts now running, innermost last
     std::vector<HOLDER*> m_commands;
+    std::vector<std::unique_ptr<OBSERVED>> m_observed;
+    std::unique_ptr<VKT_HOST_STDOUT> m_stdout;
     bool m_exit_requested = false;
     int m_exit_code = 0;
     QTimer m_pump;

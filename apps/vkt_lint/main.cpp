@@ -7,8 +7,7 @@
 // when something is (or, with --werror, a warning), 2 for a usage error or
 // a file that cannot be read.
 
-#include "apps/vkt_lint/vkt_lint_checker.h"
-#include "apps/vkt_lint/vkt_lint_output.h"
+#include "apps/vkt_lint/vkt_lint_run.h"
 
 #include <QStringList>
 
@@ -113,28 +112,10 @@ int main(int argc, char** argv)
         Tcl_FindExecutable(argv[0]);
     }
 
-    VKT_LINT_OPTIONS checker_options;
-    checker_options.run_commands = options.run_commands;
-    VKT_LINT_CHECKER checker(checker_options);
-    bool unreadable = false;
-    for (const QString& file : options.files) {
-        if (!checker.check_file(file, &error)) {
-            std::fprintf(stderr, "vkt_lint: cannot read %s: %s\n", file.toLocal8Bit().constData(),
-                         error.toLocal8Bit().constData());
-            unreadable = true;
-        }
-    }
-
-    const QList<VKT_LINT_DIAGNOSTIC> diagnostics = checker.diagnostics();
-    for (const VKT_LINT_DIAGNOSTIC& diagnostic : diagnostics) {
-        const QByteArray line = options.json ? vkt_lint_format_json(diagnostic)
-                                             : vkt_lint_format_text(diagnostic).toUtf8();
-        std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-        std::fputc('\n', stdout);
-    }
-    std::fflush(stdout);
-    if (unreadable) {
-        return 2;
-    }
-    return vkt_lint_status(diagnostics, options.werror);
+    VKT_LINT_RUN run;
+    run.files = options.files;
+    run.options.run_commands = options.run_commands;
+    run.json = options.json;
+    run.werror = options.werror;
+    return vkt_lint_run(run, stdout, stderr);
 }

@@ -399,6 +399,13 @@ QList<VKT_LINT_DIAGNOSTIC> VKT_LINT_CHECKER::diagnostics() const
     return sorted;
 }
 
+QList<VKT_LINT_DIAGNOSTIC> VKT_LINT_CHECKER::take_diagnostics()
+{
+    const QList<VKT_LINT_DIAGNOSTIC> taken = diagnostics();
+    m_diagnostics.clear();
+    return taken;
+}
+
 void VKT_LINT_CHECKER::clear()
 {
     m_subsystems.clear();

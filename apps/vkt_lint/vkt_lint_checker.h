@@ -62,6 +62,11 @@ public:
     // within a file by line and column.
     QList<VKT_LINT_DIAGNOSTIC> diagnostics() const;
 
+    // What diagnostics() returns, which the checker then forgets; the
+    // subsystems seen stay, so that a later file is still checked together
+    // with the earlier ones.
+    QList<VKT_LINT_DIAGNOSTIC> take_diagnostics();
+
     // Forgets the diagnostics and the subsystems seen.
     void clear();
 

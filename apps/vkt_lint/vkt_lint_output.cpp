@@ -1,14 +1,19 @@
 #include "apps/vkt_lint/vkt_lint_output.h"
 
+QString vkt_lint_format_message(const VKT_LINT_DIAGNOSTIC& diagnostic)
+{
+    if (diagnostic.suggestion.isEmpty()) {
+        return diagnostic.message;
+    }
+    return diagnostic.message + QStringLiteral("; did you mean %1?").arg(vkt_lint_quote(diagnostic.suggestion));
+}
+
 QString vkt_lint_format_text(const VKT_LINT_DIAGNOSTIC& diagnostic)
 {
-    QString message = diagnostic.message;
-    if (!diagnostic.suggestion.isEmpty()) {
-        message += QStringLiteral("; did you mean %1?").arg(vkt_lint_quote(diagnostic.suggestion));
-    }
     return QStringLiteral("%1:%2:%3: %4: %5 [%6]")
         .arg(diagnostic.file, QString::number(diagnostic.line), QString::number(diagnostic.column),
-             QString::fromLatin1(vkt_lint_severity_name(diagnostic.severity)), message, diagnostic.check);
+             QString::fromLatin1(vkt_lint_severity_name(diagnostic.severity)), vkt_lint_format_message(diagnostic),
+             diagnostic.check);
 }
 
 /*

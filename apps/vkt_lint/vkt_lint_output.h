@@ -11,6 +11,9 @@
 // FILE:LINE:COLUMN: SEVERITY: MESSAGE[; did you mean "SUGGESTION"?] [CHECK]
 QString vkt_lint_format_text(const VKT_LINT_DIAGNOSTIC& diagnostic);
 
+// MESSAGE[; did you mean "SUGGESTION"?]: the message with its suggestion.
+QString vkt_lint_format_message(const VKT_LINT_DIAGNOSTIC& diagnostic);
+
 // {"file":…,"line":…,"column":…,"severity":…,"check":…,"message":…,
 // "suggestion":…} on one line, UTF-8; the suggestion is null when there is
 // none.
