@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
@@ -258,7 +259,8 @@ void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
  *	The size stays within the available area of the dialog's screen,
  *	less the window frame (as the window system last drew it, or the
  *	frame that Qt's dialogs assume before their first showing): a taller
- *	or wider form scrolls, and the buttons stay on the screen.
+ *	or wider form scrolls, with room for its scroll bar, and the buttons
+ *	stay on the screen.
  *
  * Side effects:
  *	Resizes the dialog, within its minimum size and the minimum that its
@@ -284,7 +286,18 @@ void VKT_DIALOG_BOX::resize_to_contents()
         if (frame.isEmpty()) {
             frame = QSize(10, 40);
         }
-        size = size.boundedTo(shown_on->availableGeometry().size() - frame);
+        const QSize limit = shown_on->availableGeometry().size() - frame;
+        // A form that must scroll one way also needs room for that scroll
+        // bar, or it would scroll the other way too.
+        const QSize bars(m_ui.main_scroll_area->verticalScrollBar()->sizeHint().width(),
+                         m_ui.main_scroll_area->horizontalScrollBar()->sizeHint().height());
+        if (size.width() > limit.width()) {
+            size.rheight() += bars.height();
+        }
+        if (size.height() > limit.height()) {
+            size.rwidth() += bars.width();
+        }
+        size = size.boundedTo(limit);
     }
     resize(size);
 }
