@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -132,12 +131,8 @@ void TST_VKT_COMPONENT_ACCESS::picker_button()
     QFETCH(QString, language);
     QFETCH(QString, name);
 
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral("omba_vkt_") + language, QStringLiteral(VKT_QM_FOLDER)));
-    }
-    const VKT_TEST_TRANSLATOR_SCOPE installed(&translator);
-    QCOMPARE(installed.is_installed(), !language.isEmpty());
+    const VKT_TEST_LANGUAGE_SCOPE translated(language);
+    QVERIFY(translated.is_ready());
 
     VKT_DIALOG_BOX dialog;
     dialog.setup_dialog_box(QStringLiteral("<dialog><field show_name_picker=\"true\">User</field></dialog>"));

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -232,12 +231,8 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names()
 {
     QFETCH(QString, language);
 
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral("omba_vkt_") + language, QStringLiteral(VKT_QM_FOLDER)));
-    }
-    const VKT_TEST_TRANSLATOR_SCOPE installed(&translator);
-    QCOMPARE(installed.is_installed(), !language.isEmpty());
+    const VKT_TEST_LANGUAGE_SCOPE translated(language);
+    QVERIFY(translated.is_ready());
 
     VKT_DIALOG_BOX dialog;
     QLineEdit* command = dialog.findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));

@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QStyle>
-#include <QTranslator>
 #include <QWindow>
 #include <QtTest>
 
@@ -160,12 +159,8 @@ void TST_VKT_DIALOG_RENDER::render()
     QFETCH(QString, xml);
     QFETCH(QString, language);
 
-    QTranslator translator;
-    if (!language.isEmpty()) {
-        QVERIFY(translator.load(QStringLiteral("omba_vkt_") + language, QStringLiteral(VKT_QM_FOLDER)));
-    }
-    const VKT_TEST_TRANSLATOR_SCOPE installed(&translator);
-    QCOMPARE(installed.is_installed(), !language.isEmpty());
+    const VKT_TEST_LANGUAGE_SCOPE translated(language);
+    QVERIFY(translated.is_ready());
 
     VKT_DIALOG_BOX dialog;
     dialog.setup_dialog_box(xml);
