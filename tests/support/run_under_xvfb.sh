@@ -29,4 +29,9 @@ done
 export DISPLAY=:$(head -n 1 "$work/display")
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# Nothing here draws with OpenGL, and no session bus is wanted: without an
+# address that leads nowhere, D-Bus would start a bus daemon for the
+# display by itself.
+export QT_XCB_GL_INTEGRATION=none
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 "$@"
