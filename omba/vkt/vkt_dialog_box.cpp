@@ -35,13 +35,6 @@ static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 namespace {
 
-// The dialog's own texts that its form does not hold, translated like the
-// form's.
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("VKT_DIALOG_BOX", text);
-}
-
 // The key that toggles the pushpin while the dialog is active.
 QKeySequence pushpin_key()
 {
@@ -155,9 +148,10 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
 void VKT_DIALOG_BOX::set_up_keyboard_and_names()
 {
     m_ui.main_scroll_area->setFocusPolicy(Qt::NoFocus);
-    m_ui.tcl_command_line_edit->setAccessibleName(translated("Tcl command"));
+    // Texts that the form does not hold, translated like the form's.
+    m_ui.tcl_command_line_edit->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Tcl command"));
     make_caption_buddy(m_ui.tcl_command_label, m_ui.tcl_command_line_edit);
-    m_ui.pushpin->setAccessibleName(translated("Keep Open"));
+    m_ui.pushpin->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open"));
     // A shortcut of the pushpin's own: it is active only while the
     // pushpin is shown, in the dialog's window.
     QShortcut* shortcut = new QShortcut(pushpin_key(), m_ui.pushpin);
@@ -453,8 +447,9 @@ void VKT_DIALOG_BOX::set_up_row(VKT_COMPONENT* component, int row)
                 make_caption_buddy(caption, input);
             }
         } else if (qobject_cast<QToolButton*>(input) != nullptr) {
-            input->setAccessibleName(translated("Choose names"));
-            input->setToolTip(translated("Choose names"));
+            const QString choose = QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
+            input->setAccessibleName(choose);
+            input->setToolTip(choose);
         }
 
         // The inputs so far stand right before the command line; the
