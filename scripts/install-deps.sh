@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing, the demo, the X-server
-# test and screenshots need. Idempotent: when everything is present it only
-# asks dpkg and returns; apt-get update runs only when something is missing.
+# tests (the accessibility test among them) and screenshots need.
+# Idempotent: when everything is present it only asks dpkg and returns;
+# apt-get update runs only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
     libbenchmark-dev googletest
     valgrind
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
+    dbus at-spi2-core python3-pyatspi openbox
     binutils
     libxml2-utils
 )

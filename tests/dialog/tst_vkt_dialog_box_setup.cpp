@@ -75,8 +75,10 @@ QPushButton* pin_button(VKT_DIALOG_BOX& dialog)
 }
 
 // Shown at the size that its definition gave it, the dialog's scroll area
-// is exactly as high as its contents want, and as wide or wider (the
-// window's minimum width); the size stays until the window is resized.
+// is exactly as high as its contents want without the expanding spacer's
+// preferred height (or as high as a scroll area must be), and as wide or
+// wider (the window's minimum width); the size stays until the window is
+// resized.
 void verify_sized_for_contents(VKT_DIALOG_BOX& dialog)
 {
     const QSize before = dialog.size();
@@ -86,7 +88,8 @@ void verify_sized_for_contents(VKT_DIALOG_BOX& dialog)
     QCOMPARE(dialog.size(), before);
     const QSize wanted = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint();
     QScrollArea* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("main_scroll_area"));
-    QCOMPARE(scroll->height(), wanted.height());
+    const int spacer = dialog.findChild<QLayout*>(QStringLiteral("verticalLayout"))->itemAt(4)->sizeHint().height();
+    QCOMPARE(scroll->height(), qMax(wanted.height() - spacer, scroll->minimumSizeHint().height()));
     QVERIFY(scroll->width() >= wanted.width());
     QCOMPARE(dialog.width(), qMax(wanted.width(), dialog.minimumWidth()));
 }

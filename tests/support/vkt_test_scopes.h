@@ -38,6 +38,37 @@ private:
     bool m_installed;
 };
 
+// Installs the module's shipped translation for `language` ("fr") while it
+// lives; the empty language installs none, which leaves the English texts.
+class VKT_TEST_LANGUAGE_SCOPE
+{
+public:
+    explicit VKT_TEST_LANGUAGE_SCOPE(const QString& language)
+        : m_loaded(language.isEmpty()
+                   || m_translator.load(QStringLiteral("omba_vkt_") + language, QStringLiteral(VKT_QM_FOLDER)))
+        , m_installed(!language.isEmpty() && m_loaded && QCoreApplication::installTranslator(&m_translator))
+        , m_ready(m_loaded && (language.isEmpty() || m_installed))
+    {
+    }
+    ~VKT_TEST_LANGUAGE_SCOPE()
+    {
+        if (m_installed) {
+            QCoreApplication::removeTranslator(&m_translator);
+        }
+    }
+    VKT_TEST_LANGUAGE_SCOPE(const VKT_TEST_LANGUAGE_SCOPE&) = delete;
+    VKT_TEST_LANGUAGE_SCOPE& operator=(const VKT_TEST_LANGUAGE_SCOPE&) = delete;
+
+    // False when the translation could not be loaded or installed.
+    bool is_ready() const { return m_ready; }
+
+private:
+    QTranslator m_translator;
+    bool m_loaded;
+    bool m_installed;
+    bool m_ready;
+};
+
 // Makes the codec named `name` the local 8-bit encoding while it lives.
 class VKT_TEST_LOCALE_CODEC_SCOPE
 {
