@@ -107,6 +107,7 @@ private:
     bool register_subsystem(const QString& name, tinyxml2::XMLElement* element, const QString& file,
                             SUBSYSTEM* subsystem);
     QList<QWidget*> dialogs_since(const QSet<QObject*>& before) const;
+    int stop_counting_dialogs();
     void retire(const QList<DIALOG>& dialogs, const SUBSYSTEM* keep);
     void retire_widget(QWidget* widget);
     const SUBSYSTEM* find(const QList<SUBSYSTEM>& subsystems, const QString& name) const;
@@ -121,4 +122,5 @@ private:
     QList<SUBSYSTEM> m_subsystems;
     QList<QPointer<QWidget>> m_shown;  // registered dialogs in the order they were last shown
     QSet<QWidget*> m_retiring;  // replaced dialogs still open; deleted when hidden
+    int m_dialogs_begun = -1;  // windows begun under the parent while a registration runs; -1 outside
 };

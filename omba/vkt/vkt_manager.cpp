@@ -14,8 +14,10 @@
 
 #include <tinyxml2.h>
 
+#include <memory>
 #include <new>
 #include <string_view>
+#include <vector>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
@@ -102,7 +104,9 @@ VKT_MANAGER* VKT_MANAGER::get_vkt_manager()
  *	with the same id in this element, can no longer be reached through
  *	the manager but stay alive with their parent and keep forwarding
  *	their OK. A null element changes nothing. A broken definition is
- *	reported as an internal error by the dialog.
+ *	reported as an internal error by the dialog; when the handler throws,
+ *	every dialog made by this call is deleted before the exception leaves
+ *	it, and the manager keeps what it held before.
  *
  *----------------------------------------------------------------------
  */
@@ -114,12 +118,17 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
         return;
     }
     QMap<QString, QPointer<VKT_DIALOG_BOX>> dialogs;
+    // Every dialog made here stays owned by this list until the subsystem is
+    // filed, so that an internal error thrown while one is built deletes them
+    // all as it unwinds, the unfinished one included.
+    std::vector<std::unique_ptr<VKT_DIALOG_BOX>> built;
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         if (huv_strcmp(child->Value(), vkt_vocabulary::k_dialog) != 0) {
             continue;
         }
-        VKT_DIALOG_BOX* dialog = new VKT_DIALOG_BOX(parent);
+        built.push_back(std::make_unique<VKT_DIALOG_BOX>(parent));
+        VKT_DIALOG_BOX* dialog = built.back().get();
         dialog->setup_dialog_box(child);
         dialog->setMinimumWidth(600);
         const QString id = get_xml_attribute(child, vkt_vocabulary::k_id);
@@ -127,6 +136,12 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
         connect(dialog, &VKT_DIALOG_BOX::run_cmd, this, &VKT_MANAGER::run_cmd, Qt::AutoConnection);
     }
     m_dialog_map.insert(subsystem, dialogs);
+    // Filed: the map and the parent widget own them from here on, and a
+    // dialog that a later one of the same id displaced lives on with its
+    // parent, as any replaced dialog does.
+    for (std::unique_ptr<VKT_DIALOG_BOX>& dialog : built) {
+        static_cast<void>(dialog.release());
+    }
 }
 
 /*
