@@ -17,11 +17,25 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 VKT_MANAGER* VKT_MANAGER::s_vkt_manager = nullptr;
+
+namespace {
+
+// The owner of a dialog that a registration has made and not yet filed. The
+// deleter's type is the library's own, so that the owners' code (the
+// vector's growth among it) is not exported with the dialog's class.
+struct UNFILED_DIALOG_DELETER
+{
+    void operator()(VKT_DIALOG_BOX* dialog) const { delete dialog; }
+};
+using UNFILED_DIALOG = std::unique_ptr<VKT_DIALOG_BOX, UNFILED_DIALOG_DELETER>;
+
+}  // namespace
 
 VKT_MANAGER::VKT_MANAGER()
     : QObject(nullptr)
@@ -121,14 +135,15 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
     // Every dialog made here stays owned by this list until the subsystem is
     // filed, so that an internal error thrown while one is built deletes them
     // all as it unwinds, the unfinished one included.
-    std::vector<std::unique_ptr<VKT_DIALOG_BOX>> built;
+    std::vector<UNFILED_DIALOG> built;
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         if (huv_strcmp(child->Value(), vkt_vocabulary::k_dialog) != 0) {
             continue;
         }
-        built.push_back(std::make_unique<VKT_DIALOG_BOX>(parent));
-        VKT_DIALOG_BOX* dialog = built.back().get();
+        UNFILED_DIALOG owner(new VKT_DIALOG_BOX(parent));
+        VKT_DIALOG_BOX* dialog = owner.get();
+        built.push_back(std::move(owner));
         dialog->setup_dialog_box(child);
         dialog->setMinimumWidth(600);
         const QString id = get_xml_attribute(child, vkt_vocabulary::k_id);
@@ -139,7 +154,7 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
     // Filed: the map and the parent widget own them from here on, and a
     // dialog that a later one of the same id displaced lives on with its
     // parent, as any replaced dialog does.
-    for (std::unique_ptr<VKT_DIALOG_BOX>& dialog : built) {
+    for (UNFILED_DIALOG& dialog : built) {
         static_cast<void>(dialog.release());
     }
 }
