@@ -38,11 +38,12 @@ if [ -n "$unused" ]; then
     exit 1
 fi
 
-# The package config and the exported targets find their dependencies on
-# the consumer's machine and name their own files relative to the prefix.
+# The package config, the exported targets and the pkg-config file find
+# their dependencies on the consumer's machine and name their own files
+# relative to the prefix.
 config=$prefix/lib/cmake/omba_vkt
 status=0
-for file in "$config"/*.cmake; do
+for file in "$config"/*.cmake "$prefix/lib/pkgconfig/omba_vkt.pc"; do
     if sed "s|$prefix|<prefix>|g" "$file" | grep -nE '(^|["; (])/[A-Za-z0-9_.+-]'; then
         echo "${file#"$prefix"/}: the lines above name a path of the machine that built it"
         status=1
