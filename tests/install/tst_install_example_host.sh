@@ -11,14 +11,22 @@ source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The README's listings are the example's files, word for word.
+# The README's listings are the example's files, word for word: the fenced
+# block after the line that ends in "`examples/host/FILE`:".
+listing() {
+    local marker="\`examples/host/$1\`:" state=0 line
+    while IFS= read -r line; do
+        case $state in
+            0) [[ $line == *"$marker" ]] && state=1 ;;
+            1) [[ $line == '```'* ]] && state=2 ;;
+            *) [[ $line == '```'* ]] && return 0
+               printf '%s\n' "$line" ;;
+        esac
+    done <"$source/README.md"
+}
 status=0
 for file in CMakeLists.txt main.cpp; do
-    awk -v marker="\`examples/host/$file\`:" '
-        index($0, marker) && substr($0, length($0) - length(marker) + 1) == marker { found = 1; next }
-        found == 1 && /^```/ { found = 2; next }
-        found == 2 && /^```/ { exit }
-        found == 2 { print }' "$source/README.md" >"$work/readme_$file"
+    listing "$file" >"$work/readme_$file"
     if ! diff -u "$source/examples/host/$file" "$work/readme_$file"; then
         echo "README.md: the listing of examples/host/$file differs from the file (above)"
         status=1
