@@ -416,9 +416,9 @@ void VKT_HOST_TASKS::leave_out_refused(const QString& file, const QString& subsy
  *	which is reported with the file and the line of the dialog that failed.
  *
  * Side effects:
- *	On failure the windows made during the call are deleted; the manager
- *	kept its earlier dialogs of the subsystem, since it files a subsystem
- *	only after all its dialogs are built.
+ *	On failure the manager has deleted the windows that it made during
+ *	the call and kept its earlier dialogs of the subsystem, since it
+ *	files a subsystem only after all its dialogs are built.
  */
 bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElement* element, const QString& file,
                                         SUBSYSTEM* subsystem)
@@ -427,15 +427,17 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     const QObjectList children = m_dialog_parent->children();
     const QSet<QObject*> before(children.begin(), children.end());
 
+    // The manager deletes what a failed call made before the exception
+    // arrives here, so the windows it began are counted as they come.
+    m_dialogs_begun = 0;
+    m_dialog_parent->installEventFilter(this);
     try {
         m_module->add_dialogs(name, element, m_dialog_parent);
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
-        const QList<QWidget*> made = dialogs_since(before);
-        // The dialog that failed had been made; it is the last one.
-        const tinyxml2::XMLElement* failed = made.size() >= 1 && made.size() <= elements.size()
-                                                 ? elements.at(made.size() - 1)
-                                                 : element;
-        qDeleteAll(made);
+        const int begun = stop_counting_dialogs();
+        // The dialog that failed had been begun; it is the last one.
+        const tinyxml2::XMLElement* failed =
+            begun >= 1 && begun <= elements.size() ? elements.at(begun - 1) : element;
         m_reporter(QString::fromUtf8(report.what()));
         QString what = QStringLiteral("the subsystem \"%1\" keeps its earlier dialogs").arg(name);
         if (failed != element) {
@@ -445,6 +447,7 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
         m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, located(file, failed->GetLineNum(), what));
         return false;
     }
+    stop_counting_dialogs();
 
     const QList<QWidget*> made = dialogs_since(before);
     subsystem->name = name;
@@ -524,8 +527,26 @@ void VKT_HOST_TASKS::retire_widget(QWidget* widget)
     }
 }
 
+// Ends the count of register_subsystem and returns it.
+int VKT_HOST_TASKS::stop_counting_dialogs()
+{
+    if (m_dialog_parent != nullptr) {
+        m_dialog_parent->removeEventFilter(this);
+    }
+    const int begun = m_dialogs_begun;
+    m_dialogs_begun = -1;
+    return begun;
+}
+
 bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_dialog_parent) {
+        if (event->type() == QEvent::ChildAdded && m_dialogs_begun >= 0 &&
+            static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            ++m_dialogs_begun;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (!m_retiring.contains(widget)) {

@@ -155,6 +155,7 @@ private:
     bool register_subsystem(const QString& name, tinyxml2::XMLElement* element, const QString& file,
                             SUBSYSTEM* subsystem);
     QList<QWidget*> dialogs_since(const QSet<QObject*>& before) const;
+    int stop_counting_dialogs();
     void retire(const QList<DIALOG>& dialogs, const SUBSYSTEM* keep);
     void retire_widget(QWidget* widget);
     const SUBSYSTEM* find(const QList<SUBSYSTEM>& subsystems, const QString& name) const;
@@ -176,4 +177,5 @@ private:
     QHash<QString, QString> m_sources;  // tasks file -> the Tcl file that it sources
     std::unique_ptr<VKT_HOST_DIAGNOSTICS> m_diagnostics;
     std::unique_ptr<VKT_HOST_MODULE_LOG> m_module_log;
+    int m_dialogs_begun = -1;  // windows begun under the parent while a registration runs; -1 outside
 };

@@ -2,7 +2,7 @@
 # Installs the build into a fresh prefix and checks what a consumer gets:
 # only headers it can use, each compiling on its own; package files that
 # name no path of this machine; and an application that builds against the
-# package with find_package(omba_vkt) and runs.
+# package with find_package(omba_vkt) and runs, also once installed.
 # Usage: tst_install_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -38,11 +38,12 @@ if [ -n "$unused" ]; then
     exit 1
 fi
 
-# The package config and the exported targets find their dependencies on
-# the consumer's machine and name their own files relative to the prefix.
+# The package config, the exported targets and the pkg-config file find
+# their dependencies on the consumer's machine and name their own files
+# relative to the prefix.
 config=$prefix/lib/cmake/omba_vkt
 status=0
-for file in "$config"/*.cmake; do
+for file in "$config"/*.cmake "$prefix/lib/pkgconfig/omba_vkt.pc"; do
     if sed "s|$prefix|<prefix>|g" "$file" | grep -nE '(^|["; (])/[A-Za-z0-9_.+-]'; then
         echo "${file#"$prefix"/}: the lines above name a path of the machine that built it"
         status=1
@@ -54,9 +55,15 @@ cmake -S "$source/tests/install/headers" -B "$work/headers" \
       -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/headers" >/dev/null
 
+# The consumer asks for C++14; the package's targets make it C++17, which
+# the headers need. It runs from its build tree and, through its install
+# run path, after its own install.
 cmake -S "$source/tests/install/consumer" -B "$work/consumer" \
-      -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_STANDARD=14 >/dev/null
 cmake --build "$work/consumer" >/dev/null
-output=$(QT_QPA_PLATFORM=offscreen "$work/consumer/vkt_consumer")
-echo "$output"
-[ "$output" = 'export_data -file "out.txt" -format csv' ]
+cmake --install "$work/consumer" --prefix "$work/consumer_prefix" >/dev/null
+for program in "$work/consumer/vkt_consumer" "$work/consumer_prefix/bin/vkt_consumer"; do
+    output=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$program")
+    echo "${program#"$work"/}: $output"
+    [ "$output" = 'export_data -file "out.txt" -format csv' ]
+done

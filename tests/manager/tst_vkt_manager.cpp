@@ -1,7 +1,8 @@
 // The dialog manager: the singleton, registration of a subsystem's dialogs
 // and its replacement, lookup by case-sensitive keys, show and reset,
 // presets, forwarding of the dialogs' commands, and ownership of dialogs
-// whose parent widget may go first.
+// whose parent widget may go first or whose registration an internal error
+// stopped.
 
 #include "omba/vkt/vkt_manager.h"
 
@@ -169,6 +170,8 @@ private slots:
     void replacement_of_a_subsystem_data();
     void replacement_of_a_subsystem();
     void null_element_changes_nothing();
+    void rejected_registration_leaves_nothing_behind_data();
+    void rejected_registration_leaves_nothing_behind();
     void keys_data();
     void keys();
 
@@ -295,6 +298,77 @@ void TST_VKT_MANAGER::null_element_changes_nothing()
     QCOMPARE(vkt_test_dialogs_of(parent).size(), 1);
 
     manager.show_dialog(QStringLiteral("s"), QStringLiteral("a"), false);
+    QCOMPARE(visible_titles(parent), QStringList{"A"});
+}
+
+void TST_VKT_MANAGER::rejected_registration_leaves_nothing_behind_data()
+{
+    QTest::addColumn<QString>("tasks");
+    QTest::addColumn<bool>("with_parent");
+    QTest::addColumn<QString>("report");
+
+    const QString duplicate_first = QStringLiteral(
+        "<t><dialog id=\"a\"><field>n</field><checkbox>n</checkbox></dialog>"
+        "<dialog id=\"b\"><title>B</title></dialog></t>");
+    // Two dialogs built whole, then one that fails after its field and
+    // combo box (which ran its command) were made.
+    const QString linked_third = QStringLiteral(
+        "<t><dialog id=\"a\"><title>A2</title></dialog>"
+        "<dialog id=\"b\"><field>f</field><combobox cmd=\"list x y\">c</combobox></dialog>"
+        "<dialog id=\"c\"><field>f</field><combobox cmd=\"list %1\" linked_field=\"g\">c</combobox>"
+        "<field>g</field></dialog></t>");
+    const QString duplicate_field = "m_component_map.find(field->get_name()) == m_component_map.end()";
+    const QString duplicate_checkbox = "m_component_map.find(checkbox->get_name()) == m_component_map.end()";
+    const QString linked = "m_field_map.find(linked_field) != m_field_map.end()";
+
+    QTest::newRow("first dialog fails") << duplicate_first << true << duplicate_checkbox;
+    QTest::newRow("third dialog fails") << linked_third << true << linked;
+    QTest::newRow("third dialog fails, no parent") << linked_third << false << linked;
+    QTest::newRow("duplicate field after two dialogs")
+        << QStringLiteral("<t><dialog id=\"x\"/><dialog id=\"y\"/><dialog id=\"z\"><field>n</field>"
+                          "<field>n</field></dialog></t>")
+        << true << duplicate_field;
+}
+
+// An internal error that the handler throws while a subsystem is being
+// registered takes every dialog that the call made with it: the parent keeps
+// only the dialogs it had, no window without a parent is left, and the
+// subsystem's earlier dialogs are still the ones shown.
+void TST_VKT_MANAGER::rejected_registration_leaves_nothing_behind()
+{
+    QFETCH(QString, tasks);
+    QFETCH(bool, with_parent);
+    QFETCH(QString, report);
+
+    auto dialog_windows = []() {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += qobject_cast<VKT_DIALOG_BOX*>(window) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+
+    QWidget parent;
+    VKT_MANAGER manager;
+    VKT_TEST_TASKS first(QStringLiteral("<t><dialog id=\"a\"><title>A</title></dialog></t>"));
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.element(), &parent);
+    const QList<VKT_DIALOG_BOX*> before = vkt_test_dialogs_of(parent);
+    QCOMPARE(before.size(), 1);
+    const int windows_before = dialog_windows();
+
+    VKT_TEST_TASKS broken(tasks);
+    const ZORP_INTERNAL_ERROR_EXCEPTION caught = vkt_test::catch_internal_error([&]() {
+        manager.add_dialogs_from_tasks_window(QStringLiteral("s"), broken.element(), with_parent ? &parent : nullptr);
+    });
+    QCOMPARE(QString::fromStdString(caught.message()), report);
+
+    QCOMPARE(vkt_test_dialogs_of(parent), before);
+    QCOMPARE(dialog_windows(), windows_before);
+    for (const char* id : {"b", "c", "x", "y", "z"}) {
+        manager.show_dialog(QStringLiteral("s"), QString::fromLatin1(id), true);
+    }
+    QCOMPARE(visible_titles(parent), QStringList());
+    manager.show_dialog(QStringLiteral("s"), QStringLiteral("a"), true);
     QCOMPARE(visible_titles(parent), QStringList{"A"});
 }
 
