@@ -45,8 +45,8 @@ void fail(const QString& message)
 
 /*
  * start --
- *	What the application does once its event loop runs: registers the
- *	tasks files, runs the script, writes the screenshots.
+ *	What the application does once its event loop runs, the tasks files
+ *	being registered: runs the script, writes the screenshots.
  *
  * Side effects:
  *	Ends the event loop when the script calls exit, and after the
@@ -56,7 +56,6 @@ void fail(const QString& message)
  */
 void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
 {
-    window->reload();
     bool script_ran = true;
     if (!options.script.isEmpty()) {
         script_ran = window->tcl()->run_script(options.script) == TCL_OK;
@@ -133,6 +132,14 @@ int main(int argc, char** argv)
         }
         window.tasks()->set_files(options.tasks_files);
         window.show();
+        // Registered before the event loop runs, as a host registers its
+        // tasks: each dialog then leaves nothing in Qt's queue of posted
+        // events. Registered from inside the loop, thousands of dialogs
+        // would leave their polish and layout requests queued until the
+        // loop next turns, and a script that quits at once would leave
+        // them all there while the dialogs are destroyed, each
+        // destruction searching the whole queue.
+        window.reload();
         QTimer::singleShot(0, &window, [&window, &options]() { start(&window, options); });
         code = VKT_HOST_APPLICATION::exec();
         application.set_reporter(nullptr);
