@@ -70,20 +70,21 @@ QString list_complaint(const std::string& result)
  *	links it and runs update_combobox once.
  *
  * Side effects:
- *	Creates the caption and the combo box as children of the component
- *	and forwards currentIndexChanged(int) to changed(); "out of memory"
- *	is an internal error.
+ *	Creates the caption and the combo box in the dialog's form widget
+ *	(see widget_parent) and forwards currentIndexChanged(int) to
+ *	changed(); "out of memory" is an internal error.
  *
  *----------------------------------------------------------------------
  */
 VKT_COMBOBOX::VKT_COMBOBOX(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
-    m_label = new (std::nothrow) QLabel(this, Qt::WindowFlags());
+    QWidget* widgets = widget_parent();
+    m_label = new (std::nothrow) QLabel(widgets, Qt::WindowFlags());
     if (m_label == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
-    m_combobox = new (std::nothrow) QComboBox(this);
+    m_combobox = new (std::nothrow) QComboBox(widgets);
     if (m_combobox == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }

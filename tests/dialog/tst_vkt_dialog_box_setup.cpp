@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QTextCodec>
 #include <QThread>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -192,6 +193,7 @@ private slots:
     void get_component();
     void linked_combobox_follows_its_field();
     void second_definition_adds_behind();
+    void widgets_made_in_place();
     void no_requests_left_queued();
 };
 
@@ -602,6 +604,42 @@ void TST_VKT_DIALOG_BOX_SETUP::second_definition_adds_behind()
     VKT_VERIFY_INTERNAL_ERROR(dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>a</checkbox></dialog>")),
                              "m_component_map.find(checkbox->get_name()) == m_component_map.end()",
                              "vkt_dialog_box");
+}
+
+// Every widget that a component lays out is made where the form keeps it:
+// in the form's widget, and a field's line and button in the row widget of
+// its field column. Building moves none of them; moving a widget costs
+// about as much as making it.
+void TST_VKT_DIALOG_BOX_SETUP::widgets_made_in_place()
+{
+    VKT_DIALOG_BOX dialog;
+    QStringList moved;
+    {
+        // A widget that moves leaves its old parent; one being made has none.
+        const VKT_EVENT_RECORDER recorder({QEvent::ChildRemoved}, &dialog, &moved);
+        dialog.setup_dialog_box(QString::fromLatin1(s_every_kind));
+    }
+    QCOMPARE(moved, QStringList());
+
+    QWidget* contents = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"));
+    int widgets = 0;
+    int rows_with_line = 0;
+    for (QFormLayout* form : {label_layout(dialog), form_layout(dialog)}) {
+        for (int i = 0; i < form->count(); ++i) {
+            QWidget* widget = form->itemAt(i)->widget();
+            QVERIFY(widget != nullptr);
+            QCOMPARE(widget->parentWidget(), contents);
+            ++widgets;
+            if (QLineEdit* line = widget->findChild<QLineEdit*>()) {
+                QCOMPARE(line->parentWidget(), widget);
+                QCOMPARE(widget->findChild<QToolButton*>()->parentWidget(), widget);
+                ++rows_with_line;
+            }
+        }
+    }
+    // The label; the box; two captions and rows; two captions and combo boxes.
+    QCOMPARE(widgets, 10);
+    QCOMPARE(rows_with_line, 2);
 }
 
 // Outside an event loop, building leaves none of the dialog's polish or
