@@ -532,6 +532,12 @@ void VKT_DIALOG_BOX::set_valid(bool valid)
  */
 void VKT_DIALOG_BOX::update_tcl_command()
 {
+    // No template, no command: as while the components are being made,
+    // each combo box filled rebuilding the preview.
+    if (m_tcl_command_template.isEmpty()) {
+        set_tcl_command(QString());
+        return;
+    }
     QVector<QString> arguments;
     arguments.reserve(m_component_list.size());
     // A QVector, not a std::vector: the standard library's out-of-line
