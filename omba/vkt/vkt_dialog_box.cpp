@@ -6,6 +6,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_label.h"
+#include "omba/vkt/vkt_posted_events.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/huv_util.h"
 #include "host/keft_initializer.h"
@@ -13,13 +14,10 @@
 
 #include <tinyxml2.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringView>
-#include <QThread>
 #include <QVector>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
@@ -158,58 +156,6 @@ QString replace_markers_in_one_scan(const QString& command_template, const QVect
     return command;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * drop_building_requests --
- *
- *	Takes back the polish and layout requests and the queued calls that
- *	building `dialog` posted to it and to the objects inside it, when no
- *	event loop runs to deliver them. Qt posts a polish request for every
- *	widget it makes, a layout request for every layout that a change
- *	invalidates, and the scroll area queues a call to itself that lays
- *	out its scroll bars whenever their range changes; for a hidden dialog
- *	they do nothing that showing it does not do anyway (a widget is
- *	polished and its layouts activated before it shows, and a scroll area
- *	lays out its bars when it gets its size).
- *	Without a running loop they stay queued, and Qt searches the whole
- *	queue for every object destroyed that has events in it and for every
- *	layout request posted to such an object: with the requests of all
- *	dialogs queued, registering and destroying grow with the square of
- *	the number of dialogs. Taken back dialog by dialog, the queue holds
- *	at most one dialog's requests.
- *
- *	They are removed, not delivered: an event delivered to one receiver
- *	leaves its entry in the queue until the loop next delivers them all.
- *	With a loop running they are left to it: it delivers them as soon as
- *	the caller returns. And while the caller is itself inside the
- *	delivery of a posted event, Qt keeps removed entries in the queue
- *	until that delivery ends, so that taking them back would cost a
- *	search of the whole queue per object and shorten nothing.
- *
- * Side effects:
- *	Without a running loop, removes those events from the queue of
- *	posted events, undelivered; events of other kinds, and those of
- *	every other object, stay.
- *
- *----------------------------------------------------------------------
- */
-void drop_building_requests(QWidget* dialog)
-{
-    if (QThread::currentThread()->loopLevel() > 0) {
-        return;
-    }
-    QObjectList objects = dialog->findChildren<QObject*>();
-    objects.prepend(dialog);
-    for (QObject* object : qAsConst(objects)) {
-        // Most objects have only their polish request queued; once it is
-        // gone, the other two ask and return without a search.
-        QCoreApplication::removePostedEvents(object, QEvent::PolishRequest);
-        QCoreApplication::removePostedEvents(object, QEvent::LayoutRequest);
-        QCoreApplication::removePostedEvents(object, QEvent::MetaCall);
-    }
-}
-
 }  // namespace
 
 /*
@@ -222,7 +168,9 @@ void drop_building_requests(QWidget* dialog)
  *
  * Side effects:
  *	The form's widgets and layouts become children of the dialog; OK and
- *	Cancel reach their slots by name. The dialog is not shown.
+ *	Cancel reach their slots by name. The dialog is not shown. When no
+ *	event loop runs, the form leaves no request queued (see
+ *	vkt_drop_building_requests).
  *
  *----------------------------------------------------------------------
  */
@@ -231,6 +179,7 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
     , m_valid(true)
 {
     m_ui.setupUi(this);
+    vkt_drop_building_requests(this);
 }
 
 /*
@@ -294,9 +243,7 @@ void VKT_DIALOG_BOX::setup_dialog_box(const QString& definition)
  * Side effects:
  *	Creates and connects the components, runs every combo box's item
  *	command once, and resizes the dialog to the preferred size of its
- *	scrolled contents. When no event loop runs, leaves no polish or
- *	layout request of the dialog queued (see drop_building_requests).
- *	Broken definitions are internal errors (see
+ *	scrolled contents. Broken definitions are internal errors (see
  *	create_components_from_xml).
  *
  *----------------------------------------------------------------------
@@ -309,7 +256,6 @@ void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
     update_tcl_command();
     setup_pushpin_from_xml(element);
     resize_to_contents();
-    drop_building_requests(this);
 }
 
 /*
@@ -376,9 +322,10 @@ void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
  * Side effects:
  *	The components become children of the dialog and are laid out and
  *	connected; a linked combo box follows its field's changes. Every
- *	combo box runs its item command once. A name filed twice, and a
- *	linked field that is not filed before the combo box, are internal
- *	errors.
+ *	combo box runs its item command once. When no event loop runs, each
+ *	component leaves no request queued (see vkt_drop_building_requests). A
+ *	name filed twice, and a linked field that is not filed before the
+ *	combo box, are internal errors.
  *
  *----------------------------------------------------------------------
  */
@@ -387,8 +334,12 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
     if (element == nullptr) {
         return;
     }
+    QWidget* form_widget = m_ui.main_scroll_area_contents;
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
+        // A component is a child of the dialog, its widgets children of the form widget.
+        const int components_before = children().size();
+        const int widgets_before = form_widget->children().size();
         const char* name = child->Value();
         if (huv_strcmp(name, "checkbox") == 0) {
             VKT_CHECKBOX* checkbox = new VKT_CHECKBOX(child, this);
@@ -423,6 +374,8 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
             VKT_LABEL* label = new VKT_LABEL(child, this);
             label->add_to_layout(m_ui.label_layout);
         }
+        vkt_drop_building_requests(this, components_before);
+        vkt_drop_building_requests(form_widget, widgets_before);
     }
 }
 
