@@ -4,8 +4,46 @@
 
 #include <tinyxml2.h>
 
+#include <QByteArray>
+
+#include <cstring>
+
 namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
+
+// The UTF-8 of a name, as tinyxml2 takes it. A short ASCII name, as every
+// name of the definition format is, is converted on the stack, so that a
+// lookup allocates nothing for it; any other goes through toUtf8.
+class UTF8_NAME
+{
+public:
+    explicit UTF8_NAME(const QString& name)
+    {
+        const int size = name.size();
+        if (size < int(sizeof m_short)) {
+            int i = 0;
+            for (; i < size && name.at(i).unicode() < 0x80; ++i) {
+                m_short[i] = char(name.at(i).unicode());
+            }
+            if (i == size) {
+                m_short[size] = '\0';
+                m_data = m_short;
+                return;
+            }
+        }
+        m_long = name.toUtf8();
+        m_data = m_long.constData();
+    }
+    UTF8_NAME(const UTF8_NAME&) = delete;
+    UTF8_NAME& operator=(const UTF8_NAME&) = delete;
+
+    const char* data() const { return m_data; }
+
+private:
+    char m_short[32];
+    QByteArray m_long;
+    const char* m_data = nullptr;
+};
 }
 
 /*
@@ -28,8 +66,7 @@ QString get_xml_attribute(const tinyxml2::XMLElement* element, const QString& na
     if (element == nullptr) {
         return QString();
     }
-    const QByteArray utf8_name = name.toUtf8();
-    const char* value = element->Attribute(utf8_name.constData(), nullptr);
+    const char* value = element->Attribute(UTF8_NAME(name).data(), nullptr);
     if (value == nullptr) {
         return QString();
     }
@@ -87,13 +124,18 @@ QString get_xml_child_text(const tinyxml2::XMLElement* element, const QString& n
     if (element == nullptr) {
         return QString();
     }
-    const QByteArray utf8_name = name.toUtf8();
-    return get_xml_text(element->FirstChildElement(utf8_name.constData()));
+    return get_xml_text(element->FirstChildElement(UTF8_NAME(name).data()));
 }
 
+// The attribute's UTF-8 is compared as it stands: only the bytes of
+// "true" decode to "true", so no text need be made for it.
 bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name)
 {
-    return get_xml_attribute(element, name) == QLatin1String("true");
+    if (element == nullptr) {
+        return false;
+    }
+    const char* value = element->Attribute(UTF8_NAME(name).data(), nullptr);
+    return value != nullptr && std::strcmp(value, "true") == 0;
 }
 
 /*
