@@ -2,6 +2,7 @@
 
 #include "host/plix_dialog.h"
 #include "host/wexl.h"
+#include "omba/vkt/vkt_posted_events.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 
 #include <tcl.h>
 
+#include <limits>
 #include <string>
 
 using vkt_bench::COMPONENT;
@@ -19,6 +21,12 @@ using vkt_bench::COMPONENT;
  *	Builds the dialog by hand: the fixed form, then one row per component,
  *	the combo boxes filled by their commands, the first preview, the hidden
  *	pushpin and the size, in the order in which the module does these.
+ *	Like the module's dialog its lines keep texts of any length, it is
+ *	sized for its contents and its button row, and, without a running
+ *	event loop, it takes back the polish and layout requests that making
+ *	its widgets queued, after the form and after the rows (with the
+ *	module's own function), so that building thousands of them grows
+ *	linearly as the module's does.
  *
  * Side effects:
  *	Runs every combo box's command in the host's interpreter.
@@ -27,6 +35,7 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
     : PLIX_DIALOG(parent)
 {
     m_ui.setupUi(this);
+    vkt_drop_building_requests(this);
     if (!dialog.title.isEmpty()) {
         setWindowTitle(dialog.title);
         m_ui.m_ok_button->setText(QStringLiteral("OK"));
@@ -53,7 +62,10 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
             break;
         }
         case COMPONENT::FIELD: {
-            QLineEdit* line = new QLineEdit(c.default_text, contents);
+            // Like the module's field, the line keeps texts of any length.
+            QLineEdit* line = new QLineEdit(contents);
+            line->setMaxLength(std::numeric_limits<int>::max());
+            line->setText(c.default_text);
             m_ui.formLayout->addRow(new QLabel(c.name + QLatin1Char(':'), contents), line);
             connect(line, &QLineEdit::textChanged, this, &VKT_BENCH_FLOOR_DIALOG::update_preview);
             const QString value = c.value;
@@ -96,10 +108,15 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
         }
         }
     }
+    vkt_drop_building_requests(contents, 0);
     m_template = dialog.tcl;
     update_preview();
     m_ui.pushpin->hide();
-    resize(contents->sizeHint());
+    const QSize rows = contents->sizeHint();
+    const QSize buttons = m_ui.horizontalLayout->sizeHint();
+    const QMargins margins = m_ui.verticalLayout_2->contentsMargins();
+    resize(qMax(rows.width(), buttons.width()) + margins.left() + margins.right(),
+           rows.height() + m_ui.verticalLayout_2->spacing() + buttons.height() + margins.top() + margins.bottom());
     setMinimumWidth(600);
 }
 
