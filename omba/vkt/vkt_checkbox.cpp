@@ -40,7 +40,7 @@ VKT_CHECKBOX::VKT_CHECKBOX(tinyxml2::XMLElement* element, QWidget* parent)
     connect(m_checkbox, &QAbstractButton::toggled, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
     m_default_checked = get_xml_flag(element, QStringLiteral("default"));
     m_checkbox->setChecked(m_default_checked);
-    m_checkbox->setText(get_xml_text(element));
+    m_checkbox->setText(m_name);
     set_value(get_xml_attribute(element, QStringLiteral("value")));
 }
 

@@ -90,7 +90,7 @@ VKT_COMBOBOX::VKT_COMBOBOX(tinyxml2::XMLElement* element, QWidget* parent)
     }
     connect(m_combobox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VKT_COMPONENT::changed,
             Qt::AutoConnection);
-    m_label->setText(get_xml_text(element) + QLatin1Char(':'));
+    m_label->setText(m_name + QLatin1Char(':'));
     set_value(get_xml_attribute(element, QStringLiteral("value")));
     m_linked_field_name = get_xml_attribute(element, QStringLiteral("linked_field"));
     m_has_linked_field = !m_linked_field_name.isEmpty();

@@ -76,7 +76,8 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
 
     m_quotes = get_xml_flag(element, QStringLiteral("quotes"));
     m_braces = get_xml_flag(element, QStringLiteral("braces"));
-    m_field_name = get_xml_text(element);
+    // The element text, as the base read it: one text shared, not a second copy.
+    m_field_name = m_name;
     m_label->setText(m_field_name + QLatin1Char(':'));
     m_default_text = get_xml_attribute(element, QStringLiteral("default"));
     m_line_edit->setText(m_default_text);

@@ -35,7 +35,7 @@ VKT_LABEL::VKT_LABEL(tinyxml2::XMLElement* element, QWidget* parent)
     if (m_label == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
-    m_label->setText(get_xml_text(element));
+    m_label->setText(m_name);
     if (get_xml_flag(element, QStringLiteral("word_wrap"))) {
         m_label->setWordWrap(true);
         m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
