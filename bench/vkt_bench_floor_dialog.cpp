@@ -6,8 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <tcl.h>
 
@@ -26,12 +28,15 @@ using vkt_bench::COMPONENT;
  *	event loop, it takes back the polish and layout requests that making
  *	its widgets queued, after the form and after the rows (with the
  *	module's own function), so that building thousands of them grows
- *	linearly as the module's does.
+ *	linearly as the module's does. With MODULE_TREE it also makes the
+ *	widgets that the module's tree has beyond the rows, made where the
+ *	module makes them, but none of the module's bookkeeping: no reading
+ *	of XML, no component objects, maps or forwarded signals.
  *
  * Side effects:
  *	Runs every combo box's command in the host's interpreter.
  */
-VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent)
+VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent, TREE tree)
     : PLIX_DIALOG(parent)
 {
     m_ui.setupUi(this);
@@ -42,6 +47,9 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
     }
     QWidget* contents = m_ui.main_scroll_area_contents;
     for (const COMPONENT& c : dialog.components) {
+        if (tree == MODULE_TREE) {
+            (new QWidget(this))->hide();
+        }
         switch (c.kind) {
         case COMPONENT::LABEL: {
             QLabel* label = new QLabel(c.name, contents);
@@ -62,11 +70,25 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
             break;
         }
         case COMPONENT::FIELD: {
+            QLabel* caption = new QLabel(c.name + QLatin1Char(':'), contents);
+            QWidget* row = tree == MODULE_TREE ? new QWidget(contents) : nullptr;
             // Like the module's field, the line keeps texts of any length.
-            QLineEdit* line = new QLineEdit(contents);
+            QLineEdit* line = new QLineEdit(row != nullptr ? row : contents);
             line->setMaxLength(std::numeric_limits<int>::max());
             line->setText(c.default_text);
-            m_ui.formLayout->addRow(new QLabel(c.name + QLatin1Char(':'), contents), line);
+            if (row != nullptr) {
+                QToolButton* picker = new QToolButton(row);
+                picker->setText(QStringLiteral("..."));
+                picker->hide();
+                connect(picker, &QAbstractButton::clicked, picker, [] {});
+                QHBoxLayout* layout = new QHBoxLayout();
+                layout->addWidget(line);
+                layout->addWidget(picker);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->setSpacing(0);
+                row->setLayout(layout);
+            }
+            m_ui.formLayout->addRow(caption, row != nullptr ? row : static_cast<QWidget*>(line));
             connect(line, &QLineEdit::textChanged, this, &VKT_BENCH_FLOOR_DIALOG::update_preview);
             const QString value = c.value;
             const bool quotes = c.quotes;
@@ -108,7 +130,7 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
         }
         }
     }
-    vkt_drop_building_requests(contents, 0);
+    vkt_drop_building_requests(this);
     m_template = dialog.tcl;
     update_preview();
     m_ui.pushpin->hide();
