@@ -13,6 +13,7 @@ packages=(
     valgrind
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
     binutils
+    time
 )
 
 missing=()
