@@ -1,7 +1,9 @@
 // Registering a tasks window: the module's manager building dialogs from
-// their definitions, against the same dialogs built by hand (the floor) and
-// loaded from .ui texts by QUiLoader (the alternative that Qt offers); and
-// the heap that each registered dialog keeps.
+// their definitions, against the same dialogs built by hand (the floor; and
+// the floor with the module's whole widget tree, which tells the cost of
+// the tree from the cost of the module's own work) and loaded from .ui
+// texts by QUiLoader (the alternative that Qt offers); and the heap that
+// each registered dialog keeps.
 
 #include "bench/vkt_bench_floor_dialog.h"
 #include "bench/vkt_bench_forms.h"
@@ -81,7 +83,7 @@ void load_ui_dialog(QUiLoader& loader, QByteArray& form, const DIALOG& dialog, Q
     widget->setMinimumWidth(600);
 }
 
-// The three ways, each for `count` dialogs. The inputs (documents,
+// The ways, each for `count` dialogs. The inputs (documents,
 // descriptions, .ui texts) are made here, before anything is measured.
 REGISTER module_register(int count, bool parse)
 {
@@ -100,12 +102,12 @@ REGISTER module_register(int count, bool parse)
     };
 }
 
-REGISTER floor_register(int count)
+REGISTER floor_register(int count, VKT_BENCH_FLOOR_DIALOG::TREE tree)
 {
     auto dialogs = std::make_shared<std::vector<DIALOG>>(descriptions(count));
-    return [dialogs](QWidget* parent) {
+    return [dialogs, tree](QWidget* parent) {
         for (const DIALOG& d : *dialogs) {
-            new VKT_BENCH_FLOOR_DIALOG(d, parent);
+            new VKT_BENCH_FLOOR_DIALOG(d, parent, tree);
         }
     };
 }
@@ -135,8 +137,9 @@ REGISTER make_register(int way, int count)
     switch (way) {
     case 0: return module_register(count, false);
     case 1: return module_register(count, true);
-    case 2: return floor_register(count);
-    default: return uiloader_register(count);
+    case 2: return floor_register(count, VKT_BENCH_FLOOR_DIALOG::ROWS_ONLY);
+    case 3: return uiloader_register(count);
+    default: return floor_register(count, VKT_BENCH_FLOOR_DIALOG::MODULE_TREE);
     }
 }
 
@@ -187,6 +190,10 @@ void BM_register_uiloader(benchmark::State& state)
 {
     measure_registration(state, 3);
 }
+void BM_register_floor_tree(benchmark::State& state)
+{
+    measure_registration(state, 4);
+}
 
 /*
  * measure_memory --
@@ -232,18 +239,25 @@ void BM_memory_uiloader(benchmark::State& state)
 {
     measure_memory(state, 3);
 }
+void BM_memory_floor_tree(benchmark::State& state)
+{
+    measure_memory(state, 4);
+}
 
 }  // namespace
 
 // Module, module with the parse of the tasks window's text, floor,
-// QUiLoader, each for the same sizes, next to each other.
+// QUiLoader, the floor with the module's widget tree, each for the same
+// sizes, next to each other.
 BENCHMARK(BM_register_module)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register_module_parse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register_uiloader)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_register_floor_tree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 
 BENCHMARK(BM_memory_module)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_memory_floor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_memory_uiloader)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_memory_floor_tree)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 VKT_BENCH_MAIN()

@@ -2,14 +2,18 @@
 
 #include "host/plix_dialog.h"
 #include "host/wexl.h"
+#include "omba/vkt/vkt_posted_events.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <tcl.h>
 
+#include <limits>
 #include <string>
 
 using vkt_bench::COMPONENT;
@@ -19,20 +23,33 @@ using vkt_bench::COMPONENT;
  *	Builds the dialog by hand: the fixed form, then one row per component,
  *	the combo boxes filled by their commands, the first preview, the hidden
  *	pushpin and the size, in the order in which the module does these.
+ *	Like the module's dialog its lines keep texts of any length, it is
+ *	sized for its contents and its button row, and, without a running
+ *	event loop, it takes back the polish and layout requests that making
+ *	its widgets queued, after the form and after the rows (with the
+ *	module's own function), so that building thousands of them grows
+ *	linearly as the module's does. With MODULE_TREE it also makes the
+ *	widgets that the module's tree has beyond the rows, made where the
+ *	module makes them, but none of the module's bookkeeping: no reading
+ *	of XML, no component objects, maps or forwarded signals.
  *
  * Side effects:
  *	Runs every combo box's command in the host's interpreter.
  */
-VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent)
+VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent, TREE tree)
     : PLIX_DIALOG(parent)
 {
     m_ui.setupUi(this);
+    vkt_drop_building_requests(this);
     if (!dialog.title.isEmpty()) {
         setWindowTitle(dialog.title);
         m_ui.m_ok_button->setText(QStringLiteral("OK"));
     }
     QWidget* contents = m_ui.main_scroll_area_contents;
     for (const COMPONENT& c : dialog.components) {
+        if (tree == MODULE_TREE) {
+            (new QWidget(this))->hide();
+        }
         switch (c.kind) {
         case COMPONENT::LABEL: {
             QLabel* label = new QLabel(c.name, contents);
@@ -53,8 +70,25 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
             break;
         }
         case COMPONENT::FIELD: {
-            QLineEdit* line = new QLineEdit(c.default_text, contents);
-            m_ui.formLayout->addRow(new QLabel(c.name + QLatin1Char(':'), contents), line);
+            QLabel* caption = new QLabel(c.name + QLatin1Char(':'), contents);
+            QWidget* row = tree == MODULE_TREE ? new QWidget(contents) : nullptr;
+            // Like the module's field, the line keeps texts of any length.
+            QLineEdit* line = new QLineEdit(row != nullptr ? row : contents);
+            line->setMaxLength(std::numeric_limits<int>::max());
+            line->setText(c.default_text);
+            if (row != nullptr) {
+                QToolButton* picker = new QToolButton(row);
+                picker->setText(QStringLiteral("..."));
+                picker->hide();
+                connect(picker, &QAbstractButton::clicked, picker, [] {});
+                QHBoxLayout* layout = new QHBoxLayout();
+                layout->addWidget(line);
+                layout->addWidget(picker);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->setSpacing(0);
+                row->setLayout(layout);
+            }
+            m_ui.formLayout->addRow(caption, row != nullptr ? row : static_cast<QWidget*>(line));
             connect(line, &QLineEdit::textChanged, this, &VKT_BENCH_FLOOR_DIALOG::update_preview);
             const QString value = c.value;
             const bool quotes = c.quotes;
@@ -96,10 +130,15 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
         }
         }
     }
+    vkt_drop_building_requests(this);
     m_template = dialog.tcl;
     update_preview();
     m_ui.pushpin->hide();
-    resize(contents->sizeHint());
+    const QSize rows = contents->sizeHint();
+    const QSize buttons = m_ui.horizontalLayout->sizeHint();
+    const QMargins margins = m_ui.verticalLayout_2->contentsMargins();
+    resize(qMax(rows.width(), buttons.width()) + margins.left() + margins.right(),
+           rows.height() + m_ui.verticalLayout_2->spacing() + buttons.height() + margins.top() + margins.bottom());
     setMinimumWidth(600);
 }
 

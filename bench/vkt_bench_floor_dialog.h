@@ -22,7 +22,16 @@ class VKT_BENCH_FLOOR_DIALOG : public PLIX_DIALOG
     Q_OBJECT
 
 public:
-    VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent);
+    // The widgets that the module's widget tree has beyond the form's rows:
+    // none, or the same (a hidden widget per component, and per field a
+    // row widget holding the line and a hidden "..." button).
+    enum TREE
+    {
+        ROWS_ONLY,
+        MODULE_TREE
+    };
+
+    VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent, TREE tree = ROWS_ONLY);
     ~VKT_BENCH_FLOOR_DIALOG() override;
 
     // The line edit of the `index`-th field, counting from 0; null when there is none.

@@ -3,11 +3,13 @@
 // performance document: the ratios with their targets, every figure, the
 // machine's description, and the notes kept beside the benchmarks.
 //
-// Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] RESULT.json...
+// Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] RESULT.json...
 //
 // The instructions file has one line per benchmark: its name, the
 // instructions counted over its measured operations and their number,
-// separated by tabs.
+// separated by tabs. The host file has one line per run of vkt_host from
+// start to exit: the number of dialogs, the seconds and the peak resident
+// memory in KiB, separated by blanks.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -23,6 +26,7 @@
 #include <tcl.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -55,6 +59,10 @@ const RATIO s_ratios[] = {
     {"Registration, 10 dialogs: module / hand-built", "BM_register_module/10", "BM_register_floor/10", nullptr, 1.10, "≤ 1.10"},
     {"Registration, 100 dialogs: module / hand-built", "BM_register_module/100", "BM_register_floor/100", nullptr, 1.10, "≤ 1.10"},
     {"Registration, 1,000 dialogs: module / hand-built", "BM_register_module/1000", "BM_register_floor/1000", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 10 dialogs: module / hand-built with the module's widget tree", "BM_register_module/10", "BM_register_floor_tree/10", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 100 dialogs: module / hand-built with the module's widget tree", "BM_register_module/100", "BM_register_floor_tree/100", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 1,000 dialogs: module / hand-built with the module's widget tree", "BM_register_module/1000", "BM_register_floor_tree/1000", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 100 dialogs: hand-built with the module's widget tree / hand-built", "BM_register_floor_tree/100", "BM_register_floor/100", nullptr, 0, "—"},
     {"Registration, 100 dialogs, with the parse of the XML text: module / hand-built", "BM_register_module_parse/100", "BM_register_floor/100", nullptr, 0, "—"},
     {"Registration, 10 dialogs: QUiLoader / hand-built", "BM_register_uiloader/10", "BM_register_floor/10", nullptr, 0, "—"},
     {"Registration, 100 dialogs: QUiLoader / hand-built", "BM_register_uiloader/100", "BM_register_floor/100", nullptr, 0, "—"},
@@ -72,7 +80,36 @@ const RATIO s_ratios[] = {
     {"Option lookup, abbreviation: module / unordered_map", "BM_lookup_module/abbreviation", "BM_lookup_unordered_map/abbreviation", nullptr, 1.0, "< 1"},
     {"Option lookup, miss: module / unordered_map", "BM_lookup_module/miss", "BM_lookup_unordered_map/miss", nullptr, 1.0, "< 1"},
     {"Memory per dialog, 1,000 dialogs: module / hand-built", "BM_memory_module/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+    {"Memory per dialog, 1,000 dialogs: module / hand-built with the module's widget tree", "BM_memory_module/1000/iterations:1", "BM_memory_floor_tree/1000/iterations:1", "bytes_per_dialog", 0, "—"},
     {"Memory per dialog, 1,000 dialogs: QUiLoader / hand-built", "BM_memory_uiloader/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+};
+
+// A measurement taken at three numbers of dialogs; linear growth makes the
+// ratio of two sizes the ratio of the numbers, 10 and 5 here.
+struct GROWTH
+{
+    const char* measurement;
+    const char* figure;  // the figure's name with %1 for the number of dialogs
+    enum SOURCE
+    {
+        TIME,
+        INSTRUCTIONS,
+        HOST_TIME,
+        HOST_MEMORY
+    } source;
+    bool targeted;
+};
+
+const int s_growth_sizes[] = {100, 1000, 5000};
+const double s_growth_targets[] = {12, 6};  // 1,000 / 100 and 5,000 / 1,000
+
+const GROWTH s_growths[] = {
+    {"Registration and destruction, module", "BM_teardown_module/%1", GROWTH::TIME, true},
+    {"Registration and destruction, module (instructions)", "BM_teardown_module/%1", GROWTH::INSTRUCTIONS, true},
+    {"Registration and destruction, hand-built", "BM_teardown_floor/%1", GROWTH::TIME, true},
+    {"Registration and destruction, hand-built (instructions)", "BM_teardown_floor/%1", GROWTH::INSTRUCTIONS, true},
+    {"vkt_host, start to exit", "%1", GROWTH::HOST_TIME, true},
+    {"vkt_host, peak resident memory", "%1", GROWTH::HOST_MEMORY, false},
 };
 
 double to_ns(double value, const QString& unit)
@@ -208,6 +245,34 @@ QMap<QString, double> read_instructions(const QString& path)
     return counts;
 }
 
+// The runs of vkt_host by number of dialogs: seconds and KiB, one pair a run.
+QMap<int, std::vector<std::pair<double, double>>> read_host_runs(const QString& path)
+{
+    QMap<int, std::vector<std::pair<double, double>>> runs;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return runs;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 3 && fields[0].toInt() > 0) {
+            runs[fields[0].toInt()].emplace_back(fields[1].toDouble(), fields[2].toDouble());
+        }
+    }
+    return runs;
+}
+
+// The median of `values`; 0 for none.
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 QString read_text(const QString& path)
 {
     QFile file(path);
@@ -272,6 +337,7 @@ int main(int argc, char** argv)
     QString out_path;
     QString notes_path;
     QString instructions_path;
+    QString host_path;
     QStringList inputs;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -281,12 +347,15 @@ int main(int argc, char** argv)
             notes_path = args[++i];
         } else if (args[i] == QLatin1String("--instructions") && i + 1 < args.size()) {
             instructions_path = args[++i];
+        } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
+            host_path = args[++i];
         } else {
             inputs << args[i];
         }
     }
     if (out_path.isEmpty() || inputs.isEmpty()) {
-        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] RESULT.json...\n");
+        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
+                             "RESULT.json...\n");
         return 1;
     }
 
@@ -298,6 +367,7 @@ int main(int argc, char** argv)
         }
     }
     const QMap<QString, double> instructions = read_instructions(instructions_path);
+    const QMap<int, std::vector<std::pair<double, double>>> host_runs = read_host_runs(host_path);
     int repetitions = 1;
     for (const FIGURE& f : figures) {
         repetitions = std::max(repetitions, f.repetitions);
@@ -369,6 +439,81 @@ int main(int argc, char** argv)
            << " | " << allocs("BM_lookup_unordered_map_cstr") << " |\n";
         std::printf("allocations per lookup, %-13s module %s, unordered_map %s\n", kind,
                     qPrintable(allocs("BM_lookup_module")), qPrintable(allocs("BM_lookup_unordered_map")));
+    }
+
+    // Growth with the number of dialogs: a starting host that quits before
+    // its event loop turns, and vkt_host from start to exit.
+    md << "\n## Growth with the number of dialogs\n\n"
+       << "Registering N dialogs and destroying them with their host widget, no posted event processed (as a host "
+       << "that registers before its event loop runs and quits before it turns), and `vkt_host` run from start "
+       << "to exit over a tasks file of the same dialogs in 10 subsystems, headless, with a script that only "
+       << "exits (median of its runs). Linear growth gives 10 and 5.\n\n"
+       << "| Measurement | 100 | 1,000 | 5,000 | 1,000 / 100 | 5,000 / 1,000 | Target | Met |\n"
+       << "|---|---:|---:|---:|---:|---:|---|---|\n";
+    for (const GROWTH& g : s_growths) {
+        double values[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            const int size = s_growth_sizes[i];
+            const QString name = QString::fromLatin1(g.figure).arg(size);
+            if (g.source == GROWTH::TIME) {
+                values[i] = figures.value(name).ns;
+            } else if (g.source == GROWTH::INSTRUCTIONS) {
+                values[i] = instructions.value(name, 0);
+            } else {
+                std::vector<double> taken;
+                for (const auto& run : host_runs.value(size)) {
+                    taken.push_back(g.source == GROWTH::HOST_TIME ? run.first * 1e9 : run.second);
+                }
+                values[i] = median(taken);
+            }
+        }
+        auto shown = [&g](double value) {
+            if (value <= 0) {
+                return QStringLiteral("—");
+            }
+            if (g.source == GROWTH::INSTRUCTIONS) {
+                return QStringLiteral("%1 M").arg(value / 1e6, 0, 'f', 1);
+            }
+            if (g.source == GROWTH::HOST_MEMORY) {
+                return QStringLiteral("%1 MB").arg(value / 1024.0, 0, 'f', 0);
+            }
+            return value < 1e9 ? format_time(value) : QStringLiteral("%1 s").arg(value / 1e9, 0, 'f', 2);
+        };
+        auto ratio = [](double larger, double smaller) {
+            return larger > 0 && smaller > 0 ? larger / smaller : NAN;
+        };
+        const double first = ratio(values[1], values[0]);
+        const double second = ratio(values[2], values[1]);
+        QString met = QStringLiteral("—");
+        QString target = QStringLiteral("—");
+        if (g.targeted) {
+            target = QStringLiteral("≤ 12, ≤ 6");
+            if (std::isnan(first) || std::isnan(second)) {
+                met = QStringLiteral("not measured");
+                missing = true;
+            } else {
+                met = first <= s_growth_targets[0] && second <= s_growth_targets[1] ? QStringLiteral("yes")
+                                                                                     : QStringLiteral("no");
+            }
+        }
+        auto shown_ratio = [](double r) { return std::isnan(r) ? QStringLiteral("—") : QString::number(r, 'f', 2); };
+        md << "| " << QString::fromUtf8(g.measurement) << " | " << shown(values[0]) << " | " << shown(values[1])
+           << " | " << shown(values[2]) << " | " << shown_ratio(first) << " | " << shown_ratio(second) << " | "
+           << target << " | " << met << " |\n";
+        std::printf("%-84s %7s %7s  %s\n", g.measurement, qPrintable(shown_ratio(first)), qPrintable(shown_ratio(second)),
+                    g.targeted ? qPrintable(met) : "");
+    }
+    md << "\nThe destruction's share of registration and destruction, measured in the same runs:\n\n"
+       << "| Dialogs | Module | Hand-built |\n|---:|---:|---:|\n";
+    for (const int size : s_growth_sizes) {
+        auto share = [&figures, size](const char* family) {
+            const auto it = figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family)).arg(size));
+            return it == figures.end() || !it->counters.contains(QStringLiteral("destroy_share"))
+                       ? QStringLiteral("—")
+                       : QStringLiteral("%1%").arg(100 * it->counters.value(QStringLiteral("destroy_share")), 0, 'f', 0);
+        };
+        md << "| " << QLocale(QLocale::English).toString(size) << " | " << share("BM_teardown_module") << " | "
+           << share("BM_teardown_floor") << " |\n";
     }
 
     md << "\n## All figures\n\n| Benchmark | Time per operation | Instructions per operation | Counters |\n"

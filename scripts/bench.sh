@@ -7,7 +7,10 @@
 # trade time for steadier figures; BENCH_JOBS sets the build's parallelism.
 # Wall-clock figures move with the machine's load, so the comparisons are
 # also counted in instructions with callgrind, which repeats exactly;
-# BENCH_CALLGRIND=0 leaves that out.
+# BENCH_CALLGRIND=0 leaves that out. vkt_host is also timed from start to
+# exit over tasks files of 100, 1,000 and 5,000 dialogs, BENCH_HOST_RUNS
+# times each (default 5) after one run that is not counted; BENCH_HOST=0
+# leaves that out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,10 +18,12 @@ build=${1:-build-bench}
 repetitions=${BENCH_REPETITIONS:-5}
 min_time=${BENCH_MIN_TIME:-0.5}
 jobs=${BENCH_JOBS:-4}
-programs=(bench_registration bench_keystroke bench_option_lookup)
+host_runs=${BENCH_HOST_RUNS:-5}
+programs=(bench_registration bench_teardown bench_keystroke bench_option_lookup)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVKT_BUILD_BENCH=ON
-cmake --build "$build" -j "$jobs" --target "${programs[@]}" vkt_bench_report
+cmake --build "$build" -j "$jobs" --target "${programs[@]}" vkt_bench_report vkt_bench_tasks_file \
+    vkt_host omba_vkt vkt_host_bridge
 
 export QT_QPA_PLATFORM=offscreen
 results="$build/bench-results"
@@ -66,6 +71,17 @@ bench_registration BM_register_module/100 1
 bench_registration BM_register_module_parse/100 1
 bench_registration BM_register_floor/100 1
 bench_registration BM_register_uiloader/100 1
+bench_registration BM_register_floor_tree/10 3
+bench_registration BM_register_floor_tree/100 1
+bench_registration BM_register_module/1000 1
+bench_registration BM_register_floor/1000 1
+bench_registration BM_register_floor_tree/1000 1
+bench_teardown BM_teardown_module/100 1
+bench_teardown BM_teardown_floor/100 1
+bench_teardown BM_teardown_module/1000 1
+bench_teardown BM_teardown_floor/1000 1
+bench_teardown BM_teardown_module/5000 1
+bench_teardown BM_teardown_floor/5000 1
 bench_keystroke BM_keystroke_bare_settext 200
 bench_keystroke BM_keystroke_floor/20 50
 bench_keystroke BM_keystroke_module/20 50
@@ -80,10 +96,31 @@ LIST
     wait
 fi
 
+# vkt_host from start to exit, headless, with a script that only exits:
+# the registration of a tasks file and the teardown at the exit. One line
+# per counted run: dialogs, seconds, peak resident memory in KiB.
+host="$results/vkt_host.txt"
+: >"$host"
+if [ "${BENCH_HOST:-1}" != 0 ]; then
+    echo "== vkt_host start to exit" >&2
+    echo "exit" >"$results/exit.tcl"
+    for count in 100 1000 5000; do
+        tasks="$results/tasks_$count.xml"
+        "$build/bin/vkt_bench_tasks_file" "$count" "$tasks"
+        for run in $(seq 0 "$host_runs"); do
+            /usr/bin/time -f "%e %M" -o "$results/time.txt" \
+                "$build/bin/vkt_host" --tasks "$tasks" --script "$results/exit.tcl" >/dev/null 2>&1 </dev/null
+            if [ "$run" -gt 0 ]; then
+                printf '%s %s\n' "$count" "$(cat "$results/time.txt")" >>"$host"
+            fi
+        done
+    done
+fi
+
 inputs=()
 for program in "${programs[@]}"; do
     inputs+=("$results/$program.json")
 done
 echo "== ratios" >&2
 "$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md \
-    --instructions "$instructions" "${inputs[@]}"
+    --instructions "$instructions" --host "$host" "${inputs[@]}"

@@ -16,6 +16,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi openbox
     binutils
     libxml2-utils
+    time
 )
 
 missing=()

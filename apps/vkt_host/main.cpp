@@ -68,9 +68,9 @@ int check_without_window(int& argc, char** argv)
 
 /*
  * start --
- *	What the application does once its event loop runs: registers the
- *	tasks files, begins watching them (--watch), runs the script, writes
- *	the screenshots.
+ *	What the application does once its event loop runs, the tasks files
+ *	being registered: begins watching them (--watch), runs the script,
+ *	writes the screenshots.
  *
  * Side effects:
  *	Ends the event loop when the script calls exit, and after the
@@ -81,7 +81,6 @@ int check_without_window(int& argc, char** argv)
  */
 void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options, VKT_HOST_WATCH* watch)
 {
-    window->reload();
     const bool tasks_clean = window->tasks()->problems() == 0;
     if (watch != nullptr) {
         watch->start();
@@ -180,6 +179,14 @@ int main(int argc, char** argv)
             });
         }
         window.show();
+        // Registered before the event loop runs, as a host registers its
+        // tasks: each dialog then leaves nothing in Qt's queue of posted
+        // events. Registered from inside the loop, thousands of dialogs
+        // would leave their polish and layout requests queued until the
+        // loop next turns, and a script that quits at once would leave
+        // them all there while the dialogs are destroyed, each
+        // destruction searching the whole queue.
+        window.reload();
         QTimer::singleShot(0, &window, [&window, &options, &watch]() { start(&window, options, watch.get()); });
         code = VKT_HOST_APPLICATION::exec();
         // A run without a person reports a tasks file with an error in its

@@ -24,23 +24,24 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
  *	contributes while checked.
  *
  * Side effects:
- *	Creates the check box as a child of the component and forwards its
- *	toggled() to changed(); "out of memory" is an internal error. A
- *	default of "true" emits changed() before anyone can be connected.
+ *	Creates the check box in the dialog's form widget (see
+ *	widget_parent) and forwards its toggled() to changed(); "out of
+ *	memory" is an internal error. A default of "true" emits changed()
+ *	before anyone can be connected.
  *
  *----------------------------------------------------------------------
  */
 VKT_CHECKBOX::VKT_CHECKBOX(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
-    m_checkbox = new (std::nothrow) QCheckBox(this);
+    m_checkbox = new (std::nothrow) QCheckBox(widget_parent());
     if (m_checkbox == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
     connect(m_checkbox, &QAbstractButton::toggled, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
     m_default_checked = get_xml_flag(element, vkt_vocabulary::k_default);
     m_checkbox->setChecked(m_default_checked);
-    m_checkbox->setText(get_xml_text(element));
+    m_checkbox->setText(m_name);
     set_value(get_xml_attribute(element, vkt_vocabulary::k_value));
 }
 

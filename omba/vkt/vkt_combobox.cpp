@@ -78,26 +78,27 @@ QString list_complaint(const std::string& result)
  *	links it and runs update_combobox once.
  *
  * Side effects:
- *	Creates the caption and the combo box as children of the component
- *	and forwards currentIndexChanged(int) to changed(); "out of memory"
- *	is an internal error.
+ *	Creates the caption and the combo box in the dialog's form widget
+ *	(see widget_parent) and forwards currentIndexChanged(int) to
+ *	changed(); "out of memory" is an internal error.
  *
  *----------------------------------------------------------------------
  */
 VKT_COMBOBOX::VKT_COMBOBOX(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
-    m_label = new (std::nothrow) QLabel(this, Qt::WindowFlags());
+    QWidget* widgets = widget_parent();
+    m_label = new (std::nothrow) QLabel(widgets, Qt::WindowFlags());
     if (m_label == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
-    m_combobox = new (std::nothrow) QComboBox(this);
+    m_combobox = new (std::nothrow) QComboBox(widgets);
     if (m_combobox == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
     connect(m_combobox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VKT_COMPONENT::changed,
             Qt::AutoConnection);
-    m_label->setText(get_xml_text(element) + QLatin1Char(':'));
+    m_label->setText(m_name + QLatin1Char(':'));
     set_value(get_xml_attribute(element, vkt_vocabulary::k_value));
     m_linked_field_name = get_xml_attribute(element, vkt_vocabulary::k_linked_field);
     m_has_linked_field = !m_linked_field_name.isEmpty();

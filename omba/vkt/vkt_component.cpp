@@ -1,5 +1,6 @@
 #include "omba/vkt/vkt_component.h"
 
+#include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/keft_initializer.h"
 
@@ -32,6 +33,30 @@ VKT_COMPONENT::VKT_COMPONENT(tinyxml2::XMLElement* element, QWidget* parent, QSt
 }
 
 VKT_COMPONENT::~VKT_COMPONENT() = default;
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_COMPONENT::widget_parent --
+ *
+ *	Where a kind creates the widgets that it lays out. A form layout
+ *	makes every widget added to it a child of the form's widget; a
+ *	widget created elsewhere is moved there, which costs about as much
+ *	as making it, and a field's line and button would move twice.
+ *
+ * Results:
+ *	The form's widget of the dialog that is the component's parent, or
+ *	the component itself when the parent is no dialog.
+ *
+ *----------------------------------------------------------------------
+ */
+QWidget* VKT_COMPONENT::widget_parent()
+{
+    if (VKT_DIALOG_BOX* dialog = qobject_cast<VKT_DIALOG_BOX*>(parentWidget())) {
+        return dialog->get_form_widget();
+    }
+    return this;
+}
 
 void VKT_COMPONENT::reset_to_default()
 {

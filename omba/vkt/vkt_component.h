@@ -50,6 +50,12 @@ signals:
     void changed();
 
 protected:
+    // The parent for the widgets that add_to_layout places into a form:
+    // the form's widget when the component belongs to a dialog, so that
+    // laying them out moves nothing; otherwise the component itself, and
+    // the form then takes them over as it takes any widget.
+    QWidget* widget_parent();
+
     QString m_name;
     QString m_value;
     QString m_extra_text;

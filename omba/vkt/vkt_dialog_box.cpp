@@ -8,6 +8,7 @@
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_label.h"
 #include "omba/vkt/vkt_vocabulary.h"
+#include "omba/vkt/vkt_posted_events.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/huv_util.h"
 #include "host/keft_initializer.h"
@@ -117,7 +118,9 @@ void make_caption_buddy(QLabel* caption, QWidget* input)
  *
  * Side effects:
  *	The form's widgets and layouts become children of the dialog; OK and
- *	Cancel reach their slots by name. The dialog is not shown.
+ *	Cancel reach their slots by name. The dialog is not shown. When no
+ *	event loop runs, the form leaves no request queued (see
+ *	vkt_drop_building_requests).
  *
  *----------------------------------------------------------------------
  */
@@ -127,6 +130,7 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
 {
     m_ui.setupUi(this);
     set_up_keyboard_and_names();
+    vkt_drop_building_requests(this);
 }
 
 /*
@@ -334,9 +338,10 @@ void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
  * Side effects:
  *	The components become children of the dialog and are laid out and
  *	connected; a linked combo box follows its field's changes. Every
- *	combo box runs its item command once. A name filed twice, and a
- *	linked field that is not filed before the combo box, are internal
- *	errors.
+ *	combo box runs its item command once. When no event loop runs, each
+ *	component leaves no request queued (see vkt_drop_building_requests). A
+ *	name filed twice, and a linked field that is not filed before the
+ *	combo box, are internal errors.
  *
  *----------------------------------------------------------------------
  */
@@ -345,8 +350,12 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
     if (element == nullptr) {
         return;
     }
+    QWidget* form_widget = m_ui.main_scroll_area_contents;
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
+        // A component is a child of the dialog, its widgets children of the form widget.
+        const int components_before = children().size();
+        const int widgets_before = form_widget->children().size();
         const char* name = child->Value();
         if (huv_strcmp(name, vkt_vocabulary::k_checkbox) == 0) {
             VKT_CHECKBOX* checkbox = new VKT_CHECKBOX(child, this);
@@ -381,6 +390,8 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
             VKT_LABEL* label = new VKT_LABEL(child, this);
             label->add_to_layout(m_ui.label_layout);
         }
+        vkt_drop_building_requests(this, components_before);
+        vkt_drop_building_requests(form_widget, widgets_before);
     }
 }
 
@@ -605,6 +616,12 @@ void VKT_DIALOG_BOX::set_valid(bool valid)
  */
 void VKT_DIALOG_BOX::update_tcl_command()
 {
+    // No template, no command: as while the components are being made,
+    // each combo box filled rebuilding the preview.
+    if (m_tcl_command_template.isEmpty()) {
+        set_tcl_command(QString());
+        return;
+    }
     vkt_command_template::CONTRIBUTIONS contributions;
     contributions.reserve(m_component_list.size());
     for (VKT_COMPONENT* component : qAsConst(m_component_list)) {

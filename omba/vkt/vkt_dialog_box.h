@@ -55,6 +55,10 @@ public:
     bool is_valid() const;
     void set_valid(bool valid);
 
+    // The widget of the form layouts, in which the components create the
+    // widgets that they lay out.
+    QWidget* get_form_widget() const { return m_ui.main_scroll_area_contents; }
+
 signals:
     void run_cmd(const QString& command);
 

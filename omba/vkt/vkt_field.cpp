@@ -49,31 +49,38 @@ QString framed_value(bool quotes, bool braces, const QString& value)
  *	text is written and "show_name_picker" shows the "..." button.
  *
  * Side effects:
- *	Creates the caption, the line and the button as children of the
- *	component, forwards the line's textChanged() to changed() and
- *	connects the button to the name picker; "out of memory" is an
- *	internal error. A non-empty default emits changed() before anyone
- *	can be connected.
+ *	Creates the caption and the row widget in the dialog's form widget
+ *	(see widget_parent), and the line and the button in the row, where
+ *	add_to_layout places them; forwards the line's textChanged() to
+ *	changed() and connects the button to the name picker; "out of
+ *	memory" is an internal error. A non-empty default emits changed()
+ *	before anyone can be connected.
  *
  *----------------------------------------------------------------------
  */
 VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
-    m_label = new (std::nothrow) QLabel(this, Qt::WindowFlags());
+    QWidget* widgets = widget_parent();
+    m_label = new (std::nothrow) QLabel(widgets, Qt::WindowFlags());
     if (m_label == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
-    m_line_edit = new (std::nothrow) QLineEdit(this);
+    m_row = new (std::nothrow) QWidget(widgets, Qt::WindowFlags());
+    if (m_row == nullptr) {
+        VKT_INTERNAL_ERROR("out of memory");
+    }
+    m_line_edit = new (std::nothrow) QLineEdit(m_row);
     if (m_line_edit == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
     // A line edit keeps 32,767 characters unless told otherwise; a longer
     // default or preset would be cut without a word and the command built
-    // from the cut text.
+    // from the cut text. Raised while the line is empty, the limit costs
+    // no layout of the text.
     m_line_edit->setMaxLength(std::numeric_limits<int>::max());
     connect(m_line_edit, &QLineEdit::textChanged, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
-    m_picker_button = new (std::nothrow) QToolButton(this);
+    m_picker_button = new (std::nothrow) QToolButton(m_row);
     if (m_picker_button == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
@@ -86,7 +93,8 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
 
     m_quotes = get_xml_flag(element, vkt_vocabulary::k_quotes);
     m_braces = get_xml_flag(element, vkt_vocabulary::k_braces);
-    m_field_name = get_xml_text(element);
+    // The element text, as the base read it: one text shared, not a second copy.
+    m_field_name = m_name;
     m_label->setText(m_field_name + QLatin1Char(':'));
     m_default_text = get_xml_attribute(element, vkt_vocabulary::k_default);
     m_line_edit->setText(m_default_text);
@@ -110,13 +118,13 @@ void VKT_FIELD::reset_to_default()
  * VKT_FIELD::add_to_layout --
  *
  *	Adds one row to `form`: the caption in the label column, and in the
- *	field column the line with the "..." button right of it, without a
- *	gap. The button keeps the visibility that the definition gave it, so
- *	without it the line takes the whole column.
+ *	field column the row widget with the line and the "..." button right
+ *	of it, without a gap. The button keeps the visibility that the
+ *	definition gave it, so without it the line takes the whole column.
  *
  * Side effects:
- *	The line and the button move into a row widget; "NULL form parameter
- *	passed in" is an internal error.
+ *	Gives the row widget its layout; "NULL form parameter passed in" is
+ *	an internal error.
  *
  *----------------------------------------------------------------------
  */
@@ -125,16 +133,13 @@ void VKT_FIELD::add_to_layout(QFormLayout* form)
     if (form == nullptr) {
         VKT_INTERNAL_ERROR("NULL form parameter passed in");
     }
-    QWidget* row = new QWidget(this, Qt::WindowFlags());
-    m_line_edit->setParent(row);
-    m_picker_button->setParent(row);
     QHBoxLayout* layout = new QHBoxLayout();
     layout->addWidget(m_line_edit, 0, Qt::Alignment());
     layout->addWidget(m_picker_button, 0, Qt::Alignment());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    row->setLayout(layout);
-    form->addRow(m_label, row);
+    m_row->setLayout(layout);
+    form->addRow(m_label, m_row);
 }
 
 /*

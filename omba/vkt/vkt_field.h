@@ -43,6 +43,8 @@ private:
     void run_name_picker();
 
     QLabel* m_label = nullptr;
+    // Holds the line and the button side by side in the field column.
+    QWidget* m_row = nullptr;
     QLineEdit* m_line_edit = nullptr;
     QToolButton* m_picker_button = nullptr;
     QString m_field_name;

@@ -24,19 +24,19 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
  *	and lets the row grow in height.
  *
  * Side effects:
- *	Creates the label widget as a child of the component; "out of
- *	memory" is an internal error.
+ *	Creates the label widget in the dialog's form widget (see
+ *	widget_parent); "out of memory" is an internal error.
  *
  *----------------------------------------------------------------------
  */
 VKT_LABEL::VKT_LABEL(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
-    m_label = new (std::nothrow) QLabel(this, Qt::WindowFlags());
+    m_label = new (std::nothrow) QLabel(widget_parent(), Qt::WindowFlags());
     if (m_label == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
     }
-    m_label->setText(get_xml_text(element));
+    m_label->setText(m_name);
     if (get_xml_flag(element, vkt_vocabulary::k_word_wrap)) {
         m_label->setWordWrap(true);
         m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);

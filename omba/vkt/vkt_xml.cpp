@@ -5,8 +5,13 @@
 
 #include <tinyxml2.h>
 
+#include <QByteArray>
+
+#include <cstring>
+
 namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
+
 }
 
 /*
@@ -113,6 +118,8 @@ bool get_xml_flag(const tinyxml2::XMLElement* element, const char* name)
     return element != nullptr && vkt_vocabulary::is_flag_on(element->Attribute(name, nullptr));
 }
 
+// The attribute's UTF-8 is compared as it stands: only the bytes of
+// "true" decode to "true", so no text need be made for it.
 bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name)
 {
     return get_xml_flag(element, name.toUtf8().constData());

@@ -80,7 +80,9 @@ struct LINKED_PAIR
         , combobox_definition(combobox_xml(cmd, QString(), QStringLiteral("path")))
         , field(field_definition.element, parent)
         , combobox(combobox_definition.element, parent)
-        , box(combobox.findChild<QComboBox*>())
+        // Under a dialog the widgets are made in its form widget, otherwise
+        // in the component; either way below `parent`.
+        , box(parent->findChild<QComboBox*>())
     {
         combobox.set_linked_field(&field);
         QObject::connect(&field, &VKT_COMPONENT::changed, &combobox, &VKT_COMBOBOX::update_combobox);
@@ -362,7 +364,7 @@ void TST_VKT_COMBOBOX::failure()
     } else {
         const VKT_TEST_DEFINITION definition(combobox_xml(cmd_or_text));
         VKT_COMBOBOX combobox(definition.element, &dialog);
-        QComboBox* box = combobox.findChild<QComboBox*>();
+        QComboBox* box = dialog.findChild<QComboBox*>();
         combobox.update_combobox();
         QCOMPARE(items_of(box), items);
         QCOMPARE(combobox.get_tcl_argument(), QString());

@@ -86,6 +86,10 @@ void TST_VKT_FIELD::definition_data()
     QTest::newRow("text before element") << "<field>File<b/>more</field>" << "File" << "File:" << "";
     QTest::newRow("untrimmed") << "<field default=\" a \"> File </field>" << " File " << " File :" << " a ";
     QTest::newRow("empty default") << "<field default=\"\">F</field>" << "F" << "F:" << "";
+    // Longer than a line edit keeps by default: nothing may be cut.
+    const QString long_text(40000, QLatin1Char('x'));
+    QTest::newRow("40,000 characters of default kept")
+        << "<field default=\"" + long_text + "\">F</field>" << "F" << "F:" << long_text;
 }
 
 void TST_VKT_FIELD::definition()

@@ -71,6 +71,13 @@ void TST_VKT_XML::reading_data()
     QTest::newRow("attribute name case-sensitive") << "<f Value=\"x\"/>" << "" << READ_ATTRIBUTE << "value" << "" << false;
     QTest::newRow("attribute in any order") << "<f a=\"1\" value=\"2\" b=\"3\"/>" << "" << READ_ATTRIBUTE
                                             << "value" << "2" << false;
+    // Names up to 31 characters are converted in place, longer ones not.
+    const QString name_31(31, QLatin1Char('n'));
+    const QString name_32(32, QLatin1Char('n'));
+    QTest::newRow("attribute name of 31 characters") << "<f " + name_31 + "=\"a\" " + name_32 + "=\"b\"/>" << ""
+                                                     << READ_ATTRIBUTE << name_31 << "a" << false;
+    QTest::newRow("attribute name of 32 characters") << "<f " + name_31 + "=\"a\" " + name_32 + "=\"b\"/>" << ""
+                                                     << READ_ATTRIBUTE << name_32 << "b" << false;
 
     // Element texts.
     QTest::newRow("text") << "<field>File</field>" << "" << READ_TEXT << "" << "File" << false;

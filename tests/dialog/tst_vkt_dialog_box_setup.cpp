@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextCodec>
+#include <QThread>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -94,6 +97,56 @@ void verify_sized_for_contents(VKT_DIALOG_BOX& dialog)
     QCOMPARE(dialog.width(), qMax(wanted.width(), dialog.minimumWidth()));
 }
 
+// Whether `object` is `root` or lies below it.
+bool is_inside(const QObject* object, const QObject* root)
+{
+    for (; object != nullptr; object = object->parent()) {
+        if (object == root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// While it lives, notes every event of one of `types` that reaches an
+// object inside `root`, as "type class name".
+class VKT_EVENT_RECORDER : public QObject
+{
+public:
+    VKT_EVENT_RECORDER(const QList<QEvent::Type>& types, const QObject* root, QStringList* seen)
+        : m_types(types)
+        , m_root(root)
+        , m_seen(seen)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~VKT_EVENT_RECORDER() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_types.contains(event->type()) && is_inside(watched, m_root)) {
+            m_seen->append(QStringLiteral("%1 %2 %3")
+                               .arg(int(event->type()))
+                               .arg(QString::fromLatin1(watched->metaObject()->className()), watched->objectName()));
+        }
+        return false;
+    }
+
+private:
+    QList<QEvent::Type> m_types;
+    const QObject* m_root;
+    QStringList* m_seen;
+};
+
+// A definition with every kind of component: a label, a check box, a field
+// with and one without the name picker, an unlinked and a linked combo box.
+const char* const s_every_kind =
+    "<dialog><label>note</label><checkbox>box</checkbox>"
+    "<field show_name_picker=\"true\">picked</field><field default=\"x\">plain</field>"
+    "<combobox cmd=\"list a b\">choice</combobox>"
+    "<combobox cmd=\"list %1\" linked_field=\"plain\">linked</combobox>"
+    "<tcl>run %1 %2 %3 %4 %5</tcl></dialog>";
+
 // The text of the widget in `row` and `role` of `form`: a label's or a check
 // box's text, or a line's text.
 QString cell_text(QFormLayout* form, int row, QFormLayout::ItemRole role)
@@ -144,6 +197,8 @@ private slots:
     void get_component();
     void linked_combobox_follows_its_field();
     void second_definition_adds_behind();
+    void widgets_made_in_place();
+    void no_requests_left_queued();
 };
 
 // The export dialog end to end, its combo box filled by the interpreter.
@@ -554,6 +609,71 @@ void TST_VKT_DIALOG_BOX_SETUP::second_definition_adds_behind()
     VKT_VERIFY_INTERNAL_ERROR(dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>a</checkbox></dialog>")),
                              "m_component_map.find(checkbox->get_name()) == m_component_map.end()",
                              "vkt_dialog_box");
+}
+
+// Every widget that a component lays out is made where the form keeps it:
+// in the form's widget, and a field's line and button in the row widget of
+// its field column. Building moves none of them; moving a widget costs
+// about as much as making it.
+void TST_VKT_DIALOG_BOX_SETUP::widgets_made_in_place()
+{
+    VKT_DIALOG_BOX dialog;
+    QStringList moved;
+    {
+        // A widget that moves leaves its old parent; one being made has none.
+        const VKT_EVENT_RECORDER recorder({QEvent::ChildRemoved}, &dialog, &moved);
+        dialog.setup_dialog_box(QString::fromLatin1(s_every_kind));
+    }
+    QCOMPARE(moved, QStringList());
+
+    QWidget* contents = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"));
+    int widgets = 0;
+    int rows_with_line = 0;
+    for (QFormLayout* form : {label_layout(dialog), form_layout(dialog)}) {
+        for (int i = 0; i < form->count(); ++i) {
+            QWidget* widget = form->itemAt(i)->widget();
+            QVERIFY(widget != nullptr);
+            QCOMPARE(widget->parentWidget(), contents);
+            ++widgets;
+            if (QLineEdit* line = widget->findChild<QLineEdit*>()) {
+                QCOMPARE(line->parentWidget(), widget);
+                QCOMPARE(widget->findChild<QToolButton*>()->parentWidget(), widget);
+                ++rows_with_line;
+            }
+        }
+    }
+    // The label; the box; two captions and rows; two captions and combo boxes.
+    QCOMPARE(widgets, 10);
+    QCOMPARE(rows_with_line, 2);
+}
+
+// Outside an event loop, building leaves none of the dialog's polish or
+// layout requests, or the scroll area's queued call, waiting: a host that
+// registers thousands of dialogs before its loop runs would keep them all
+// queued, and Qt searches that queue for every object destroyed. Shown
+// later, every widget of the dialog is polished and the form laid out.
+void TST_VKT_DIALOG_BOX_SETUP::no_requests_left_queued()
+{
+    QCOMPARE(QThread::currentThread()->loopLevel(), 0);
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QString::fromLatin1(s_every_kind));
+    QStringList delivered;
+    {
+        const VKT_EVENT_RECORDER recorder({QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::MetaCall},
+                                          &dialog, &delivered);
+        QCoreApplication::sendPostedEvents();
+    }
+    QCOMPARE(delivered, QStringList());
+
+    verify_sized_for_contents(dialog);
+    QStringList unpolished;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+            unpolished << QString::fromLatin1(widget->metaObject()->className());
+        }
+    }
+    QCOMPARE(unpolished, QStringList());
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run x a x"));
 }
 
 VKT_TEST_MAIN(TST_VKT_DIALOG_BOX_SETUP)

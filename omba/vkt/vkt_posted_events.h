@@ -1,0 +1,17 @@
+#pragma once
+
+// Qt's queue of posted events while dialogs are built: what building leaves
+// in it for a loop that may never run.
+
+class QObject;
+class QWidget;
+
+// Without a running event loop, takes back the polish and layout requests
+// and the queued calls that making `widget` and the widgets inside it
+// posted to them; with a loop running, leaves them to it.
+void vkt_drop_building_requests(QWidget* widget);
+
+// The same for the children of `parent` from the `first`-th on, and the
+// widgets inside them: what was made in `parent` since it had `first`
+// children.
+void vkt_drop_building_requests(QObject* parent, int first);
