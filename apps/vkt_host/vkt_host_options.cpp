@@ -82,11 +82,11 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
 
 QString VKT_HOST_OPTIONS::default_tasks_file()
 {
-    const QString file = find_data_file(QStringLiteral("omba_vkt/examples/tasks.xml"));
+    const QString file = find_data_file(QStringLiteral(VKT_HOST_PACKAGE_NAME "/examples/tasks.xml"));
     return file.isEmpty() ? QStringLiteral(VKT_HOST_EXAMPLES_DIR "/tasks.xml") : file;
 }
 
 QString VKT_HOST_OPTIONS::translation_file(const QString& code)
 {
-    return find_data_file(QStringLiteral("omba_vkt/translations/omba_vkt_%1.qm").arg(code));
+    return find_data_file(QStringLiteral(VKT_HOST_PACKAGE_NAME "/translations/omba_vkt_%1.qm").arg(code));
 }

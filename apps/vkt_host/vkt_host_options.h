@@ -22,13 +22,14 @@ struct VKT_HOST_OPTIONS
     // words that it does not accept.
     bool parse(const QCoreApplication& application, QString* error);
 
-    // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml of the
-    // build or the installation, otherwise the source tree's
-    // examples/tasks.xml.
+    // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml
+    // (omba_vkt_qt6 in the Qt 6 build) of the build or the installation,
+    // otherwise the source tree's examples/tasks.xml.
     static QString default_tasks_file();
 
     // The module's translation for `code`: omba_vkt_CODE.qm in
-    // <datadir>/omba_vkt/translations of the build or the installation.
+    // <datadir>/omba_vkt/translations (omba_vkt_qt6 in the Qt 6 build) of
+    // the build or the installation.
     // Empty when there is none.
     static QString translation_file(const QString& code);
 };

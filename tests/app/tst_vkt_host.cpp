@@ -443,7 +443,7 @@ void TST_VKT_HOST::internal_error_in_event_loop_is_reported()
     dask_drl_set_library_folder(std::string());
 
     QVERIFY2(output().contains(QStringLiteral("Internal error in VKT (vkt_field:")), qPrintable(output()));
-    QVERIFY2(output().contains(QStringLiteral("liblom_stev.so")), qPrintable(output()));
+    QVERIFY2(output().contains(QStringLiteral("liblom_stev" VKT_NAME_SUFFIX ".so")), qPrintable(output()));
     QVERIFY(dialog->isVisible());
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("expr {2 + 2}")), TCL_OK);
     QVERIFY(output().endsWith(QStringLiteral("=> 4")));
@@ -514,7 +514,8 @@ void TST_VKT_HOST::removed_subsystem_is_emptied()
 void TST_VKT_HOST::translation_of_the_build_is_found()
 {
     const QString file = VKT_HOST_OPTIONS::translation_file(QStringLiteral("fr"));
-    QVERIFY2(file.endsWith(QStringLiteral("/share/omba_vkt/translations/omba_vkt_fr.qm")), qPrintable(file));
+    QVERIFY2(file.endsWith(QStringLiteral("/share/" VKT_PACKAGE_NAME "/translations/omba_vkt_fr.qm")),
+             qPrintable(file));
     QVERIFY(VKT_HOST_OPTIONS::translation_file(QStringLiteral("xx")).isEmpty());
 }
 

@@ -340,7 +340,8 @@ void TST_VKT_FIELD::picker_failure()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     if (with_library) {
-        QVERIFY(QFile::copy(QStringLiteral(VKT_TEST_NO_PICKER_LIBRARY), folder.filePath("liblom_stev.so")));
+        QVERIFY(QFile::copy(QStringLiteral(VKT_TEST_NO_PICKER_LIBRARY),
+                            folder.filePath("liblom_stev" VKT_NAME_SUFFIX ".so")));
     }
     LIBRARY_FOLDER_GUARD guard;
     dask_drl_set_library_folder(folder.path().toStdString());
