@@ -8,6 +8,10 @@
 # Wall-clock figures move with the machine's load, so the comparisons are
 # also counted in instructions with callgrind, which repeats exactly;
 # BENCH_CALLGRIND=0 leaves that out.
+# Then the same programs are built with Qt 6 in BUILD_DIR-qt6 and run and
+# counted the same way (the script runs itself with BENCH_QT_MAJOR=6, which
+# stops before the report); the document shows their ratios beside the
+# Qt 5 ones. BENCH_QT6=0 leaves the Qt 6 pass out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,8 +20,9 @@ repetitions=${BENCH_REPETITIONS:-5}
 min_time=${BENCH_MIN_TIME:-0.5}
 jobs=${BENCH_JOBS:-4}
 programs=(bench_registration bench_keystroke bench_option_lookup)
+qt_major=${BENCH_QT_MAJOR:-5}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVKT_BUILD_BENCH=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVKT_BUILD_BENCH=ON -DVKT_QT_MAJOR="$qt_major"
 cmake --build "$build" -j "$jobs" --target "${programs[@]}" vkt_bench_report
 
 export QT_QPA_PLATFORM=offscreen
@@ -80,10 +85,20 @@ LIST
     wait
 fi
 
+[ "$qt_major" = 6 ] && exit 0
+
 inputs=()
 for program in "${programs[@]}"; do
     inputs+=("$results/$program.json")
 done
+if [ "${BENCH_QT6:-1}" != 0 ]; then
+    echo "== the same programs built with Qt 6" >&2
+    BENCH_QT_MAJOR=6 bash scripts/bench.sh "$build-qt6"
+    for program in "${programs[@]}"; do
+        inputs+=(--qt6 "$build-qt6/bench-results/$program.json")
+    done
+    inputs+=(--qt6-instructions "$build-qt6/bench-results/instructions.tsv")
+fi
 echo "== ratios" >&2
 "$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md \
     --instructions "$instructions" "${inputs[@]}"
