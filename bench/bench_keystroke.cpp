@@ -20,6 +20,7 @@
 #include <tinyxml2.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -133,6 +134,31 @@ void BM_linked_refill_floor_dialog(benchmark::State& state)
 }
 
 /*
+ * measure_refills --
+ *	Runs `refill` once, not measured, then once per iteration, measured,
+ *	with the two texts of a keystroke in turn, as the linked field's text
+ *	would give them.
+ *
+ * Side effects:
+ *	A refill that fails (its command returned an error) ends the run with
+ *	an error.
+ */
+void measure_refills(benchmark::State& state, const std::function<bool(const QString& text)>& refill)
+{
+    int i = 0;
+    refill(s_texts[i]);
+    for (auto _ : state) {
+        i ^= 1;
+        bool ok = false;
+        measured([&] { ok = refill(s_texts[i]); });
+        if (!ok) {
+            state.SkipWithError("the item command failed");
+            break;
+        }
+    }
+}
+
+/*
  * BM_linked_refill_direct --
  *	The floor of a refill: the command evaluated directly in the
  *	interpreter, its list taken as Tcl objects and set with one addItems.
@@ -142,9 +168,8 @@ void BM_linked_refill_direct(benchmark::State& state)
     QWidget parent;
     QComboBox* combo = new QComboBox(&parent);
     Tcl_Interp* interp = interpreter();
-    int i = 0;
-    auto refill = [&] {
-        const QByteArray command = QString::fromLatin1(s_long_list_command).arg(s_texts[i]).toLocal8Bit();
+    measure_refills(state, [&](const QString& text) {
+        const QByteArray command = QString::fromLatin1(s_long_list_command).arg(text).toLocal8Bit();
         if (Tcl_EvalEx(interp, command.constData(), -1, TCL_EVAL_GLOBAL) != TCL_OK) {
             return false;
         }
@@ -159,17 +184,7 @@ void BM_linked_refill_direct(benchmark::State& state)
         combo->clear();
         combo->addItems(items);
         return true;
-    };
-    refill();
-    for (auto _ : state) {
-        i ^= 1;
-        bool ok = false;
-        measured([&] { ok = refill(); });
-        if (!ok) {
-            state.SkipWithError("the item command failed");
-            break;
-        }
-    }
+    });
 }
 
 // What the host's layer allows: wexl_post, the result split as a text
@@ -178,13 +193,10 @@ void BM_linked_refill_post_additems(benchmark::State& state)
 {
     QWidget parent;
     QComboBox* combo = new QComboBox(&parent);
-    int i = 0;
-    auto refill = [&] { VKT_BENCH_FLOOR_DIALOG::fill_items(combo, QString::fromLatin1(s_long_list_command).arg(s_texts[i])); };
-    refill();
-    for (auto _ : state) {
-        i ^= 1;
-        measured(refill);
-    }
+    measure_refills(state, [&](const QString& text) {
+        VKT_BENCH_FLOOR_DIALOG::fill_items(combo, QString::fromLatin1(s_long_list_command).arg(text));
+        return true;
+    });
 }
 
 // The same, with the items inserted one by one at the end.
@@ -192,9 +204,8 @@ void BM_linked_refill_post_insertitem(benchmark::State& state)
 {
     QWidget parent;
     QComboBox* combo = new QComboBox(&parent);
-    int i = 0;
-    auto refill = [&] {
-        const QString command = QString::fromLatin1(s_long_list_command).arg(s_texts[i]);
+    measure_refills(state, [&](const QString& text) {
+        const QString command = QString::fromLatin1(s_long_list_command).arg(text);
         std::string result;
         if (wexl_post(command.toLocal8Bit().constData(), true, &result) != TCL_OK) {
             return false;
@@ -208,17 +219,7 @@ void BM_linked_refill_post_insertitem(benchmark::State& state)
         }
         Tcl_Free(reinterpret_cast<char*>(elements));
         return true;
-    };
-    refill();
-    for (auto _ : state) {
-        i ^= 1;
-        bool ok = false;
-        measured([&] { ok = refill(); });
-        if (!ok) {
-            state.SkipWithError("the item command failed");
-            break;
-        }
-    }
+    });
 }
 
 }  // namespace

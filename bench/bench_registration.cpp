@@ -7,6 +7,7 @@
 #include "bench/vkt_bench_forms.h"
 #include "bench/vkt_bench_support.h"
 #include "omba/vkt/vkt_manager.h"
+#include "tests/support/vkt_host_setup.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -207,9 +208,9 @@ void measure_memory(benchmark::State& state, int way)
     double bytes = 0;
     for (auto _ : state) {
         auto parent = std::make_unique<QWidget>();
-        const std::size_t before = heap_in_use();
+        const std::size_t before = vkt_host_setup::heap_in_use();
         do_register(parent.get());
-        const std::size_t after = heap_in_use();
+        const std::size_t after = vkt_host_setup::heap_in_use();
         bytes = (static_cast<double>(after) - static_cast<double>(before)) / count;
         state.PauseTiming();
         parent.reset();

@@ -1,11 +1,10 @@
 #include "bench/vkt_bench_support.h"
 
-#include "host/wexl.h"
+#include "tests/support/vkt_host_setup.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <tcl.h>
 
 #include <cstdio>
@@ -48,7 +47,8 @@ Tcl_Interp* interpreter()
  *
  * Side effects:
  *	Sets QT_QPA_PLATFORM to offscreen when it is not set, makes the
- *	QApplication and the host's interpreter and defines the item commands.
+ *	QApplication, sets the host up (the throwing internal-error handler
+ *	and the host's interpreter) and defines the item commands.
  */
 int run(int argc, char** argv)
 {
@@ -62,7 +62,7 @@ int run(int argc, char** argv)
     QApplication app(argc, argv);
     init_bench_resources();
     std::string error;
-    s_interpreter = wexl_create_interpreter(&error);
+    s_interpreter = vkt_host_setup::set_up(&error);
     if (s_interpreter == nullptr) {
         std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
         return 1;
@@ -77,8 +77,7 @@ int run(int argc, char** argv)
     benchmark::AddCustomContext("qt_version", qVersion());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wexl_set_interpreter(nullptr);
-    Tcl_DeleteInterp(s_interpreter);
+    vkt_host_setup::take_down(s_interpreter);
     s_interpreter = nullptr;
     return 0;
 }
@@ -95,12 +94,6 @@ void iterations_from_environment(benchmark::internal::Benchmark* benchmark)
     if (count > 0) {
         benchmark->Iterations(count)->Repetitions(1);
     }
-}
-
-std::size_t heap_in_use()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 }  // namespace vkt_bench

@@ -2,10 +2,9 @@
 
 // What every benchmark program shares: a main that sets up the host the
 // way the host application does (a QApplication on the offscreen platform
-// unless another is asked for, and the host's Tcl interpreter with the
-// benchmarks' item commands), and a reading of the heap in use.
+// unless another is asked for, then tests/support/vkt_host_setup.h, and the
+// benchmarks' item commands in the host's interpreter).
 
-#include <cstddef>
 #include <functional>
 
 struct Tcl_Interp;
@@ -27,9 +26,6 @@ Tcl_Interp* interpreter();
 // Sets up the host, runs the benchmarks selected on the command line and
 // takes the host down again.
 int run(int argc, char** argv);
-
-// Bytes of heap in use now, all arenas and mapped blocks together.
-std::size_t heap_in_use();
 
 // Runs one measured operation. It is never inlined, so that an instruction
 // counter told to count only inside it (scripts/bench.sh runs callgrind

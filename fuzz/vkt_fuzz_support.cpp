@@ -1,9 +1,9 @@
 #include "fuzz/vkt_fuzz_support.h"
 
-#include "host/wexl.h"
-#include "host/zorp_internal_error.h"
+#include "tests/support/vkt_host_setup.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -68,8 +68,9 @@ void warm_up()
  *
  * initialize --
  *
- *	Sets up the host once per process: QApplication (offscreen), the
- *	throwing internal-error handler and a safe host interpreter.
+ *	Sets up the host once per process: QApplication (offscreen), then
+ *	the host set-up of tests/support (the throwing internal-error handler
+ *	and the host's interpreter), and makes that interpreter safe.
  *
  * Results:
  *	None. Exits the process when the interpreter cannot be made.
@@ -91,10 +92,11 @@ void initialize(int* argc, char*** argv)
     if (QApplication::instance() == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         s_application = new QApplication(*argc, *argv);
+        // In a fuzz run only, not in the replaying test.
+        QLoggingCategory::setFilterRules(QStringLiteral("omba.vkt=false"));
     }
-    ZORP_INTERNAL_ERROR::set_handler(&ZORP_INTERNAL_ERROR::throwing_handler);
     std::string error;
-    s_interpreter = wexl_create_interpreter(&error);
+    s_interpreter = vkt_host_setup::set_up(&error);
     if (s_interpreter == nullptr) {
         std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
         std::exit(1);

@@ -13,7 +13,11 @@ struct Tcl_Interp;
 namespace vkt_fuzz {
 
 // Makes the QApplication, installs the throwing internal-error handler and
-// creates the host's interpreter, once. The interpreter is made safe (file,
+// creates the host's interpreter, once. When it makes the application (a
+// fuzz run, not the replaying test), the module's warnings are silenced:
+// skipped presets and item results that are no list are ordinary outcomes
+// of fuzzed inputs, and writing them would take much of the run
+// (QT_LOGGING_RULES="omba.vkt=true" shows them again). The interpreter is made safe (file,
 // process, socket and exit commands hidden) so that an item command that
 // the fuzzer writes cannot touch the machine or end the run.
 void initialize(int* argc, char*** argv);

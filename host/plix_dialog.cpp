@@ -90,7 +90,8 @@ QPixmap draw_pushpin(int size)
  *
  * Results:
  *	For PLIX_ICON_PUSHPIN an icon with the pin drawn at 16, 22, 24, 32 and
- *	48 pixels; a null icon for every other value, and also when no
+ *	48 pixels and at twice each (44, 64 and 96 besides those already
+ *	there); a null icon for every other value, and also when no
  *	QGuiApplication exists (pixmaps cannot be made then).
  */
 QIcon plix_get_icon(PLIX_ICON_ENUM icon)
@@ -98,8 +99,11 @@ QIcon plix_get_icon(PLIX_ICON_ENUM icon)
     if (icon != PLIX_ICON_PUSHPIN || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return QIcon();
     }
+    // The sizes 16, 22, 24, 32 and 48, and each at twice its pixels for a
+    // screen with a device pixel ratio of 2, where the 16-pixel pin would
+    // otherwise be stretched.
     QIcon result;
-    for (const int size : {16, 22, 24, 32, 48}) {
+    for (const int size : {16, 22, 24, 32, 44, 48, 64, 96}) {
         result.addPixmap(draw_pushpin(size));
     }
     return result;

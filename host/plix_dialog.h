@@ -17,8 +17,8 @@ enum PLIX_ICON_ENUM
 
 // The icon for `icon`; a null QIcon for a value the host has no image for.
 // The pushpin is drawn by the host's own code at call time, at 16, 22, 24,
-// 32 and 48 pixels. Without a QGuiApplication (pixmaps cannot be made then)
-// the icon is null.
+// 32 and 48 pixels and at twice each, for a device pixel ratio of 2.
+// Without a QGuiApplication (pixmaps cannot be made then) the icon is null.
 HOST_EXPORT QIcon plix_get_icon(PLIX_ICON_ENUM icon);
 
 // A QDialog with the host's conventions. The overrides below are the host's

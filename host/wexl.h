@@ -213,7 +213,9 @@ private:
 // success) and the result text in *result, the error message on failure.
 // `quiet` true: the command is the caller's own business (a combo box filling
 // its items) and is not reported to the post observer; false: it is, so that
-// the host can echo it in its console. Without an interpreter: TCL_ERROR and
+// the host can echo it in its console. A quiet post runs under the time
+// limit of quiet posts (wexl_set_quiet_post_time_limit below); a post that
+// is not quiet is never limited. Without an interpreter: TCL_ERROR and
 // the message "no Tcl interpreter". The interpreter's result and error state
 // are restored afterwards, so a post from inside a running command leaves
 // that command's result alone. Tcl turns "break" and "continue" at global
@@ -223,6 +225,28 @@ HOST_EXPORT int wexl_post(const char* command, bool quiet, std::string* result);
 // Called after every non-quiet wexl_post with the command, the code and the result.
 using WEXL_POST_OBSERVER = void (*)(const char* command, int code, const std::string& result, void* data);
 HOST_EXPORT void wexl_set_post_observer(WEXL_POST_OBSERVER observer, void* data);
+
+// The time limit of quiet posts, in milliseconds; 0 (or less) sets none.
+// 5000 unless set. A quiet post runs under a time limit on the host's
+// interpreter (Tcl's own resource limits), so that a command that never
+// returns, such as a combo box's item command caught in a loop, cannot hold
+// the host: once the time is up, Tcl stops the command and the post fails
+// with TCL_ERROR and Tcl's message "time limit exceeded", like any failing
+// command. Tcl looks at the clock between commands, so one command that
+// blocks by itself (exec of a slow program, after 10000) is stopped only
+// when it returns. The limit is cleared when the post ends, and the
+// interpreter then runs as before; posts that are not quiet (what a person
+// typed, what a dialog's OK emits) are never limited. A quiet post made
+// while a time limit is set already (inside another quiet post, or under a
+// limit of the integrator's own) runs under that limit and leaves it as it
+// is.
+HOST_EXPORT void wexl_set_quiet_post_time_limit(int milliseconds);
+HOST_EXPORT int wexl_get_quiet_post_time_limit();
+
+// Called after a quiet wexl_post that the time limit stopped, with the
+// command, the code (TCL_ERROR) and Tcl's message, so that the host can say
+// which command ran too long.
+HOST_EXPORT void wexl_set_stopped_post_observer(WEXL_POST_OBSERVER observer, void* data);
 
 // A journal of the layer's calls, for the host's diagnostics and tests: while
 // set, every package-setup and interpreter call appends its name and its

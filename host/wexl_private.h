@@ -8,7 +8,8 @@
 //   wexl_interpreter.cpp  the host's interpreter and the running command's
 //   wexl_packages.cpp     the package in setup and the registered packages
 //   wexl_args.cpp         (no state) declared options and their usage text
-//   wexl_post.cpp         the post observer and the journal
+//   wexl_post.cpp         the quiet posts' time limit, the post observers and
+//                         the journal
 
 #include "host/wexl.h"
 

@@ -49,13 +49,13 @@ if [ "${VKT_TEST_SKIP_SANITIZE:-0}" != 1 ]; then
     (
         cd "$build-asan"
         source ./vkt_sanitizer.env
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$san_jobs" -E '^install_package$'
-        # The installed-package test builds a consumer program without the
-        # sanitizer against the sanitized library; the runtime must then be
-        # preloaded, which also puts the script's own cmake and compiler
-        # under it, so leaks are not looked for in this one.
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$san_jobs" -E '^tst_install_'
+        # The installed-package tests build programs without the sanitizer
+        # against the sanitized library (a consumer, the example host); the
+        # runtime must then be preloaded, which also puts the scripts' own
+        # cmake and compiler under it, so leaks are not looked for in these.
         ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
-            QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -R '^install_package$'
+            QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -R '^tst_install_'
     )
 fi
 

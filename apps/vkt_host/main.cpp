@@ -2,20 +2,23 @@
 // interpreter, loads libomba_vkt.so as the host does, registers the dialogs
 // of its tasks files, and shows the tasks window with its Tcl console.
 // Headless (--script, --screenshot, the offscreen platform) it is also the
-// demo and the tool with which a dialog author tries definitions.
+// demo and the tool with which a dialog author tries definitions; --watch
+// reloads them on every save, --check only checks them.
 
 #include "apps/vkt_host/vkt_host_application.h"
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_diagnostics.h"
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_options.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
+#include "apps/vkt_host/vkt_host_translations.h"
+#include "apps/vkt_host/vkt_host_watch.h"
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "host/wexl.h"
 
 #include <QTimer>
-#include <QTranslator>
 
 #include <tcl.h>
 
@@ -44,19 +47,45 @@ void fail(const QString& message)
 }
 
 /*
+ * check_without_window --
+ *	--check: checks the tasks files before any window system is
+ *	connected to, so that it runs anywhere.
+ *
+ * Results:
+ *	vkt_lint's exit status; -1 when --check is not asked for (or the
+ *	command line is wrong, which the application then reports).
+ */
+int check_without_window(int& argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    VKT_HOST_OPTIONS options;
+    QString error;
+    if (!options.parse(application, &error) || !options.check) {
+        return -1;
+    }
+    return vkt_host_check_files(options.tasks_files);
+}
+
+/*
  * start --
  *	What the application does once its event loop runs: registers the
- *	tasks files, runs the script, writes the screenshots.
+ *	tasks files, begins watching them (--watch), runs the script, writes
+ *	the screenshots.
  *
  * Side effects:
  *	Ends the event loop when the script calls exit, and after the
- *	screenshots or, without a display (where nobody can use the window),
- *	after the script: with code 0, or 1 when the script stopped at an
- *	error or a picture could not be written.
+ *	screenshots or, without a display (where nobody can use the window)
+ *	and without --watch, after the script: with code 0, or 1 when a
+ *	tasks file had an error, the script stopped at an error or a picture
+ *	could not be written.
  */
-void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
+void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options, VKT_HOST_WATCH* watch)
 {
     window->reload();
+    const bool tasks_clean = window->tasks()->problems() == 0;
+    if (watch != nullptr) {
+        watch->start();
+    }
     bool script_ran = true;
     if (!options.script.isEmpty()) {
         script_ran = window->tcl()->run_script(options.script) == TCL_OK;
@@ -68,8 +97,8 @@ void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
     if (!options.screenshot_folder.isEmpty()) {
         written = window->write_screenshots(options.screenshot_folder);
     }
-    if (!options.screenshot_folder.isEmpty() || !VKT_HOST_APPLICATION::has_display()) {
-        QCoreApplication::exit(written && script_ran ? 0 : 1);
+    if (!options.screenshot_folder.isEmpty() || (!VKT_HOST_APPLICATION::has_display() && !options.watch)) {
+        QCoreApplication::exit(written && script_ran && tasks_clean ? 0 : 1);
     }
 }
 
@@ -77,12 +106,23 @@ void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("vkt_host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    VKT_HOST_OPTIONS::answer_help_and_version(argc, argv);
+    const int checked = check_without_window(argc, argv);
+    if (checked >= 0) {
+        return checked;
+    }
+    const bool offscreen_chosen = VKT_HOST_OPTIONS::choose_offscreen_without_display(argc, argv);
+
+    // Icons and pictures at the screen's device pixel ratio (QT_SCALE_FACTOR,
+    // high-DPI screens), not stretched from their 1x size. Qt reads it only
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     VKT_HOST_APPLICATION application(argc, argv);
     if (!VKT_HOST_APPLICATION::has_display()) {
         s_qt_handler = qInstallMessageHandler(&filter_messages);
     }
-    QCoreApplication::setApplicationName(QStringLiteral("vkt_host"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
     VKT_HOST_OPTIONS options;
     QString error;
@@ -91,18 +131,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    QTranslator translator;
-    QString translation_note;
-    bool translated = true;
+    VKT_HOST_TRANSLATIONS translations;
+    QList<VKT_HOST_TRANSLATIONS::NOTE> translation_notes;
     if (!options.language.isEmpty()) {
-        const QString file = VKT_HOST_OPTIONS::translation_file(options.language);
-        if (!file.isEmpty() && translator.load(file)) {
-            QCoreApplication::installTranslator(&translator);
-            translation_note = QStringLiteral("translation %1").arg(file);
-        } else {
-            translation_note = QStringLiteral("no translation omba_vkt_%1.qm was found").arg(options.language);
-            translated = false;
-        }
+        translation_notes = translations.install(options.language);
     }
 
     std::string tcl_error;
@@ -117,6 +149,7 @@ int main(int argc, char** argv)
         fail(error);
         return 2;
     }
+    wexl_set_quiet_post_time_limit(static_cast<int>(options.command_timeout * 1000 + 0.5));
 
     int code = 0;
     {
@@ -126,15 +159,37 @@ int main(int argc, char** argv)
             fail(error);
             return 2;
         }
+        if (offscreen_chosen) {
+            window.console()->append(VKT_HOST_CONSOLE::LINE_INFO,
+                                     QStringLiteral("no display: using the offscreen platform"));
+        }
         window.console()->append(VKT_HOST_CONSOLE::LINE_INFO, module.description());
-        if (!translation_note.isEmpty()) {
-            window.console()->append(translated ? VKT_HOST_CONSOLE::LINE_INFO : VKT_HOST_CONSOLE::LINE_ERROR,
-                                     translation_note);
+        for (const VKT_HOST_TRANSLATIONS::NOTE& note : translation_notes) {
+            window.console()->append(note.found ? VKT_HOST_CONSOLE::LINE_INFO : VKT_HOST_CONSOLE::LINE_ERROR,
+                                     note.text);
         }
         window.tasks()->set_files(options.tasks_files);
+        std::unique_ptr<VKT_HOST_WATCH> watch;
+        if (options.watch) {
+            VKT_HOST_TASKS* tasks = window.tasks();
+            watch = std::make_unique<VKT_HOST_WATCH>([tasks]() { return tasks->watched_files(); },
+                                                     [&window]() { window.reload(); });
+            QObject::connect(watch.get(), &VKT_HOST_WATCH::reloading, &window, [&window](const QStringList& files) {
+                window.console()->append(VKT_HOST_CONSOLE::LINE_INFO,
+                                         VKT_HOST_WINDOW::tr("changed: %1").arg(files.join(QStringLiteral(", "))));
+            });
+        }
         window.show();
-        QTimer::singleShot(0, &window, [&window, &options]() { start(&window, options); });
+        QTimer::singleShot(0, &window, [&window, &options, &watch]() { start(&window, options, watch.get()); });
         code = VKT_HOST_APPLICATION::exec();
+        // A run without a person reports a tasks file with an error in its
+        // status, also when the script ended with exit 0.
+        const bool headless = !options.script.isEmpty() || !options.screenshot_folder.isEmpty()
+                              || !VKT_HOST_APPLICATION::has_display();
+        if (code == 0 && headless && window.tasks()->problems() > 0) {
+            code = 1;
+        }
+        watch.reset();
         application.set_reporter(nullptr);
     }
 

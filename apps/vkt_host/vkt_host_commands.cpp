@@ -5,9 +5,12 @@
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -21,7 +24,7 @@ namespace {
 using BODY = std::function<int(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])>;
 // What a command on the current dialog does once its words are counted and
 // the dialog is found.
-using DIALOG_BODY = std::function<int(Tcl_Interp* interp, Tcl_Obj* const objv[], QWidget* dialog)>;
+using DIALOG_BODY = std::function<int(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* dialog)>;
 
 Tcl_Obj* tcl_text(const QString& text)
 {
@@ -71,14 +74,14 @@ void create(VKT_HOST_TCL* tcl, const char* name, int least, int most, const char
                         });
 }
 
-// Creates ::vkt_host::NAME, which takes exactly `words` words after its name
-// and acts on the current dialog; the words are checked first.
-void create_on_dialog(VKT_HOST_TCL* tcl, const VKT_HOST_TASKS* tasks, const char* name, int words,
+// Creates ::vkt_host::NAME, which takes `least` to `most` words after its
+// name and acts on the current dialog; the words are checked first.
+void create_on_dialog(VKT_HOST_TCL* tcl, const VKT_HOST_TASKS* tasks, const char* name, int least, int most,
                       const char* usage, DIALOG_BODY body)
 {
-    create(tcl, name, words, words, usage, [tasks, body](Tcl_Interp* interp, int, Tcl_Obj* const objv[]) {
+    create(tcl, name, least, most, usage, [tasks, body](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         QWidget* dialog = current_dialog(interp, tasks);
-        return dialog != nullptr ? body(interp, objv, dialog) : TCL_ERROR;
+        return dialog != nullptr ? body(interp, objc, objv, dialog) : TCL_ERROR;
     });
 }
 
@@ -109,7 +112,7 @@ int press(Tcl_Interp* interp, QWidget* dialog, const QString& button_name)
 }
 
 // ::vkt_host::preview: the text of the dialog's command preview.
-int preview_command(Tcl_Interp* interp, Tcl_Obj* const[], QWidget* dialog)
+int preview_command(Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog)
 {
     auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
     Tcl_SetObjResult(interp, tcl_text(line != nullptr ? line->text() : QString()));
@@ -117,7 +120,7 @@ int preview_command(Tcl_Interp* interp, Tcl_Obj* const[], QWidget* dialog)
 }
 
 // ::vkt_host::items CAPTION: the items of the dialog's combo box CAPTION.
-int items_command(Tcl_Interp* interp, Tcl_Obj* const objv[], QWidget* dialog)
+int items_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* dialog)
 {
     auto* combo = qobject_cast<QComboBox*>(vkt_host_find_input(dialog, word(objv[1])));
     if (combo == nullptr) {
@@ -136,7 +139,7 @@ int items_command(Tcl_Interp* interp, Tcl_Obj* const objv[], QWidget* dialog)
 // system's pixels, which is what a tool that clicks into the window needs:
 // Qt's coordinates times the device pixel ratio. Qt 6 scales by the screen's
 // DPI on its own (1.5 at 144 DPI), Qt 5 only when told to.
-int geometry_command(Tcl_Interp* interp, Tcl_Obj* const objv[], QWidget* dialog)
+int geometry_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* dialog)
 {
     QWidget* input = vkt_host_find_input(dialog, word(objv[1]));
     if (input == nullptr) {
@@ -166,21 +169,185 @@ int screenshot_command(Tcl_Interp* interp, Tcl_Obj* const objv[], QWidget* widge
     return TCL_OK;
 }
 
+// "a", "a or b", "a, b, or c", as Tcl lists what a word must be.
+QString must_be(const QStringList& words)
+{
+    if (words.size() <= 2) {
+        return words.join(QStringLiteral(" or "));
+    }
+    return QStringList(words.mid(0, words.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(", or ")
+           + words.last();
+}
+
+// ::vkt_host::choose CAPTION ITEM: makes ITEM, by its exact text, the
+// current item of the combo box CAPTION, as a person's choice does.
+int choose_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* dialog)
+{
+    const QString caption = word(objv[1]);
+    const QString item = word(objv[2]);
+    auto* combo = qobject_cast<QComboBox*>(vkt_host_find_input(dialog, caption));
+    if (combo == nullptr) {
+        return tcl_error(interp, QStringLiteral("no combo box \"%1\" in the dialog").arg(caption));
+    }
+    const int index = combo->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items.append(combo->itemText(i));
+        }
+        return tcl_error(interp, items.isEmpty() ? QStringLiteral("bad item \"%1\": the combo box \"%2\" has no items")
+                                                       .arg(item, caption)
+                                                 : QStringLiteral("bad item \"%1\": must be %2").arg(item, must_be(items)));
+    }
+    combo->setCurrentIndex(index);
+    return TCL_OK;
+}
+
+// Sends a key press and its release to `widget`, as the keyboard would.
+void send_key(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// ::vkt_host::type CAPTION TEXT: selects the text of the field CAPTION and
+// types TEXT over it key by key, so that a linked combo box runs its
+// command on every key as it does for a person. Characters that typing
+// does not enter into a line (line breaks, tabs) are left out.
+int type_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* dialog)
+{
+    const QString caption = word(objv[1]);
+    auto* line = qobject_cast<QLineEdit*>(vkt_host_find_input(dialog, caption));
+    if (line == nullptr) {
+        return tcl_error(interp, QStringLiteral("no field \"%1\" in the dialog").arg(caption));
+    }
+    line->selectAll();
+    if (line->hasSelectedText()) {
+        send_key(line, Qt::Key_Backspace, QString());
+    }
+    const QString text = word(objv[2]);
+    for (int i = 0; i < text.size(); ++i) {
+        // A character beyond the first 65,536 is one key of two halves.
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        send_key(line, 0, text.mid(i, length));
+        i += length - 1;
+    }
+    return TCL_OK;
+}
+
+// Clicks `button` when its state is not `on`; sets the new state, 1 or 0,
+// as the result.
+int set_toggle(Tcl_Interp* interp, QAbstractButton* button, bool on)
+{
+    if (button->isChecked() != on) {
+        button->click();
+    }
+    Tcl_SetObjResult(interp, Tcl_NewBooleanObj(button->isChecked()));
+    return TCL_OK;
+}
+
+// ::vkt_host::check CAPTION ?BOOLEAN?: checks the check box CAPTION, or
+// with a false BOOLEAN unchecks it, by a click when its state differs.
+int check_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* dialog)
+{
+    const QString caption = word(objv[1]);
+    auto* box = qobject_cast<QCheckBox*>(vkt_host_find_input(dialog, caption));
+    if (box == nullptr) {
+        return tcl_error(interp, QStringLiteral("no check box \"%1\" in the dialog").arg(caption));
+    }
+    int on = 1;
+    if (objc == 3 && Tcl_GetBooleanFromObj(interp, objv[2], &on) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    return set_toggle(interp, box, on != 0);
+}
+
+// ::vkt_host::pin ?BOOLEAN?: toggles the dialog's pin, or sets it, by a
+// click when its state differs.
+int pin_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* dialog)
+{
+    auto* pin = dialog->findChild<QAbstractButton*>(QStringLiteral("pushpin"));
+    if (pin == nullptr || pin->isHidden()) {
+        return tcl_error(interp, QStringLiteral("the dialog has no pin"));
+    }
+    int on = pin->isChecked() ? 0 : 1;
+    if (objc == 2 && Tcl_GetBooleanFromObj(interp, objv[1], &on) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    return set_toggle(interp, pin, on != 0);
+}
+
+// Whether `word` names the vkt_open_dialog option `name`: the name itself
+// or a shortening of two characters or more ("-s" ... "-subsystem"), as
+// the command takes them; its options begin with different letters.
+bool names_option(const QString& word, const char* name)
+{
+    return word.size() >= 2 && QLatin1String(name).startsWith(word);
+}
+
+/*
+ * track_open_dialog --
+ *	What a vkt_open_dialog call that succeeded means for the current
+ *	dialog: the dialog that it opened (or opened again, already visible)
+ *	is the current one; a call that found nothing to open leaves none
+ *	current, so that a following ::vkt_host::ok presses nothing that the
+ *	script did not mean. A call that only told its usage changes nothing.
+ */
+void track_open_dialog(VKT_HOST_TASKS* tasks, int code, int objc, Tcl_Obj* const objv[])
+{
+    if (code != TCL_OK) {
+        return;
+    }
+    // As the command reads them: an option not given is empty, and the
+    // last of a repeated option counts.
+    QString subsystem;
+    QString id;
+    for (int i = 1; i < objc; ++i) {
+        const QString option = word(objv[i]);
+        if (names_option(option, "-help") || names_option(option, "-long_help")) {
+            return;
+        }
+        if (i + 1 >= objc) {
+            break;
+        }
+        if (names_option(option, "-subsystem")) {
+            subsystem = word(objv[++i]);
+        } else if (names_option(option, "-name")) {
+            id = word(objv[++i]);
+        } else if (names_option(option, "-params")) {
+            ++i;
+        }
+    }
+    QWidget* dialog = tasks->dialog_widget(subsystem, id);
+    tasks->set_current_dialog(dialog != nullptr && dialog->isVisible() ? dialog : nullptr);
+}
+
 }  // namespace
 
-void vkt_host_create_commands(VKT_HOST_TCL* tcl, const VKT_HOST_TASKS* tasks, QWidget* window)
+void vkt_host_create_commands(VKT_HOST_TCL* tcl, VKT_HOST_TASKS* tasks, QWidget* window)
 {
     create(tcl, "dialogs", 0, 0, nullptr,
            [tasks](Tcl_Interp* interp, int, Tcl_Obj* const[]) { return dialogs_command(interp, tasks); });
-    create_on_dialog(tcl, tasks, "ok", 0, nullptr, [](Tcl_Interp* interp, Tcl_Obj* const[], QWidget* dialog) {
+    create_on_dialog(tcl, tasks, "ok", 0, 0, nullptr, [](Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog) {
         return press(interp, dialog, QStringLiteral("m_ok_button"));
     });
-    create_on_dialog(tcl, tasks, "cancel", 0, nullptr, [](Tcl_Interp* interp, Tcl_Obj* const[], QWidget* dialog) {
-        return press(interp, dialog, QStringLiteral("m_close_button"));
-    });
-    create_on_dialog(tcl, tasks, "preview", 0, nullptr, &preview_command);
-    create_on_dialog(tcl, tasks, "items", 1, "caption", &items_command);
-    create_on_dialog(tcl, tasks, "geometry", 1, "caption", &geometry_command);
+    create_on_dialog(tcl, tasks, "cancel", 0, 0, nullptr,
+                     [](Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog) {
+                         return press(interp, dialog, QStringLiteral("m_close_button"));
+                     });
+    create_on_dialog(tcl, tasks, "preview", 0, 0, nullptr, &preview_command);
+    create_on_dialog(tcl, tasks, "items", 1, 1, "caption", &items_command);
+    create_on_dialog(tcl, tasks, "geometry", 1, 1, "caption", &geometry_command);
+    create_on_dialog(tcl, tasks, "choose", 2, 2, "caption item", &choose_command);
+    create_on_dialog(tcl, tasks, "type", 2, 2, "caption text", &type_command);
+    create_on_dialog(tcl, tasks, "check", 1, 2, "caption ?boolean?", &check_command);
+    create_on_dialog(tcl, tasks, "pin", 0, 1, "?boolean?", &pin_command);
+    tcl->observe_command(QStringLiteral("vkt_open_dialog"),
+                         [tasks](Tcl_Interp*, int code, int objc, Tcl_Obj* const objv[]) {
+                             track_open_dialog(tasks, code, objc, objv);
+                         });
 
     // The second word may only be -window; any other is a wrong call as
     // well, reported before a missing dialog is.

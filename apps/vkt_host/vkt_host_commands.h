@@ -13,14 +13,25 @@
 //   ::vkt_host::screenshot FILE ?-window?
 //                                   a PNG of the current dialog (or of the
 //                                   main window); the file's absolute path
+//   ::vkt_host::choose CAPTION ITEM selects ITEM in the combo box CAPTION
+//   ::vkt_host::type CAPTION TEXT   types TEXT into the field CAPTION, in
+//                                   place of its text, key by key
+//   ::vkt_host::check CAPTION ?BOOLEAN?
+//                                   checks (or, false, unchecks) the check
+//                                   box CAPTION; the new state, 1 or 0
+//   ::vkt_host::pin ?BOOLEAN?       toggles the pin (or sets it); the new
+//                                   state, 1 or 0
 // The current dialog is the registered dialog shown last that is still open;
 // a command that needs one fails with "no dialog is open" when there is none.
+// A vkt_open_dialog call makes the dialog that it opens the current one, and
+// one that opens nothing (an id that nothing registered) leaves none.
 
 class QWidget;
 class VKT_HOST_TASKS;
 class VKT_HOST_TCL;
 
-// Creates the commands in the interpreter of `tcl`. They read the registered
-// dialogs from `tasks`; `window` is what `screenshot -window` pictures. All
-// three must outlive the commands, which `tcl` deletes when it goes.
-void vkt_host_create_commands(VKT_HOST_TCL* tcl, const VKT_HOST_TASKS* tasks, QWidget* window);
+// Creates the commands in the interpreter of `tcl` and observes
+// vkt_open_dialog there. They read the registered dialogs from `tasks`;
+// `window` is what `screenshot -window` pictures. All three must outlive
+// the commands, which `tcl` deletes when it goes.
+void vkt_host_create_commands(VKT_HOST_TCL* tcl, VKT_HOST_TASKS* tasks, QWidget* window);

@@ -1,9 +1,9 @@
 #include "apps/vkt_host/vkt_host_console.h"
 
+#include "apps/vkt_host/vkt_host_console_input.h"
+
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -42,6 +42,12 @@ QTextCharFormat format_for(VKT_HOST_CONSOLE::LINE_KIND kind)
         format.setForeground(QColor(0x70, 0x70, 0x70));
         format.setFontItalic(true);
         break;
+    case VKT_HOST_CONSOLE::LINE_WARNING:
+        format.setForeground(QColor(0x9a, 0x58, 0x00));
+        break;
+    case VKT_HOST_CONSOLE::LINE_OUTPUT:
+        format.setForeground(QColor(0x20, 0x20, 0x20));
+        break;
     }
     return format;
 }
@@ -59,16 +65,27 @@ VKT_HOST_CONSOLE::VKT_HOST_CONSOLE(QWidget* parent)
     m_output->setReadOnly(true);
     m_output->setFont(fixed);
     m_output->setMaximumBlockCount(20000);
-    m_output->setFocusPolicy(Qt::ClickFocus);
+    // Read-only, yet reached by Tab and with a keyboard cursor: the arrow
+    // keys with Shift select, Ctrl+C copies.
+    m_output->setFocusPolicy(Qt::StrongFocus);
+    m_output->setTabChangesFocus(true);
+    m_output->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_output->setAccessibleName(tr("Console output"));
+    m_output->setAccessibleDescription(tr("The commands that ran, with their results and errors"));
 
     auto* prompt = new QLabel(QStringLiteral("%"), this);
     prompt->setFont(fixed);
-    m_input = new QLineEdit(this);
+    prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_input = new VKT_HOST_CONSOLE_INPUT(this);
     m_input->setObjectName(QStringLiteral("vkt_host_console_input"));
     m_input->setFont(fixed);
     m_input->setPlaceholderText(tr("Tcl command; Up and Down browse the history"));
-    m_input->installEventFilter(this);
-    connect(m_input, &QLineEdit::returnPressed, this, &VKT_HOST_CONSOLE::take_input);
+    m_input->setToolTip(tr("Enter runs a complete command; Shift+Enter starts a new line"));
+    m_input->setAccessibleName(tr("Console input"));
+    m_input->setAccessibleDescription(tr("A Tcl command; Enter runs it when it is complete, Shift+Enter starts a "
+                                         "new line, Up and Down browse the history"));
+    prompt->setBuddy(m_input);
+    connect(m_input, &VKT_HOST_CONSOLE_INPUT::command_entered, this, &VKT_HOST_CONSOLE::command_entered);
 
     auto* input_row = new QHBoxLayout;
     input_row->setContentsMargins(0, 0, 0, 0);
@@ -97,6 +114,10 @@ QString VKT_HOST_CONSOLE::plain_text(LINE_KIND kind, const QString& text)
         return text;
     case LINE_INFO:
         return QStringLiteral("# ") + text;
+    case LINE_WARNING:
+        return QStringLiteral("warning: ") + text;
+    case LINE_OUTPUT:
+        return text;
     }
     return text;
 }
@@ -150,48 +171,12 @@ QString VKT_HOST_CONSOLE::output_text() const
     return m_output->toPlainText();
 }
 
-// Enter in the input line: the text joins the history and is handed on.
-void VKT_HOST_CONSOLE::take_input()
+const QStringList& VKT_HOST_CONSOLE::history() const
 {
-    const QString command = m_input->text();
-    if (command.trimmed().isEmpty()) {
-        return;
-    }
-    if (m_history.isEmpty() || m_history.last() != command) {
-        m_history.append(command);
-    }
-    m_history_index = m_history.size();
-    m_unfinished.clear();
-    m_input->clear();
-    emit command_entered(command);
+    return m_input->history();
 }
 
-// Puts history entry `index` into the input line; the index one past the
-// last entry brings back what was typed before browsing.
-void VKT_HOST_CONSOLE::show_history_entry(int index)
+void VKT_HOST_CONSOLE::add_to_history(const QString& command)
 {
-    if (index < 0 || index > m_history.size()) {
-        return;
-    }
-    if (m_history_index == m_history.size()) {
-        m_unfinished = m_input->text();
-    }
-    m_history_index = index;
-    m_input->setText(index == m_history.size() ? m_unfinished : m_history.at(index));
-}
-
-bool VKT_HOST_CONSOLE::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_input && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up) {
-            show_history_entry(m_history_index - 1);
-            return true;
-        }
-        if (key->key() == Qt::Key_Down) {
-            show_history_entry(m_history_index + 1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    m_input->add_to_history(command);
 }

@@ -1,18 +1,23 @@
 #pragma once
 
-// The application's Tcl console: the output above, an input line with a
-// history below. Each output line has a kind, shown in its own colour and
+// The application's Tcl console: the output above, the input below
+// (vkt_host_console_input.h: one or more lines, with a history). Each output line has a kind, shown in its own colour and
 // with its own prefix, so that a command, its result and an error never look
 // alike. Every line can also go to standard output and to a log file, in the
 // same plain form: "% command" (also for a dialog's command), "=> result", "error: message", the report
-// line of an internal error as it stands, and "# note".
+// line of an internal error as it stands, "# note", "warning: message", and
+// what a script wrote to standard output as it stands.
+//
+// The output is read-only but takes the focus (Tab reaches it), so that a
+// keyboard user can select and copy from it; both parts have accessible
+// names.
 
 #include <QFile>
 #include <QStringList>
 #include <QWidget>
 
-class QLineEdit;
 class QPlainTextEdit;
+class VKT_HOST_CONSOLE_INPUT;
 
 class VKT_HOST_CONSOLE : public QWidget
 {
@@ -27,6 +32,8 @@ public:
         LINE_ERROR,  // its error, or any other error of the application
         LINE_REPORT,  // an internal-error report
         LINE_INFO,  // a note of the application
+        LINE_WARNING,  // a warning: of the definition checker or of the module
+        LINE_OUTPUT,  // a line that a script wrote to standard output
     };
 
     explicit VKT_HOST_CONSOLE(QWidget* parent = nullptr);
@@ -48,26 +55,22 @@ public:
     // The whole output as plain text.
     QString output_text() const;
 
-    QLineEdit* input_line() const { return m_input; }
+    VKT_HOST_CONSOLE_INPUT* input_line() const { return m_input; }
     QPlainTextEdit* output_view() const { return m_output; }
-    const QStringList& history() const { return m_history; }
+
+    // The commands entered in the input, and those added, oldest first.
+    const QStringList& history() const;
+    // Adds a command that did not come through the input (one that a
+    // dialog emitted) to the history.
+    void add_to_history(const QString& command);
 
 signals:
-    // The user pressed Enter in the input line with this text.
+    // The user pressed Enter in the input on a complete command.
     void command_entered(const QString& command);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void take_input();
-    void show_history_entry(int index);
-
     QPlainTextEdit* m_output = nullptr;
-    QLineEdit* m_input = nullptr;
-    QStringList m_history;
-    int m_history_index = 0;  // m_history.size() while not browsing
-    QString m_unfinished;  // the text typed before browsing began
+    VKT_HOST_CONSOLE_INPUT* m_input = nullptr;
     bool m_echo_to_stdout = true;
     QFile m_log;
 };

@@ -114,6 +114,7 @@ bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QStr
     m_description = QStringLiteral("%1 loaded %2; ::morvane::vkt %3")
                         .arg(module_path, dynamically ? QStringLiteral("by Tcl's load") : QStringLiteral("with dlopen"),
                              version);
+    m_version = version;
     return true;
 }
 

@@ -37,6 +37,8 @@ public:
     // How the module was loaded and the version that package require gave,
     // for the console: "libomba_vkt.so loaded with dlopen; ::morvane::vkt 1.0".
     QString description() const { return m_description; }
+    // The version of ::morvane::vkt that package require gave; empty before load.
+    QString version() const { return m_version; }
 
     // The manager, for connecting to its run_cmd; null before load.
     QObject* manager() const { return m_manager; }
@@ -59,4 +61,5 @@ private:
     SHOW_DIALOG_FN m_show_dialog = nullptr;
     QObject* m_manager = nullptr;
     QString m_description;
+    QString m_version;
 };

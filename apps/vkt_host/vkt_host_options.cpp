@@ -45,13 +45,27 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
         QStringLiteral("Write a PNG of the main window and of every registered dialog into DIR, then exit."),
         QStringLiteral("DIR"));
     const QCommandLineOption language_option(QStringLiteral("lang"),
-                                      QStringLiteral("Load the module's translation for CODE (for example fr)."),
+                                      QStringLiteral("Load the translations for CODE (for example fr): the dialogs', vkt_host's, the name picker's and Qt's."),
                                       QStringLiteral("CODE"));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Append the console's lines to FILE."),
                                  QStringLiteral("FILE"));
     const QCommandLineOption dynamic_option(QStringLiteral("dynamic"),
                                      QStringLiteral("Load the module through Tcl's load and its pkgIndex.tcl."));
-    parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option});
+    const QCommandLineOption timeout_option(
+        QStringLiteral("command-timeout"),
+        QStringLiteral("Stop a combo box's item command after SECONDS (default 5; 0: never)."),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption watch_option(
+        QStringLiteral("watch"),
+        QCoreApplication::translate("VKT_HOST_OPTIONS",
+                                    "Register the tasks files again whenever one of them or its Tcl file changes."));
+    const QCommandLineOption check_option(
+        QStringLiteral("check"),
+        QCoreApplication::translate("VKT_HOST_OPTIONS",
+                                    "Check the tasks files as vkt_lint does, print the diagnostics and exit with "
+                                    "vkt_lint's status, without a window."));
+    parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option,
+                       timeout_option, watch_option, check_option});
 
     if (!parser.parse(application.arguments())) {
         *error = parser.errorText();
@@ -77,7 +91,64 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     language = parser.value(language_option);
     log_file = parser.value(log_option);
     dynamic = parser.isSet(dynamic_option);
+    watch = parser.isSet(watch_option);
+    check = parser.isSet(check_option);
+    if (parser.isSet(timeout_option)) {
+        bool number = false;
+        command_timeout = parser.value(timeout_option).toDouble(&number);
+        if (!number || !(command_timeout >= 0 && command_timeout <= 2000000)) {
+            *error = QStringLiteral("--command-timeout takes a number of seconds, not \"%1\"")
+                         .arg(parser.value(timeout_option));
+            return false;
+        }
+    }
     return true;
+}
+
+/*
+ * VKT_HOST_OPTIONS::answer_help_and_version --
+ *	Parses the arguments with a plain QCoreApplication, which connects to
+ *	no window system, so that --help and --version work on a machine
+ *	without a display (or with one that cannot be reached).
+ *
+ * Side effects:
+ *	Prints the usage or the version and exits with 0 when asked for.
+ *	Otherwise nothing: other words, wrong ones and the window system's own
+ *	options included, are left to parse() on the real application.
+ */
+void VKT_HOST_OPTIONS::answer_help_and_version(int& argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    VKT_HOST_OPTIONS options;
+    QString ignored;
+    options.parse(application, &ignored);
+}
+
+/*
+ * VKT_HOST_OPTIONS::choose_offscreen_without_display --
+ *	Decides the platform before the application object exists: a
+ *	QGuiApplication that cannot connect to a display aborts.
+ *
+ * Results:
+ *	True when it chose the offscreen platform: QT_QPA_PLATFORM is unset
+ *	or empty, no -platform argument is given, and neither DISPLAY nor
+ *	WAYLAND_DISPLAY names a display. False, changing nothing, otherwise.
+ *
+ * Side effects:
+ *	Sets QT_QPA_PLATFORM to "offscreen" when it returns true.
+ */
+bool VKT_HOST_OPTIONS::choose_offscreen_without_display(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return false;
+    }
+    for (int index = 1; index < argc; ++index) {
+        if (qstrcmp(argv[index], "-platform") == 0 || qstrcmp(argv[index], "--platform") == 0) {
+            return false;
+        }
+    }
+    return qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
 }
 
 QString VKT_HOST_OPTIONS::default_tasks_file()
@@ -86,7 +157,7 @@ QString VKT_HOST_OPTIONS::default_tasks_file()
     return file.isEmpty() ? QStringLiteral(VKT_HOST_EXAMPLES_DIR "/tasks.xml") : file;
 }
 
-QString VKT_HOST_OPTIONS::translation_file(const QString& code)
+QString VKT_HOST_OPTIONS::translation_file(const QString& code, const QString& domain)
 {
-    return find_data_file(QStringLiteral(VKT_HOST_PACKAGE_NAME "/translations/omba_vkt_%1.qm").arg(code));
+    return find_data_file(QStringLiteral(VKT_HOST_PACKAGE_NAME "/translations/%1_%2.qm").arg(domain, code));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The command line of vkt_host, and where the application finds the files
-// that it ships: the example tasks and the module's translations.
+// that it ships: the example tasks and the translations.
 
 #include <QString>
 #include <QStringList>
@@ -16,20 +16,32 @@ struct VKT_HOST_OPTIONS
     QString language;  // --lang CODE
     QString log_file;  // --log FILE
     bool dynamic = false;  // --dynamic
+    bool watch = false;  // --watch: reload when a tasks file or its Tcl file changes
+    bool check = false;  // --check: check the tasks files, print, exit; no window
+    double command_timeout = 5;  // --command-timeout SECONDS: of combo box commands; 0: none
 
     // Parses the application's arguments; --help and --version print and
     // exit as QCommandLineParser does. False with the reason in *error for
     // words that it does not accept.
     bool parse(const QCoreApplication& application, QString* error);
 
+    // Answers --help and --version before the application object exists,
+    // so that neither needs a display; returns when neither is asked for.
+    static void answer_help_and_version(int& argc, char** argv);
+
+    // Chooses the offscreen platform when nothing names a platform and
+    // there is no display to connect to. True when it did so.
+    static bool choose_offscreen_without_display(int argc, char** argv);
+
     // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml
     // (omba_vkt_qt6 in the Qt 6 build) of the build or the installation,
     // otherwise the source tree's examples/tasks.xml.
     static QString default_tasks_file();
 
-    // The module's translation for `code`: omba_vkt_CODE.qm in
+    // The translation of `domain` (the module's by default; also vkt_host
+    // and lom_stev) for `code`: DOMAIN_CODE.qm in
     // <datadir>/omba_vkt/translations (omba_vkt_qt6 in the Qt 6 build) of
     // the build or the installation.
     // Empty when there is none.
-    static QString translation_file(const QString& code);
+    static QString translation_file(const QString& code, const QString& domain = QStringLiteral("omba_vkt"));
 };

@@ -1,15 +1,22 @@
 #include "apps/vkt_host/vkt_host_tasks.h"
 
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_diagnostics.h"
 #include "apps/vkt_host/vkt_host_module.h"
+#include "apps/vkt_host/vkt_host_module_log.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include "host/zorp_internal_error.h"
 #include "omba/vkt/vkt_vocabulary.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 #include <QWidget>
 
 #include <tinyxml2.h>
@@ -61,7 +68,14 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
     , m_console(console)
     , m_dialog_parent(dialog_parent)
     , m_reporter(std::move(reporter))
+    , m_diagnostics(std::make_unique<VKT_HOST_DIAGNOSTICS>())
+    , m_module_log(std::make_unique<VKT_HOST_MODULE_LOG>([this](const QString& message) {
+        report_module_warning(message);
+    }))
 {
+    if (m_tcl != nullptr) {
+        connect(m_tcl, &VKT_HOST_TCL::quiet_post_stopped, this, &VKT_HOST_TASKS::report_stopped_command);
+    }
 }
 
 VKT_HOST_TASKS::~VKT_HOST_TASKS() = default;
@@ -101,6 +115,9 @@ QWidget* VKT_HOST_TASKS::dialog_widget(const QString& subsystem, const QString& 
 
 QWidget* VKT_HOST_TASKS::current_dialog() const
 {
+    if (m_none_current) {
+        return nullptr;
+    }
     for (int i = m_shown.size() - 1; i >= 0; --i) {
         QWidget* widget = m_shown.at(i);
         if (widget != nullptr && widget->isVisible() && !m_retiring.contains(widget)) {
@@ -108,6 +125,52 @@ QWidget* VKT_HOST_TASKS::current_dialog() const
         }
     }
     return nullptr;
+}
+
+bool VKT_HOST_TASKS::locate(const QWidget* widget, QString* subsystem, QString* id) const
+{
+    if (widget == nullptr || m_retiring.contains(const_cast<QWidget*>(widget))) {
+        return false;
+    }
+    for (const SUBSYSTEM& candidate : m_subsystems) {
+        for (const DIALOG& dialog : candidate.dialogs) {
+            if (dialog.widget == widget) {
+                *subsystem = candidate.name;
+                *id = dialog.id;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void VKT_HOST_TASKS::forward_emitted(const QString& command)
+{
+    if (auto* dialog = qobject_cast<QWidget*>(sender())) {
+        emit dialog_emitted(dialog, command);
+    }
+}
+
+void VKT_HOST_TASKS::set_current_dialog(QWidget* dialog)
+{
+    m_none_current = dialog == nullptr;
+    if (dialog != nullptr) {
+        m_shown.removeAll(QPointer<QWidget>(dialog));
+        m_shown.append(dialog);
+    }
+}
+
+QStringList VKT_HOST_TASKS::watched_files() const
+{
+    QStringList files;
+    for (const QString& file : m_files) {
+        files.append(QFileInfo(file).absoluteFilePath());
+        const QString source = m_sources.value(file);
+        if (!source.isEmpty() && !files.contains(source)) {
+            files.append(source);
+        }
+    }
+    return files;
 }
 
 /*
@@ -121,17 +184,35 @@ QWidget* VKT_HOST_TASKS::current_dialog() const
  *	The number of problems reported in the console.
  *
  * Side effects:
- *	Sources the files' Tcl files. Dialog windows that the manager can no
- *	longer reach are deleted, at once when hidden, otherwise when they are
- *	next hidden. Emits loaded().
+ *	Shows the checker's diagnostics and sources the files' Tcl files.
+ *	Dialog windows that the manager can no longer reach are deleted, at
+ *	once when hidden, otherwise when they are next hidden; a replaced
+ *	dialog that was open is hidden and its new window opened, reset, in
+ *	its place. Emits loaded().
  */
 int VKT_HOST_TASKS::load()
 {
+    // The open dialogs, in the order in which they were shown, so that the
+    // one current before is current again after.
+    QList<OPEN_DIALOG> open;
+    for (const QPointer<QWidget>& widget : m_shown) {
+        if (widget == nullptr || !widget->isVisible() || m_retiring.contains(widget)) {
+            continue;
+        }
+        for (const SUBSYSTEM& subsystem : m_subsystems) {
+            for (const DIALOG& dialog : subsystem.dialogs) {
+                if (dialog.widget == widget) {
+                    open.append(OPEN_DIALOG{subsystem.name, dialog.id, widget, widget->pos()});
+                }
+            }
+        }
+    }
+
     int problems = 0;
     QList<SUBSYSTEM> fresh;
-    QStringList seen;
+    m_diagnostics->begin();
     for (const QString& file : m_files) {
-        if (!load_file(file, &fresh, &seen)) {
+        if (!load_file(file, &fresh)) {
             ++problems;
         }
     }
@@ -149,79 +230,138 @@ int VKT_HOST_TASKS::load()
                           QStringLiteral("the subsystem \"%1\" is in no tasks file any more").arg(old.name));
     }
     m_subsystems = fresh;
+    m_problems = problems;
+    reopen(open);
     emit loaded();
     return problems;
 }
 
 /*
+ * VKT_HOST_TASKS::reopen --
+ *	Opens again, reset and where it stood, each dialog of `open` that the
+ *	load replaced with a new window. The old window, which the manager no
+ *	longer reaches, is hidden, and so deleted.
+ */
+void VKT_HOST_TASKS::reopen(const QList<OPEN_DIALOG>& open)
+{
+    for (const OPEN_DIALOG& dialog : open) {
+        QWidget* now = dialog_widget(dialog.subsystem, dialog.id);
+        if (now == nullptr || now == dialog.widget) {
+            continue;
+        }
+        if (dialog.widget != nullptr) {
+            dialog.widget->hide();
+        }
+        now->move(dialog.position);
+        m_module->show_dialog(dialog.subsystem, dialog.id, true);
+    }
+}
+
+/*
  * VKT_HOST_TASKS::load_file --
- *	Reads one tasks file, sources its Tcl file and registers each of its
- *	subsystems into *subsystems.
+ *	Reads one tasks file, checks it, sources its Tcl file and registers
+ *	each of its subsystems into *subsystems, without the dialogs that the
+ *	checker says the module would refuse.
  *
  * Results:
- *	False when anything was reported. A file that does not parse keeps
- *	the subsystems that it registered before; so does a subsystem whose
- *	definitions the module rejected.
+ *	False when anything was reported as an error. A file that does not
+ *	parse keeps the subsystems that it registered before; so does a
+ *	subsystem whose definitions the module rejected all the same.
  */
-bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems, QStringList* seen)
+bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems)
 {
-    auto keep_earlier = [&](const QString& name) {
-        if (find(*subsystems, name) == nullptr) {
-            const SUBSYSTEM* earlier = find(m_subsystems, name);
-            if (earlier != nullptr) {
-                subsystems->append(*earlier);
-            }
-        }
-    };
-    auto keep_earlier_of_file = [&]() {
-        for (const SUBSYSTEM& earlier : m_subsystems) {
-            if (earlier.file == file) {
-                keep_earlier(earlier.name);
-            }
-        }
-    };
-
+    // The checker needs the text that the document is parsed from.
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(QFile::encodeName(file).constData()) != tinyxml2::XML_SUCCESS) {
-        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                          located(file, document.ErrorLineNum(),
-                                  QStringLiteral("cannot read the tasks file: %1").arg(utf8(document.ErrorStr()))));
-        keep_earlier_of_file();
-        return false;
+    QFile input(file);
+    if (input.open(QIODevice::ReadOnly)) {
+        const QByteArray text = input.readAll();
+        document.Parse(text.constData(), std::size_t(text.size()));
+        QSet<const tinyxml2::XMLElement*> refused;
+        const int errors = m_diagnostics->check(file, document, text, m_console, &refused);
+        if (!document.Error()) {
+            return register_file(file, &document, refused, subsystems) && errors == 0;
+        }
+    } else {
+        // tinyxml2's own words for a file that it cannot open either.
+        document.LoadFile(QFile::encodeName(file).constData());
     }
-    tinyxml2::XMLElement* root = document.RootElement();
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                      located(file, document.ErrorLineNum(),
+                              QStringLiteral("cannot read the tasks file: %1").arg(utf8(document.ErrorStr()))));
+    keep_earlier_of_file(file, subsystems);
+    return false;
+}
+
+// Keeps in *subsystems what the last load registered under `name`, unless
+// *subsystems holds that name already.
+void VKT_HOST_TASKS::keep_earlier(const QString& name, QList<SUBSYSTEM>* subsystems) const
+{
+    if (find(*subsystems, name) == nullptr) {
+        const SUBSYSTEM* earlier = find(m_subsystems, name);
+        if (earlier != nullptr) {
+            subsystems->append(*earlier);
+        }
+    }
+}
+
+// The same for every subsystem that the last load registered from `file`.
+void VKT_HOST_TASKS::keep_earlier_of_file(const QString& file, QList<SUBSYSTEM>* subsystems) const
+{
+    for (const SUBSYSTEM& earlier : m_subsystems) {
+        if (earlier.file == file) {
+            keep_earlier(earlier.name, subsystems);
+        }
+    }
+}
+
+/*
+ * VKT_HOST_TASKS::register_file --
+ *	Sources the Tcl file of a parsed tasks file and registers each of its
+ *	named subsystems into *subsystems. The checker has reported what is
+ *	wrong in it; `refused` are the dialog elements that it says the
+ *	module would refuse.
+ *
+ * Results:
+ *	False when the root is not <tasks>, the Tcl file fails, or the module
+ *	rejected a subsystem all the same.
+ *
+ * Side effects:
+ *	Removes the refused dialog elements from `document`.
+ */
+bool VKT_HOST_TASKS::register_file(const QString& file, tinyxml2::XMLDocument* document,
+                                   const QSet<const tinyxml2::XMLElement*>& refused, QList<SUBSYSTEM>* subsystems)
+{
+    tinyxml2::XMLElement* root = document->RootElement();
     if (root == nullptr || !has_name(root, vkt_vocabulary::k_tasks)) {
         m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
                           located(file, root != nullptr ? root->GetLineNum() : 0,
                                   QStringLiteral("the root element is <%1>; a tasks file holds <tasks>")
                                       .arg(root != nullptr ? utf8(root->Value()) : QString())));
-        keep_earlier_of_file();
+        keep_earlier_of_file(file, subsystems);
         return false;
     }
 
     bool clean = true;
     const QString source = utf8(root->Attribute(vkt_vocabulary::k_source));
+    m_sources.remove(file);
     if (!source.isEmpty()) {
         const QString path = QFileInfo(file).absoluteDir().absoluteFilePath(source);
+        m_sources.insert(file, path);
         clean = m_tcl->source_file(path) && clean;
     }
 
     for (tinyxml2::XMLElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        if (!has_name(child, vkt_vocabulary::k_subsystem)) {
-            continue;
-        }
+        // The checker has said that a subsystem without a name is skipped.
         const QString name = utf8(child->Attribute(vkt_vocabulary::k_name));
-        if (name.isEmpty()) {
-            m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                              located(file, child->GetLineNum(), QStringLiteral("a <subsystem> needs a name")));
-            clean = false;
+        if (!has_name(child, vkt_vocabulary::k_subsystem) || name.isEmpty()) {
             continue;
         }
+        leave_out_refused(file, name, child, refused);
 
         SUBSYSTEM subsystem;
         if (!register_subsystem(name, child, file, &subsystem)) {
-            keep_earlier(name);
+            keep_earlier(name, subsystems);
             clean = false;
             continue;
         }
@@ -233,12 +373,6 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
         if (replaced != nullptr) {
             retire(replaced->dialogs, &subsystem);
         }
-        if (seen->contains(name)) {
-            m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
-                              located(file, child->GetLineNum(),
-                                      QStringLiteral("the subsystem \"%1\" replaces the one read before").arg(name)));
-        }
-        seen->append(name);
 
         bool replaced_in_list = false;
         for (SUBSYSTEM& existing : *subsystems) {
@@ -254,6 +388,24 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
     return clean;
 }
 
+// Removes from a subsystem element the dialogs that the module would
+// refuse, each reported after the checker's diagnostic that says why.
+void VKT_HOST_TASKS::leave_out_refused(const QString& file, const QString& subsystem, tinyxml2::XMLElement* element,
+                                       const QSet<const tinyxml2::XMLElement*>& refused)
+{
+    for (tinyxml2::XMLElement* dialog : dialog_elements(element)) {
+        if (!refused.contains(dialog)) {
+            continue;
+        }
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                          located(file, dialog->GetLineNum(),
+                                  tr("the dialog \"%1\" is left out; the other dialogs of the subsystem \"%2\" "
+                                     "are registered")
+                                      .arg(utf8(dialog->Attribute(vkt_vocabulary::k_id)), subsystem)));
+        element->DeleteChild(dialog);
+    }
+}
+
 /*
  * VKT_HOST_TASKS::register_subsystem --
  *	Hands one subsystem element to the manager and pairs the dialog
@@ -264,9 +416,9 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
  *	which is reported with the file and the line of the dialog that failed.
  *
  * Side effects:
- *	On failure the windows made during the call are deleted; the manager
- *	kept its earlier dialogs of the subsystem, since it files a subsystem
- *	only after all its dialogs are built.
+ *	On failure the manager has deleted the windows that it made during
+ *	the call and kept its earlier dialogs of the subsystem, since it
+ *	files a subsystem only after all its dialogs are built.
  */
 bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElement* element, const QString& file,
                                         SUBSYSTEM* subsystem)
@@ -275,15 +427,17 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     const QObjectList children = m_dialog_parent->children();
     const QSet<QObject*> before(children.begin(), children.end());
 
+    // The manager deletes what a failed call made before the exception
+    // arrives here, so the windows it began are counted as they come.
+    m_dialogs_begun = 0;
+    m_dialog_parent->installEventFilter(this);
     try {
         m_module->add_dialogs(name, element, m_dialog_parent);
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
-        const QList<QWidget*> made = dialogs_since(before);
-        // The dialog that failed had been made; it is the last one.
-        const tinyxml2::XMLElement* failed = made.size() >= 1 && made.size() <= elements.size()
-                                                 ? elements.at(made.size() - 1)
-                                                 : element;
-        qDeleteAll(made);
+        const int begun = stop_counting_dialogs();
+        // The dialog that failed had been begun; it is the last one.
+        const tinyxml2::XMLElement* failed =
+            begun >= 1 && begun <= elements.size() ? elements.at(begun - 1) : element;
         m_reporter(QString::fromUtf8(report.what()));
         QString what = QStringLiteral("the subsystem \"%1\" keeps its earlier dialogs").arg(name);
         if (failed != element) {
@@ -293,6 +447,7 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
         m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, located(file, failed->GetLineNum(), what));
         return false;
     }
+    stop_counting_dialogs();
 
     const QList<QWidget*> made = dialogs_since(before);
     subsystem->name = name;
@@ -307,6 +462,8 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
         if (made.size() == elements.size()) {
             dialog.widget = made.at(i);
             made.at(i)->installEventFilter(this);
+            // The module's type is not known here: by the signal's signature.
+            connect(made.at(i), SIGNAL(run_cmd(QString)), this, SLOT(forward_emitted(QString)));
         }
         bool replaced = false;
         for (DIALOG& existing : subsystem->dialogs) {
@@ -370,13 +527,32 @@ void VKT_HOST_TASKS::retire_widget(QWidget* widget)
     }
 }
 
+// Ends the count of register_subsystem and returns it.
+int VKT_HOST_TASKS::stop_counting_dialogs()
+{
+    if (m_dialog_parent != nullptr) {
+        m_dialog_parent->removeEventFilter(this);
+    }
+    const int begun = m_dialogs_begun;
+    m_dialogs_begun = -1;
+    return begun;
+}
+
 bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_dialog_parent) {
+        if (event->type() == QEvent::ChildAdded && m_dialogs_begun >= 0 &&
+            static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            ++m_dialogs_begun;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (!m_retiring.contains(widget)) {
             m_shown.removeAll(QPointer<QWidget>(widget));
             m_shown.append(widget);
+            m_none_current = false;
         }
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
@@ -385,4 +561,117 @@ bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+/*
+ * VKT_HOST_TASKS::quiet_command_origin --
+ *	Tells, as far as the application can from outside the module, what
+ *	the quiet command running now runs for. While a dialog is being
+ *	built, its window is the newest dialog that is hidden and not yet
+ *	filed, and the command is that of its last combo box, since the
+ *	module fills each combo box as soon as it has laid it out. Later a
+ *	command runs for something done in an open dialog (the one with the
+ *	keyboard focus, else the current one): the command of one of its
+ *	combo boxes, which only the command itself tells apart, or that of a
+ *	field's name picker while the picker's window is up.
+ *
+ * Results:
+ *	The component ("the combo box "Branch"", "a combo box", "the name
+ *	picker") and the dialog ("the dialog "Title" (subsystem/id)", "a
+ *	dialog being registered"); both empty when no dialog can be told.
+ */
+VKT_HOST_TASKS::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
+{
+    auto filed_as = [this](const QWidget* widget) -> QString {
+        for (const SUBSYSTEM& subsystem : m_subsystems) {
+            for (const DIALOG& dialog : subsystem.dialogs) {
+                if (dialog.widget == widget) {
+                    return QStringLiteral("%1/%2").arg(subsystem.name, dialog.id);
+                }
+            }
+        }
+        return QString();
+    };
+
+    QWidget* building = nullptr;
+    for (QObject* child : m_dialog_parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && widget->inherits("VKT_DIALOG_BOX") && !widget->isVisible()
+            && filed_as(widget).isEmpty()) {
+            building = widget;
+        }
+    }
+    QWidget* dialog = building;
+    if (dialog == nullptr) {
+        QWidget* focus = QApplication::focusWidget();
+        dialog = focus != nullptr && !filed_as(focus->window()).isEmpty() ? focus->window() : current_dialog();
+    }
+
+    ORIGIN origin;
+    if (dialog == nullptr) {
+        return origin;
+    }
+    // "Title" (subsystem/id), as far as each is known.
+    const QString title = dialog->windowTitle();
+    const QString filed = filed_as(dialog);
+    QString name = title.isEmpty() ? filed : QStringLiteral("\"%1\"").arg(title);
+    if (!title.isEmpty() && !filed.isEmpty()) {
+        name += QStringLiteral(" (%1)").arg(filed);
+    }
+    origin.dialog = name.isEmpty() ? QStringLiteral("a dialog being registered") : QStringLiteral("the dialog ") + name;
+
+    // The caption of the newest combo box laid out: "Branch:".
+    QString caption;
+    if (dialog == building) {
+        for (QFormLayout* form : dialog->findChildren<QFormLayout*>()) {
+            for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+                if (auto* label = qobject_cast<QLabel*>(form->labelForField(combo))) {
+                    caption = label->text();
+                }
+            }
+        }
+        if (caption.endsWith(QLatin1Char(':'))) {
+            caption.chop(1);
+        }
+    }
+    if (!caption.isEmpty()) {
+        origin.component = QStringLiteral("the combo box \"%1\"").arg(caption);
+    } else if (dialog->findChild<QWidget*>(QStringLiteral("lom_stev_picker")) != nullptr) {
+        origin.component = QStringLiteral("the name picker");
+    } else {
+        origin.component = QStringLiteral("a combo box");
+    }
+    return origin;
+}
+
+// Reports in the console a quiet command that the time limit stopped,
+// naming the command and what it ran for.
+void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QString& message, int milliseconds)
+{
+    const ORIGIN origin = quiet_command_origin();
+    const QString what = origin.dialog.isEmpty()
+                             ? QStringLiteral("a quiet command")
+                             : QStringLiteral("the command of %1 of %2").arg(origin.component, origin.dialog);
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                      QStringLiteral("%1 ran longer than %2 s and was stopped (%3): %4")
+                          .arg(what, QString::number(milliseconds / 1000.0), message, command));
+}
+
+/*
+ * VKT_HOST_TASKS::report_module_warning --
+ *	Shows a warning of the module in the console, without the name of the
+ *	module's operation that wrote it. A combo box's warning names only its
+ *	command, so the combo box and its dialog are put in front as far as
+ *	they can be told.
+ */
+void VKT_HOST_TASKS::report_module_warning(const QString& message)
+{
+    QString text = VKT_HOST_MODULE_LOG::without_origin(message);
+    if (message.startsWith(QLatin1String("VKT_COMBOBOX::"))) {
+        const ORIGIN origin = quiet_command_origin();
+        if (!origin.dialog.isEmpty()) {
+            text = tr("%1 of %2: %3").arg(origin.component, origin.dialog, text);
+        }
+    }
+    m_console->append(VKT_HOST_CONSOLE::LINE_WARNING, text);
 }

@@ -8,14 +8,23 @@
 //     </subsystem>
 //   </tasks>
 //
-// Loading sources each file's Tcl file and hands every subsystem element to
-// the manager with the application's main window as the dialogs' parent.
+// Loading checks each file as vkt_lint does and shows the diagnostics in
+// the console, sources the file's Tcl file and hands every subsystem
+// element to the manager with the application's main window as the
+// dialogs' parent. A dialog that the checker says the module would refuse
+// is left out, so that the other dialogs of its subsystem register.
 // Loading again (Reload) does the same, so that edited definitions and
-// procedures take effect at once. A file that does not parse, or a
-// definition that the module rejects with an internal error, is reported and
-// leaves what was registered before from it in place.
+// procedures take effect at once; a dialog that was open then opens again,
+// newly built and reset. A file that does not parse, or a definition that
+// the module still rejects with an internal error, is reported and leaves
+// what was registered before from it in place. A combo box command that the
+// time limit of quiet posts stopped, and a warning of the module, are
+// reported in the console with, as far as the application can tell, their
+// dialog and combo box.
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -23,13 +32,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class VKT_HOST_CONSOLE;
+class VKT_HOST_DIAGNOSTICS;
 class VKT_HOST_MODULE;
+class VKT_HOST_MODULE_LOG;
 class VKT_HOST_TCL;
 
 namespace tinyxml2 {
+class XMLDocument;
 class XMLElement;
 }
 
@@ -66,8 +79,16 @@ public:
     const QStringList& files() const { return m_files; }
 
     // Reads every tasks file and registers its subsystems, replacing what
-    // was registered before. Returns the number of problems reported.
+    // was registered before. Returns the number of problems reported: the
+    // files that had an error.
     int load();
+
+    // What the last load returned.
+    int problems() const { return m_problems; }
+
+    // The tasks files and the Tcl files that they source, as far as the
+    // last load could read them: the files whose change calls for a reload.
+    QStringList watched_files() const;
 
     const QList<SUBSYSTEM>& subsystems() const { return m_subsystems; }
     int dialog_count() const;
@@ -78,21 +99,69 @@ public:
     // The registered dialog that was shown last and is still visible, or null.
     QWidget* current_dialog() const;
 
+    // The subsystem and id under which the manager files the dialog window
+    // `widget`. False for a window that it no longer files (one replaced
+    // by a reload) or any other widget.
+    bool locate(const QWidget* widget, QString* subsystem, QString* id) const;
+
+    // Makes `dialog`, a registered dialog, the current one; null leaves
+    // none current until a registered dialog is shown next (after a
+    // vkt_open_dialog that found nothing to open).
+    void set_current_dialog(QWidget* dialog);
+
 signals:
     // A load has ended; the subsystems may have changed.
     void loaded();
 
+    // A registered dialog emitted `command`. It comes right after the
+    // manager's run_cmd for the same emission, whose receivers have by then
+    // run the command: the dialogs' own signals reach the manager first,
+    // which connects to them when it builds them.
+    void dialog_emitted(QWidget* dialog, const QString& command);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private slots:
+    void forward_emitted(const QString& command);
+
 private:
-    bool load_file(const QString& file, QList<SUBSYSTEM>* subsystems, QStringList* seen);
+    // What a quiet command ran for, in words for messages: its combo box
+    // (or the name picker) and its dialog; the dialog is empty when no
+    // dialog can be told.
+    struct ORIGIN
+    {
+        QString component;
+        QString dialog;
+    };
+
+    // A dialog open when a load began.
+    struct OPEN_DIALOG
+    {
+        QString subsystem;
+        QString id;
+        QPointer<QWidget> widget;
+        QPoint position;
+    };
+
+    bool load_file(const QString& file, QList<SUBSYSTEM>* subsystems);
+    bool register_file(const QString& file, tinyxml2::XMLDocument* document,
+                       const QSet<const tinyxml2::XMLElement*>& refused, QList<SUBSYSTEM>* subsystems);
+    void keep_earlier(const QString& name, QList<SUBSYSTEM>* subsystems) const;
+    void keep_earlier_of_file(const QString& file, QList<SUBSYSTEM>* subsystems) const;
+    void leave_out_refused(const QString& file, const QString& subsystem, tinyxml2::XMLElement* element,
+                           const QSet<const tinyxml2::XMLElement*>& refused);
+    void reopen(const QList<OPEN_DIALOG>& open);
     bool register_subsystem(const QString& name, tinyxml2::XMLElement* element, const QString& file,
                             SUBSYSTEM* subsystem);
     QList<QWidget*> dialogs_since(const QSet<QObject*>& before) const;
+    int stop_counting_dialogs();
     void retire(const QList<DIALOG>& dialogs, const SUBSYSTEM* keep);
     void retire_widget(QWidget* widget);
     const SUBSYSTEM* find(const QList<SUBSYSTEM>& subsystems, const QString& name) const;
+    void report_stopped_command(const QString& command, const QString& message, int milliseconds);
+    void report_module_warning(const QString& message);
+    ORIGIN quiet_command_origin() const;
 
     VKT_HOST_MODULE* m_module;
     VKT_HOST_TCL* m_tcl;
@@ -103,4 +172,10 @@ private:
     QList<SUBSYSTEM> m_subsystems;
     QList<QPointer<QWidget>> m_shown;  // registered dialogs in the order they were last shown
     QSet<QWidget*> m_retiring;  // replaced dialogs still open; deleted when hidden
+    bool m_none_current = false;  // set_current_dialog(nullptr) until the next show
+    int m_problems = 0;
+    QHash<QString, QString> m_sources;  // tasks file -> the Tcl file that it sources
+    std::unique_ptr<VKT_HOST_DIAGNOSTICS> m_diagnostics;
+    std::unique_ptr<VKT_HOST_MODULE_LOG> m_module_log;
+    int m_dialogs_begun = -1;  // windows begun under the parent while a registration runs; -1 outside
 };

@@ -1,14 +1,17 @@
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_stdout.h"
 
 #include "host/wexl.h"
 #include "host/zorp_internal_error.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
+#include <cstdio>
 
 // One application command: its procedure and its token in the interpreter.
 struct VKT_HOST_TCL::HOLDER
@@ -18,12 +21,21 @@ struct VKT_HOST_TCL::HOLDER
     Tcl_Command token;
 };
 
+// A command observed: its name, what it did before, and who is told.
+struct VKT_HOST_TCL::OBSERVED
+{
+    QByteArray name;
+    Tcl_CmdInfo original;
+    OBSERVER observer;
+};
+
 VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
     : QObject(parent)
     , m_console(console)
     , m_interp(wexl_get_interpreter())
 {
     wexl_set_post_observer(&VKT_HOST_TCL::observe_post, this);
+    wexl_set_stopped_post_observer(&VKT_HOST_TCL::observe_stopped_post, this);
     if (m_interp != nullptr) {
         // Tcl's exit would end the process from inside a Qt event handler,
         // with windows open and the module's statics still in use.
@@ -31,6 +43,17 @@ VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
         // Output of puts keeps its place among the console's lines, which
         // go to standard output as they are made.
         Tcl_Eval(m_interp, "fconfigure stdout -buffering line");
+        // A line that a script writes to stdout is a console line: shown,
+        // echoed to standard output and logged. The console may go first
+        // when the window is deleted; a last line then goes out directly.
+        QPointer<VKT_HOST_CONSOLE> shown(m_console);
+        m_stdout = std::make_unique<VKT_HOST_STDOUT>(m_interp, [shown](const QString& line) {
+            if (shown != nullptr) {
+                shown->append(VKT_HOST_CONSOLE::LINE_OUTPUT, line);
+            } else {
+                std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+            }
+        });
         create_command(QStringLiteral("exit"), [this](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
             return exit_command(interp, objc, objv);
         });
@@ -44,6 +67,18 @@ VKT_HOST_TCL::~VKT_HOST_TCL()
 {
     m_pump.stop();
     wexl_set_post_observer(nullptr, nullptr);
+    wexl_set_stopped_post_observer(nullptr, nullptr);
+    m_stdout.reset();
+    // Observed commands that still run this object's procedure get theirs back.
+    for (auto observed = m_observed.rbegin(); observed != m_observed.rend(); ++observed) {
+        Tcl_CmdInfo info;
+        if (Tcl_GetCommandInfo(m_interp, (*observed)->name.constData(), &info)
+            && info.objProc == &VKT_HOST_TCL::observed && info.objClientData == observed->get()) {
+            info.objProc = (*observed)->original.objProc;
+            info.objClientData = (*observed)->original.objClientData;
+            Tcl_SetCommandInfo(m_interp, (*observed)->name.constData(), &info);
+        }
+    }
     const std::vector<HOLDER*> commands = m_commands;
     for (HOLDER* holder : commands) {
         Tcl_DeleteCommandFromToken(m_interp, holder->token);
@@ -72,7 +107,7 @@ QString VKT_HOST_TCL::quote(const QString& text)
  *	empty) or the error; after `exit` it shows neither. An internal error
  *	that escapes the command is shown as a report and counts as TCL_ERROR.
  */
-int VKT_HOST_TCL::run_command(const QString& command, bool emitted)
+int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* result_text)
 {
     m_console->append(emitted ? VKT_HOST_CONSOLE::LINE_EMITTED : VKT_HOST_CONSOLE::LINE_COMMAND, command);
     const QByteArray bytes = command.toUtf8();
@@ -84,6 +119,9 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted)
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
         m_own_posts.pop_back();
         m_console->append(VKT_HOST_CONSOLE::LINE_REPORT, QString::fromUtf8(report.what()));
+        if (result_text != nullptr) {
+            *result_text = QString::fromUtf8(report.what());
+        }
         return TCL_ERROR;
     }
     m_own_posts.pop_back();
@@ -91,6 +129,9 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted)
         return TCL_OK;
     }
     const QString text = QString::fromUtf8(result.c_str());
+    if (result_text != nullptr) {
+        *result_text = text;
+    }
     if (code == TCL_OK) {
         if (!text.isEmpty()) {
             m_console->append(VKT_HOST_CONSOLE::LINE_RESULT, text);
@@ -171,11 +212,24 @@ int VKT_HOST_TCL::run_script(const QString& path)
     return m_exit_requested ? TCL_OK : code;
 }
 
+// The tasks' Tcl file is the application's own business, like what the
+// user types, and may take its time: it is posted as one of the
+// application's own posts, which are not quiet (so not limited) and not
+// echoed.
 bool VKT_HOST_TCL::source_file(const QString& path)
 {
-    const QString command = QStringLiteral("source %1").arg(quote(path));
+    const QByteArray command = QStringLiteral("source %1").arg(quote(path)).toUtf8();
     std::string result;
-    if (wexl_post(command.toUtf8().constData(), true, &result) == TCL_OK) {
+    m_own_posts.push_back(command.constData());
+    int code = TCL_ERROR;
+    try {
+        code = wexl_post(command.constData(), false, &result);
+    } catch (...) {
+        m_own_posts.pop_back();
+        throw;
+    }
+    m_own_posts.pop_back();
+    if (code == TCL_OK) {
         return true;
     }
     m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
@@ -206,6 +260,30 @@ int VKT_HOST_TCL::dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Ob
         Tcl_SetObjResult(interp, Tcl_NewStringObj(report.what(), -1));
         return TCL_ERROR;
     }
+}
+
+void VKT_HOST_TCL::observe_command(const QString& name, OBSERVER observer)
+{
+    auto observed = std::make_unique<OBSERVED>();
+    observed->name = name.toUtf8();
+    observed->observer = std::move(observer);
+    if (m_interp == nullptr || !Tcl_GetCommandInfo(m_interp, observed->name.constData(), &observed->original)) {
+        return;
+    }
+    Tcl_CmdInfo info = observed->original;
+    info.objProc = &VKT_HOST_TCL::observed;
+    info.objClientData = observed.get();
+    Tcl_SetCommandInfo(m_interp, observed->name.constData(), &info);
+    m_observed.push_back(std::move(observed));
+}
+
+// The procedure of an observed command: the command's own, then the observer.
+int VKT_HOST_TCL::observed(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    auto* observed = static_cast<OBSERVED*>(data);
+    const int code = observed->original.objProc(observed->original.objClientData, interp, objc, objv);
+    observed->observer(interp, code, objc, objv);
+    return code;
 }
 
 void VKT_HOST_TCL::delete_command(ClientData data)
@@ -265,6 +343,14 @@ void VKT_HOST_TCL::observe_post(const char* command, int code, const std::string
     } else if (!text.isEmpty()) {
         self->m_console->append(VKT_HOST_CONSOLE::LINE_RESULT, text);
     }
+}
+
+// The host layer's observer of quiet posts that the time limit stopped.
+void VKT_HOST_TCL::observe_stopped_post(const char* command, int, const std::string& result, void* data)
+{
+    auto* self = static_cast<VKT_HOST_TCL*>(data);
+    emit self->quiet_post_stopped(QString::fromUtf8(command), QString::fromUtf8(result.c_str()),
+                                  wexl_get_quiet_post_time_limit());
 }
 
 void VKT_HOST_TCL::pump_events()

@@ -5,8 +5,10 @@
 // a dialog's OK, or read from a --script file) is echoed in the console, run
 // through wexl_post as a non-quiet post, and followed by its result or its
 // error. Quiet posts, such as the item commands of combo boxes, are never
-// shown. Also the application's own Tcl commands, Tcl's event pump, and an
-// `exit` that ends the application's event loop instead of the process.
+// shown, except one that the time limit of quiet posts stopped, which is
+// signalled for the application to report. Also the application's own Tcl commands, Tcl's event pump, an
+// `exit` that ends the application's event loop instead of the process, and
+// Tcl's standard output, whose lines become console lines (vkt_host_stdout.h).
 
 #include <QObject>
 #include <QString>
@@ -15,10 +17,12 @@
 #include <tcl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class VKT_HOST_CONSOLE;
+class VKT_HOST_STDOUT;
 
 class VKT_HOST_TCL : public QObject
 {
@@ -39,21 +43,31 @@ public:
 
     // Echoes `command`, runs it and shows its result or error. Returns the
     // completion code. `emitted`: the command comes from a dialog's OK and
-    // is echoed in the look of emitted commands.
-    int run_command(const QString& command, bool emitted = false);
+    // is echoed in the look of emitted commands. `result`, when given,
+    // receives the result or the error message.
+    int run_command(const QString& command, bool emitted = false, QString* result = nullptr);
 
     // Runs the script in `path` command by command, each as run_command
     // does, at global level. Stops at the first error or at `exit`.
     // Returns TCL_OK when every command succeeded or the script called exit.
     int run_script(const QString& path);
 
-    // Sources `path` quietly. False when it fails; the console then shows
-    // the error after the file's name.
+    // Sources `path` without echoing it and without the time limit of quiet
+    // posts. False when it fails; the console then shows the error after the
+    // file's name.
     bool source_file(const QString& path);
 
     // Creates an application command in the interpreter. Internal errors
     // raised inside `command` become a Tcl error and a report in the console.
     void create_command(const QString& name, COMMAND command);
+
+    // Told after each call of a command: its words and completion code.
+    using OBSERVER = std::function<void(Tcl_Interp* interp, int code, int objc, Tcl_Obj* const objv[])>;
+
+    // Calls `observer` after every call of the existing command `name`,
+    // which otherwise runs as before, until this object goes. Does nothing
+    // when there is no such command.
+    void observe_command(const QString& name, OBSERVER observer);
 
     // Whether `exit` was called, and its code.
     bool is_exit_requested() const { return m_exit_requested; }
@@ -63,11 +77,18 @@ signals:
     // `exit` was called. The application ends its event loop with `code`.
     void exit_requested(int code);
 
+    // The time limit of quiet posts, `milliseconds` long, stopped the quiet
+    // post `command`, which failed with `message`.
+    void quiet_post_stopped(const QString& command, const QString& message, int milliseconds);
+
 private:
     static void observe_post(const char* command, int code, const std::string& result, void* data);
+    static void observe_stopped_post(const char* command, int code, const std::string& result, void* data);
     static int dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     static void delete_command(ClientData data);
+    static int observed(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     struct HOLDER;
+    struct OBSERVED;
     int exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     void pump_events();
 
@@ -75,6 +96,8 @@ private:
     Tcl_Interp* m_interp;
     std::vector<const char*> m_own_posts;  // the application's posts now running, innermost last
     std::vector<HOLDER*> m_commands;
+    std::vector<std::unique_ptr<OBSERVED>> m_observed;
+    std::unique_ptr<VKT_HOST_STDOUT> m_stdout;
     bool m_exit_requested = false;
     int m_exit_code = 0;
     QTimer m_pump;

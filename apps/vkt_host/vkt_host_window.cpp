@@ -10,13 +10,17 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
+
+#include <tcl.h>
 
 namespace {
 
@@ -43,9 +47,14 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_tree->setRootIsDecorated(true);
     m_tree->setUniformRowHeights(true);
+    m_tree->setAccessibleName(tr("Tasks"));
+    m_tree->setAccessibleDescription(tr("The subsystems and their dialogs; Enter opens a dialog"));
     // itemActivated covers the double-click and Enter (and the platform's
-    // other ways of activating an item) with one signal.
+    // other ways of activating an item) with one signal. Enter on a
+    // subsystem row is taken before it (eventFilter), since the tree's
+    // double-click already expands and collapses.
     connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { open_item(item); });
+    m_tree->installEventFilter(this);
 
     m_console = new VKT_HOST_CONSOLE(this);
     m_tcl = new VKT_HOST_TCL(m_console, this);
@@ -56,6 +65,7 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     m_tasks = new VKT_HOST_TASKS(m_module, m_tcl, m_console, this, [this](const QString& text) { report(text); },
                                  this);
     connect(m_tasks, &VKT_HOST_TASKS::loaded, this, &VKT_HOST_WINDOW::rebuild_tree);
+    connect(m_tasks, &VKT_HOST_TASKS::dialog_emitted, this, &VKT_HOST_WINDOW::reopen_failed_dialog);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_tree);
@@ -65,6 +75,10 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     setCentralWidget(splitter);
 
     QMenu* file_menu = menuBar()->addMenu(tr("&File"));
+    m_open_action = file_menu->addAction(tr("&Open..."), this, &VKT_HOST_WINDOW::choose_tasks_file);
+    m_open_action->setObjectName(QStringLiteral("vkt_host_open"));
+    m_open_action->setShortcut(QKeySequence::Open);
+    m_open_action->setStatusTip(tr("Add a tasks file and register its dialogs"));
     m_reload_action = file_menu->addAction(tr("&Reload"), this, &VKT_HOST_WINDOW::reload);
     m_reload_action->setObjectName(QStringLiteral("vkt_host_reload"));
     m_reload_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -72,6 +86,10 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     file_menu->addSeparator();
     QAction* quit = file_menu->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu* help_menu = menuBar()->addMenu(tr("&Help"));
+    m_about_action = help_menu->addAction(tr("&About vkt_host"), this, &VKT_HOST_WINDOW::show_about);
+    m_about_action->setObjectName(QStringLiteral("vkt_host_about"));
 
     // The application does not link the module, so VKT_MANAGER's type is
     // not known here (manager() is a plain QObject) and a member-pointer
@@ -106,9 +124,122 @@ void VKT_HOST_WINDOW::reload()
     m_tasks->load();
 }
 
+// A failure is kept until the tasks object names the dialog that emitted
+// the command (reopen_failed_dialog), which comes right after this.
 void VKT_HOST_WINDOW::run_emitted_command(const QString& command)
 {
-    m_tcl->run_command(command, true);
+    m_console->add_to_history(command);
+    QString result;
+    const int code = m_tcl->run_command(command, true, &result);
+    if (code != TCL_OK && !m_tcl->is_exit_requested()) {
+        m_failed = FAILED_COMMAND{command, result};
+    } else {
+        m_failed = FAILED_COMMAND();
+    }
+}
+
+/*
+ * VKT_HOST_WINDOW::reopen_failed_dialog --
+ *	After a dialog's command ran: when it failed, shows the dialog again
+ *	without resetting it, so that what the user entered is there to be
+ *	corrected.
+ *
+ * Side effects:
+ *	A note in the console; with a display, a message with the error,
+ *	modal to the dialog only.
+ */
+void VKT_HOST_WINDOW::reopen_failed_dialog(QWidget* dialog, const QString& command)
+{
+    const FAILED_COMMAND failed = m_failed;
+    m_failed = FAILED_COMMAND();
+    QString subsystem;
+    QString id;
+    if (failed.command.isNull() || failed.command != command || !m_tasks->locate(dialog, &subsystem, &id)) {
+        return;
+    }
+    m_module->show_dialog(subsystem, id, false);
+    dialog->raise();
+    dialog->activateWindow();
+    m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
+                      tr("the dialog \"%1\" is open again as it was, so that its values can be corrected")
+                          .arg(id.isEmpty() ? tr("(no id)") : id));
+    if (VKT_HOST_APPLICATION::has_display()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, tr("Command failed"),
+                                    tr("The dialog's command failed:\n%1").arg(failed.error), QMessageBox::Ok,
+                                    dialog);
+        box->setObjectName(QStringLiteral("vkt_host_failure_box"));
+        box->setInformativeText(tr("Correct the values and press OK again."));
+        box->setDetailedText(command);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->show();
+    }
+}
+
+void VKT_HOST_WINDOW::add_tasks_file(const QString& file)
+{
+    const QString added = QFileInfo(file).absoluteFilePath();
+    QStringList files = m_tasks->files();
+    bool known = false;
+    for (const QString& existing : files) {
+        known = known || QFileInfo(existing).absoluteFilePath() == added;
+    }
+    if (!known) {
+        files.append(added);
+        m_tasks->set_files(files);
+    }
+    reload();
+}
+
+void VKT_HOST_WINDOW::choose_tasks_file()
+{
+    const QString folder =
+        m_tasks->files().isEmpty() ? QDir::currentPath() : QFileInfo(m_tasks->files().last()).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open Tasks File"), folder,
+                                                      tr("Tasks files (*.xml);;All files (*)"));
+    if (!file.isEmpty()) {
+        add_tasks_file(file);
+    }
+}
+
+QString VKT_HOST_WINDOW::about_text() const
+{
+    int major = 0;
+    int minor = 0;
+    int patch = 0;
+    Tcl_GetVersion(&major, &minor, &patch, nullptr);
+    return tr("vkt_host %1\n\nThe host application of omba_vkt: the dialogs of the tasks files, the host's Tcl "
+              "interpreter and a console.\n\nModule: ::morvane::vkt %2\nQt: %3\nTcl: %4")
+        .arg(QCoreApplication::applicationVersion(),
+             m_module->version().isEmpty() ? tr("not loaded") : m_module->version(), QString::fromLatin1(qVersion()),
+             QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(patch));
+}
+
+// Not modal: the console stays usable while the box is open.
+void VKT_HOST_WINDOW::show_about()
+{
+    auto* box = new QMessageBox(QMessageBox::Information, tr("About vkt_host"), about_text(), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("vkt_host_about_box"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+// Enter on a subsystem row expands or collapses it; on a dialog row it goes
+// on to the tree, which activates the item.
+bool VKT_HOST_WINDOW::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QTreeWidgetItem* item = m_tree->currentItem();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && item != nullptr &&
+            !item->data(0, ROLE_IS_DIALOG).toBool()) {
+            item->setExpanded(!item->isExpanded());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void VKT_HOST_WINDOW::open_item(QTreeWidgetItem* item)

@@ -1,10 +1,13 @@
 #pragma once
 
 // The application's main window: the tasks tree above (subsystems and their
-// dialogs; Enter or a double-click opens a dialog reset to its defaults),
-// the Tcl console below, and File > Reload (Ctrl+R), which registers the
-// tasks files again. Every command that the manager's run_cmd delivers is
-// echoed and run in the interpreter.
+// dialogs; Enter or a double-click opens a dialog reset to its defaults,
+// Enter on a subsystem expands or collapses it), the Tcl console below,
+// File > Open (Ctrl+O), which adds a tasks file, File > Reload (Ctrl+R),
+// which registers the tasks files again, and Help > About. Every command
+// that the manager's run_cmd delivers is echoed, joins the console's
+// history and is run in the interpreter; when it fails, its dialog opens
+// again with what the user had entered, so that it can be corrected.
 //
 // The window also gives scripts the ::vkt_host:: commands
 // (vkt_host_commands.h), which act on the dialogs and picture the window.
@@ -35,6 +38,12 @@ public:
     VKT_HOST_TASKS* tasks() const { return m_tasks; }
     QTreeWidget* tree() const { return m_tree; }
     QAction* reload_action() const { return m_reload_action; }
+    QAction* open_action() const { return m_open_action; }
+    QAction* about_action() const { return m_about_action; }
+
+    // What Help > About says: the application's, the module's, Qt's and
+    // Tcl's versions.
+    QString about_text() const;
 
     // Shows an internal-error report in the console and, with a display,
     // in a message box that does not block.
@@ -54,9 +63,26 @@ public slots:
     void run_emitted_command(const QString& command);
     // Opens the dialog of a tree item, reset to its defaults.
     void open_item(QTreeWidgetItem* item);
+    // Adds a tasks file to those registered, unless it is one of them
+    // already, and registers them all again.
+    void add_tasks_file(const QString& file);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild_tree();
+    void choose_tasks_file();
+    void show_about();
+    void reopen_failed_dialog(QWidget* dialog, const QString& command);
+
+    // The emitted command that failed last, with its error, until the
+    // dialog that emitted it is known.
+    struct FAILED_COMMAND
+    {
+        QString command;
+        QString error;
+    };
 
     VKT_HOST_MODULE* m_module;
     VKT_HOST_CONSOLE* m_console = nullptr;
@@ -64,4 +90,7 @@ private:
     VKT_HOST_TASKS* m_tasks = nullptr;
     QTreeWidget* m_tree = nullptr;
     QAction* m_reload_action = nullptr;
+    QAction* m_open_action = nullptr;
+    QAction* m_about_action = nullptr;
+    FAILED_COMMAND m_failed;
 };

@@ -2,6 +2,7 @@
 
 #include "host/wexl.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -18,7 +19,9 @@
 // therefore lives on the stack or in the window's object tree, which is
 // deleted before the function returns: no classes with a meta-object, no
 // static objects, no texts whose data stays in the library (every QString is
-// made with fromUtf8 at run time), no timers or hooks left with Qt.
+// made at run time, by fromUtf8 or by Qt's translation, which copies), no
+// timers or hooks left with Qt. The texts go through Qt's translation in the
+// context "LOM_STEV"; the host installs the translation (lom_stev_CODE.qm).
 
 namespace {
 
@@ -77,21 +80,28 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
     // is open, it takes the window with it.
     QPointer<QDialog> dialog = new QDialog(parent);
     dialog->setObjectName(QString::fromUtf8("lom_stev_picker"));
-    dialog->setWindowTitle(QString::fromUtf8("Choose Names"));
+    dialog->setWindowTitle(QCoreApplication::translate("LOM_STEV", "Choose Names"));
     dialog->setModal(true);
 
     auto* layout = new QVBoxLayout(dialog);
 
-    auto* filter_label = new QLabel(QString::fromUtf8("&Filter:"), dialog);
+    auto* filter_label = new QLabel(QCoreApplication::translate("LOM_STEV", "&Filter:"), dialog);
     auto* filter = new QLineEdit(dialog);
     filter->setObjectName(QString::fromUtf8("lom_stev_filter"));
-    filter->setPlaceholderText(QString::fromUtf8("Part of a name"));
+    filter->setPlaceholderText(QCoreApplication::translate("LOM_STEV", "Part of a name"));
+    filter->setAccessibleName(QCoreApplication::translate("LOM_STEV", "Filter"));
+    filter->setAccessibleDescription(
+        QCoreApplication::translate("LOM_STEV", "Shows only the names that contain this text"));
     filter_label->setBuddy(filter);
 
-    auto* list_label = new QLabel(QString::fromUtf8("&Names (click to select one or more):"), dialog);
+    auto* list_label =
+        new QLabel(QCoreApplication::translate("LOM_STEV", "&Names (click to select one or more):"), dialog);
     auto* list = new QListWidget(dialog);
     list->setObjectName(QString::fromUtf8("lom_stev_names"));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setAccessibleName(QCoreApplication::translate("LOM_STEV", "Names"));
+    list->setAccessibleDescription(
+        QCoreApplication::translate("LOM_STEV", "Space selects or deselects the current name"));
     list->addItems(candidate_names());
     list_label->setBuddy(list);
 

@@ -23,6 +23,13 @@
 namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
 
+// The contribution's pattern with `value` filled in: the item goes in place
+// of its lowest-numbered place marker that is left.
+QString framed_value(const QString& value)
+{
+    return QStringLiteral("%1 %2").arg(value, 0, QLatin1Char(' '));
+}
+
 /*
  *----------------------------------------------------------------------
  *
@@ -133,10 +140,20 @@ QString VKT_COMBOBOX::get_tcl_argument()
     if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
         return QString();
     }
-    return QStringLiteral("%1 %2")
-        .arg(VKT_COMPONENT::get_tcl_argument(), 0, QLatin1Char(' '))
+    return framed_value(VKT_COMPONENT::get_tcl_argument())
         .arg(m_combobox->currentText(), 0, QLatin1Char(' '))
         .trimmed();
+}
+
+// The contribution in parts: the item, which a Tcl command gave, is not
+// searched; the value and the blank after it are.
+vkt_command_template::PARTS VKT_COMBOBOX::get_tcl_argument_parts()
+{
+    if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
+        return {};
+    }
+    const QString framed = framed_value(VKT_COMPONENT::get_tcl_argument());
+    return vkt_command_template::trimmed(vkt_command_template::arg_as_is(framed, m_combobox->currentText()));
 }
 
 /*

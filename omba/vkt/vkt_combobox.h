@@ -21,6 +21,7 @@ public:
     void reset_to_default() override;
     void add_to_layout(QFormLayout* form) override;
     QString get_tcl_argument() override;
+    vkt_command_template::PARTS get_tcl_argument_parts() override;
 
     bool has_linked_field() const { return m_has_linked_field; }
     QString get_linked_field_name() const { return m_linked_field_name; }

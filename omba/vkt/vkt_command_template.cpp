@@ -6,7 +6,10 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -17,9 +20,191 @@ bool is_ascii_digit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+/*
+ * Appends `text` to `parts` as a piece of its kind. A piece of the kind of
+ * the last part lengthens that part, so that every searched run is one part
+ * and a marker may span what two insertions brought; an empty text adds
+ * nothing, so that it separates nothing either. A whole QString that starts
+ * a part is shared, not copied.
+ */
+template <typename TEXT>
+void append_piece(vkt_command_template::PARTS* parts, const TEXT& text, bool searched)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    if (!parts->isEmpty() && parts->last().searched == searched) {
+        parts->last().text.append(text);
+    } else if constexpr (std::is_same_v<TEXT, QString>) {
+        parts->append(vkt_command_template::PART{text, searched});
+    } else {
+        parts->append(vkt_command_template::PART{text.toString(), searched});
+    }
+}
+
+/*
+ * Finds a UTF-16 code unit that `text` does not hold, first trying one of
+ * the private use area, where a definition is least likely to have one.
+ *
+ * Results:
+ *	True with the unit in *unit; false when `text` holds every unit.
+ */
+bool find_absent_unit(const QString& text, QChar* unit)
+{
+    constexpr std::uint32_t first = 0xE000;
+    if (!text.contains(QChar(char16_t(first)))) {
+        *unit = QChar(char16_t(first));
+        return true;
+    }
+    std::bitset<0x10000> held;
+    for (const QChar c : text) {
+        held.set(c.unicode());
+    }
+    for (std::uint32_t i = 0; i < 0x10000; ++i) {
+        const std::uint32_t candidate = (first + i) & 0xFFFFu;
+        if (!held.test(candidate)) {
+            *unit = QChar(char16_t(candidate));
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace vkt_command_template {
+
+QString joined(const PARTS& parts)
+{
+    if (parts.size() == 1) {
+        return parts.first().text;
+    }
+    int size = 0;
+    for (const PART& part : parts) {
+        size += part.text.size();
+    }
+    QString text;
+    text.reserve(size);
+    for (const PART& part : parts) {
+        text.append(part.text);
+    }
+    return text;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * arg_as_is --
+ *
+ *	QString::arg of `text` into `framed`, telling apart what `text`
+ *	brought. When `framed` holds one "%" only, followed by a digit, that
+ *	is its only marker (of one or two digits, as arg reads them) and the
+ *	text goes there: a component's pattern with a value free of markers.
+ *	Otherwise a code unit that `framed` does not hold goes in first, in
+ *	place of `text`, so that QString::arg itself decides where the text
+ *	goes (every occurrence of the lowest-numbered marker, in its reading
+ *	of markers); each place of that unit then becomes `text`. A `framed`
+ *	that holds every code unit (65,536 characters at least) cannot be
+ *	told apart and gives its one filled text, searched.
+ *
+ * Results:
+ *	The parts: the rest of `framed` searched, `text` not.
+ *
+ *----------------------------------------------------------------------
+ */
+PARTS arg_as_is(const QString& framed, const QString& text)
+{
+    PARTS parts;
+    const QChar sign = QLatin1Char(vkt_vocabulary::k_marker_sign);
+    const int only = framed.indexOf(sign);
+    if (only >= 0 && only + 1 < framed.size() && is_ascii_digit(framed.at(only + 1))
+        && framed.indexOf(sign, only + 2) < 0) {
+        int end = only + 2;
+        if (end < framed.size() && framed.at(end).digitValue() != -1) {
+            ++end;
+        }
+        parts.reserve(3);
+        append_piece(&parts, QStringView(framed).left(only), true);
+        append_piece(&parts, text, false);
+        append_piece(&parts, QStringView(framed).mid(end), true);
+        return parts;
+    }
+    QChar stand_in;
+    if (!find_absent_unit(framed, &stand_in)) {
+        append_piece(&parts, framed.arg(text, 0, QLatin1Char(' ')), true);
+        return parts;
+    }
+    const QString placed = framed.arg(QString(stand_in), 0, QLatin1Char(' '));
+    int copied = 0;
+    for (int at = placed.indexOf(stand_in); at >= 0; at = placed.indexOf(stand_in, copied)) {
+        append_piece(&parts, QStringView(placed).mid(copied, at - copied), true);
+        append_piece(&parts, text, false);
+        copied = at + 1;
+    }
+    append_piece(&parts, QStringView(placed).mid(copied), true);
+    return parts;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * trimmed --
+ *
+ *	Drops the whitespace (QChar::isSpace, as QString::trimmed) at both
+ *	ends of the joined text of `parts`, part by part.
+ *
+ * Results:
+ *	The parts that keep some text, the first and the last shortened;
+ *	`parts` itself when there is nothing to drop.
+ *
+ *----------------------------------------------------------------------
+ */
+PARTS trimmed(const PARTS& parts)
+{
+    // The first character kept: part `first`, offset `from`.
+    int first = 0;
+    int from = 0;
+    for (; first < parts.size(); ++first, from = 0) {
+        const QString& text = parts.at(first).text;
+        while (from < text.size() && text.at(from).isSpace()) {
+            ++from;
+        }
+        if (from < text.size()) {
+            break;
+        }
+    }
+    if (first == parts.size()) {
+        return PARTS();
+    }
+    // The end of the last character kept: part `last`, offset `to`. Part
+    // `first` holds a character that is kept, so the search stops there.
+    int last = parts.size() - 1;
+    int to = parts.at(last).text.size();
+    for (;; to = parts.at(--last).text.size()) {
+        const QString& text = parts.at(last).text;
+        while (to > 0 && text.at(to - 1).isSpace()) {
+            --to;
+        }
+        if (to > 0) {
+            break;
+        }
+    }
+    if (first == 0 && from == 0 && last == parts.size() - 1 && to == parts.at(last).text.size()) {
+        return parts;
+    }
+    PARTS result;
+    for (int i = first; i <= last; ++i) {
+        const PART& part = parts.at(i);
+        const int begin = i == first ? from : 0;
+        const int end = i == last ? to : part.text.size();
+        if (begin == 0 && end == part.text.size()) {
+            append_piece(&result, part.text, part.searched);
+        } else {
+            append_piece(&result, QStringView(part.text).mid(begin, end - begin), part.searched);
+        }
+    }
+    return result;
+}
 
 /*
  *----------------------------------------------------------------------
@@ -53,17 +238,28 @@ QString make_command(const QString& command_template, const CONTRIBUTIONS& contr
 }
 
 /*
- * Whether a contribution can take part in no marker but its own: it holds
- * no "%", so no later pass finds a marker in it, and it does not begin with
- * a digit, so it cannot lengthen the number of a marker whose "%" stands
- * just before it. When every contribution is like that, the passes give the
- * same command as one scan of the template.
+ * Whether a contribution can take part in no marker but its own: its
+ * searched parts hold no "%", so no later pass finds a marker in it, and it
+ * does not begin with a searched digit, so it cannot lengthen the number of
+ * a marker whose "%" stands just before it. Parts that are not searched
+ * take part in no marker whatever they hold. When every contribution is
+ * like that, the passes give the same command as one scan of the template.
  */
 bool joins_no_marker(const CONTRIBUTION& contribution)
 {
-    const QString& text = contribution.text;
-    return !text.contains(QLatin1Char(vkt_vocabulary::k_marker_sign))
-        && (text.isEmpty() || !is_ascii_digit(text.at(0)));
+    bool at_start = true;
+    for (const PART& part : contribution.parts) {
+        if (part.text.isEmpty()) {
+            continue;
+        }
+        if (part.searched
+            && (part.text.contains(QLatin1Char(vkt_vocabulary::k_marker_sign))
+                || (at_start && is_ascii_digit(part.text.at(0))))) {
+            return false;
+        }
+        at_start = false;
+    }
+    return true;
 }
 
 /*
@@ -73,10 +269,12 @@ bool joins_no_marker(const CONTRIBUTION& contribution)
  *
  *	One pass per contribution, in order: the pass for n replaces every
  *	"%n" that no further digit follows. Each pass searches the whole
- *	command, what earlier passes inserted included, but not what it
- *	inserts itself. The pass of a contribution that is not present is
- *	skipped, and its marker stays. A marker numbered beyond the last
- *	contribution stays as written.
+ *	command, the searched parts of what earlier passes inserted included,
+ *	but not what it inserts itself. A part that is not searched is passed
+ *	over, and it ends a run of digits: "%1" just before such a part is a
+ *	marker, a "%" just before it none. The pass of a contribution that is
+ *	not present is skipped, and its marker stays. A marker numbered beyond
+ *	the last contribution stays as written.
  *
  * Results:
  *	The command, not yet simplified.
@@ -85,47 +283,57 @@ bool joins_no_marker(const CONTRIBUTION& contribution)
  */
 QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& contributions)
 {
-    QString command = command_template;
-    QString rebuilt;
+    // The command as its runs of searched text and the parts between them;
+    // a marker lies within one searched run.
+    PARTS command;
+    append_piece(&command, command_template, true);
+    PARTS rebuilt;
     for (int i = 0; i < contributions.size(); ++i) {
         if (!contributions.at(i).present) {
             continue;
         }
-        const QString& argument = contributions.at(i).text;
+        const PARTS& argument = contributions.at(i).parts;
         const QString placeholder = QString("%%1").arg(i + 1);
 
-        // One scan: copy the text between the markers and the arguments
-        // into `rebuilt`; the command is copied only when a marker occurs.
-        int copied = 0;
-        int from = 0;
+        // Copy into `rebuilt` from the first marker found on; a pass that
+        // finds none leaves the command as it is.
         bool replaced = false;
-        for (;;) {
-            const int found = command.indexOf(placeholder, from, Qt::CaseSensitive);
-            if (found < 0) {
-                break;
-            }
-            const int end = found + placeholder.size();
-            if (end < command.size() && is_ascii_digit(command.at(end))) {
-                // A longer number: not this contribution's marker.
+        for (int p = 0; p < command.size(); ++p) {
+            const PART& part = command.at(p);
+            int copied = 0;
+            for (int from = 0; part.searched;) {
+                const int found = part.text.indexOf(placeholder, from, Qt::CaseSensitive);
+                if (found < 0) {
+                    break;
+                }
+                const int end = found + placeholder.size();
+                if (end < part.text.size() && is_ascii_digit(part.text.at(end))) {
+                    // A longer number: not this contribution's marker.
+                    from = end;
+                    continue;
+                }
+                if (!replaced) {
+                    rebuilt = command.mid(0, p);
+                    replaced = true;
+                }
+                append_piece(&rebuilt, QStringView(part.text).mid(copied, found - copied), true);
+                for (const PART& piece : argument) {
+                    append_piece(&rebuilt, piece.text, piece.searched);
+                }
+                copied = end;
                 from = end;
-                continue;
             }
-            if (!replaced) {
-                rebuilt.clear();
-                rebuilt.reserve(command.size() + argument.size());
-                replaced = true;
+            if (replaced && copied == 0) {
+                append_piece(&rebuilt, part.text, part.searched);
+            } else if (replaced) {
+                append_piece(&rebuilt, QStringView(part.text).mid(copied), part.searched);
             }
-            rebuilt.append(QStringView(command).mid(copied, found - copied));
-            rebuilt.append(argument);
-            copied = end;
-            from = end;
         }
         if (replaced) {
-            rebuilt.append(QStringView(command).mid(copied));
             command.swap(rebuilt);
         }
     }
-    return command;
+    return joined(command);
 }
 
 /*
@@ -135,8 +343,9 @@ QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& 
  *
  *	The same replacement in one scan of the template: every place marker
  *	(vkt_vocabulary::find_marker) numbered 1 to the number of
- *	contributions becomes that contribution's text; anything else stays.
- *	Inserted text is never searched, and presence is not looked at.
+ *	contributions becomes that contribution's text, its parts one after
+ *	the other; anything else stays. Inserted text is never searched, and
+ *	presence is not looked at.
  *
  * Results:
  *	The command, not yet simplified.
@@ -160,7 +369,9 @@ QString fill_in_one_scan(const QString& command_template, const CONTRIBUTIONS& c
             command.reserve(int(size) + 64);
         }
         command.append(text.mid(int(copied), int(marker.begin - copied)));
-        command.append(contributions.at(int(marker.number) - 1).text);
+        for (const PART& part : contributions.at(int(marker.number) - 1).parts) {
+            command.append(part.text);
+        }
         copied = marker.end;
     }
     if (copied == 0) {

@@ -15,19 +15,45 @@
 
 namespace vkt_command_template {
 
+// One piece of a contribution. What comes from the definition (a value,
+// the quotes, braces and blanks a component puts around a text) is searched
+// by the later passes, so that a marker in a value takes another
+// component's contribution. What a person typed, a preset, the name picker
+// or a Tcl command put there is inserted as it stands: no pass looks into
+// it, and a digit at its start neither lengthens a marker nor forms one with
+// a "%" just before it.
+struct PART {
+    QString text;
+    bool searched = true;
+};
+
+// A QVector, not a std::vector: the standard library's out-of-line template
+// code would be exported from the module.
+using PARTS = QVector<PART>;
+
 // What one contributing component gives the command, by position: the
 // first fills "%1".
 struct CONTRIBUTION {
-    // Inserted in place of the marker; later passes search it for markers.
-    QString text;
+    // Inserted in place of the marker, in order.
+    PARTS parts;
     // False when no component stands behind the position any more (a
     // dialog being destroyed): its marker stays as written.
     bool present = true;
 };
 
-// A QVector, not a std::vector: the standard library's out-of-line template
-// code would be exported from the module.
 using CONTRIBUTIONS = QVector<CONTRIBUTION>;
+
+// The texts of `parts`, one after the other.
+QString joined(const PARTS& parts);
+
+// `framed`.arg(`text`) in parts: QString::arg puts `text` at every
+// occurrence of the lowest-numbered marker of `framed`, and there it is a
+// part that is not searched; the rest of `framed` is searched.
+PARTS arg_as_is(const QString& framed, const QString& text);
+
+// `parts` without the whitespace at both ends of their joined text, as
+// QString::trimmed removes it, whichever parts it falls in.
+PARTS trimmed(const PARTS& parts);
 
 // The template with its markers filled, before blanks are collapsed.
 QString fill_markers(const QString& command_template, const CONTRIBUTIONS& contributions);
@@ -47,3 +73,6 @@ QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& 
 QString fill_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions);
 
 }  // namespace vkt_command_template
+
+Q_DECLARE_TYPEINFO(vkt_command_template::PART, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(vkt_command_template::CONTRIBUTION, Q_MOVABLE_TYPE);

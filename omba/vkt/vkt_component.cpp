@@ -54,6 +54,17 @@ QString VKT_COMPONENT::get_tcl_argument()
     return m_value;
 }
 
+// An empty contribution needs no part; a component that contributes nothing
+// costs no allocation on a keystroke.
+vkt_command_template::PARTS VKT_COMPONENT::get_tcl_argument_parts()
+{
+    const QString argument = get_tcl_argument();
+    if (argument.isEmpty()) {
+        return {};
+    }
+    return {vkt_command_template::PART{argument, true}};
+}
+
 void VKT_COMPONENT::set_value(const QString& value)
 {
     m_value = value;

@@ -5,6 +5,8 @@
 // definition, places its widgets into the dialog's form and turns its state
 // into the piece of text that it contributes to the dialog's Tcl command.
 
+#include "omba/vkt/vkt_command_template.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +36,11 @@ public:
     virtual void process_ok();
     // The contribution to the dialog's command. Base: the value.
     virtual QString get_tcl_argument();
+    // The same contribution in parts, telling what the definition gave,
+    // which the dialog searches for place markers, from what a person or a
+    // command put there, which it inserts as it stands. Joined, the parts
+    // are get_tcl_argument(). Base: get_tcl_argument(), searched.
+    virtual vkt_command_template::PARTS get_tcl_argument_parts();
     virtual void set_value(const QString& value);
     virtual QString get_name();
     virtual QString get_extra_text();

@@ -15,11 +15,97 @@
 
 #include <tinyxml2.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
+#include <QHelpEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
+
+namespace {
+
+// The key that toggles the pushpin while the dialog is active.
+QKeySequence pushpin_key()
+{
+    return QKeySequence(Qt::ALT | Qt::Key_K);
+}
+
+/*
+ * collect_inputs --
+ *	Appends to `inputs` the widgets of a form row that take the keyboard
+ *	focus with Tab, in layout order: a check box or combo box itself, a
+ *	field's line and then its "..." button.
+ */
+void collect_inputs(QLayoutItem* item, QList<QWidget*>* inputs)
+{
+    if (item == nullptr) {
+        return;
+    }
+    if (QWidget* widget = item->widget()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            inputs->append(widget);
+        } else if (widget->layout() != nullptr) {
+            collect_inputs(widget->layout(), inputs);
+        }
+        return;
+    }
+    if (QLayout* layout = item->layout()) {
+        for (int i = 0; i < layout->count(); ++i) {
+            collect_inputs(layout->itemAt(i), inputs);
+        }
+    }
+}
+
+// The inputs of row `row` of `form`, in layout order.
+QList<QWidget*> row_inputs(QFormLayout* form, int row)
+{
+    QList<QWidget*> inputs;
+    collect_inputs(form->itemAt(row, QFormLayout::FieldRole), &inputs);
+    collect_inputs(form->itemAt(row, QFormLayout::SpanningRole), &inputs);
+    return inputs;
+}
+
+/*
+ * label_spacing --
+ *	The gap that the style puts between a caption and its input when a
+ *	form leaves the spacing to it.
+ */
+int label_spacing(const QWidget* widget)
+{
+    const QStyle* style = widget->style();
+    const int spacing = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, widget);
+    if (spacing >= 0) {
+        return spacing;
+    }
+    return qMax(0, style->combinedLayoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal,
+                                                nullptr, const_cast<QWidget*>(widget)));
+}
+
+/*
+ * make_caption_buddy --
+ *	Makes `caption` the buddy label of `input`. A caption with an
+ *	ampersand stays without buddy: a label with a buddy reads "&" as the
+ *	mark of a mnemonic and would no longer show its text as written.
+ */
+void make_caption_buddy(QLabel* caption, QWidget* input)
+{
+    if (!caption->text().contains(QLatin1Char('&'))) {
+        caption->setBuddy(input);
+    }
+}
+
+}  // namespace
 
 /*
  *----------------------------------------------------------------------
@@ -40,6 +126,38 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
     , m_valid(true)
 {
     m_ui.setupUi(this);
+    set_up_keyboard_and_names();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::set_up_keyboard_and_names --
+ *
+ *	What the form leaves open for keyboard and screen-reader users: the
+ *	scroll area takes no focus (it would hold the focus on opening and
+ *	show nothing), the command line is named and is its caption's buddy,
+ *	and the pushpin, which keeps its NoFocus policy, is named and toggled
+ *	by Alt+K.
+ *
+ * Side effects:
+ *	The dialog filters its own events and the pushpin's (eventFilter).
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::set_up_keyboard_and_names()
+{
+    m_ui.main_scroll_area->setFocusPolicy(Qt::NoFocus);
+    // Texts that the form does not hold, translated like the form's.
+    m_ui.tcl_command_line_edit->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Tcl command"));
+    make_caption_buddy(m_ui.tcl_command_label, m_ui.tcl_command_line_edit);
+    m_ui.pushpin->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open"));
+    // A shortcut of the pushpin's own: it is active only while the
+    // pushpin is shown, in the dialog's window.
+    QShortcut* shortcut = new QShortcut(pushpin_key(), m_ui.pushpin);
+    connect(shortcut, &QShortcut::activated, m_ui.pushpin, &QAbstractButton::click);
+    m_ui.pushpin->installEventFilter(this);
+    installEventFilter(this);
 }
 
 /*
@@ -128,9 +246,19 @@ void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
  *	the scroll area, the spacing between them and the window's margins.
  *	Sized to the contents alone, the button row would take its height
  *	from the scroll area, which would cut the command row and scroll.
+ *	The expanding spacer below the command row counts with its height
+ *	of 0, not its preferred 40: it would show as an empty band above the
+ *	buttons. It still takes whatever height the user adds.
+ *
+ *	The size stays within the available area of the dialog's screen,
+ *	less the window frame (as the window system last drew it, or the
+ *	frame that Qt's dialogs assume before their first showing): a taller
+ *	or wider form scrolls, with room for its scroll bar, and the buttons
+ *	stay on the screen.
  *
  * Side effects:
- *	Resizes the dialog, within its minimum size.
+ *	Resizes the dialog, within its minimum size and the minimum that its
+ *	layout needs.
  *
  *----------------------------------------------------------------------
  */
@@ -139,9 +267,33 @@ void VKT_DIALOG_BOX::resize_to_contents()
     const QSize contents = m_ui.main_scroll_area_contents->sizeHint();
     const QSize buttons = m_ui.horizontalLayout->sizeHint();
     const QMargins margins = m_ui.verticalLayout_2->contentsMargins();
-    resize(qMax(contents.width(), buttons.width()) + margins.left() + margins.right(),
-           contents.height() + m_ui.verticalLayout_2->spacing() + buttons.height() + margins.top()
-               + margins.bottom());
+    const int spacer = m_ui.verticalSpacer->sizeHint().height();
+    QSize size(qMax(contents.width(), buttons.width()) + margins.left() + margins.right(),
+               contents.height() - spacer + m_ui.verticalLayout_2->spacing() + buttons.height() + margins.top()
+                   + margins.bottom());
+    // The scroll area is never lower than its own minimum, which a form of
+    // few rows can be.
+    size = size.expandedTo(minimumSizeHint());
+
+    if (const QScreen* shown_on = screen()) {
+        QSize frame = frameGeometry().size() - geometry().size();
+        if (frame.isEmpty()) {
+            frame = QSize(10, 40);
+        }
+        const QSize limit = shown_on->availableGeometry().size() - frame;
+        // A form that must scroll one way also needs room for that scroll
+        // bar, or it would scroll the other way too.
+        const QSize bars(m_ui.main_scroll_area->verticalScrollBar()->sizeHint().width(),
+                         m_ui.main_scroll_area->horizontalScrollBar()->sizeHint().height());
+        if (size.width() > limit.width()) {
+            size.rheight() += bars.height();
+        }
+        if (size.height() > limit.height()) {
+            size.rwidth() += bars.width();
+        }
+        size = size.boundedTo(limit);
+    }
+    resize(size);
 }
 
 // A non-empty "title" child becomes the window title, and the OK button
@@ -252,9 +404,131 @@ void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
     if (component == nullptr) {
         VKT_INTERNAL_ERROR("no component parameter");
     }
+    const int first_row = m_ui.formLayout->rowCount();
     component->add_to_layout(m_ui.formLayout);
+    for (int row = first_row; row < m_ui.formLayout->rowCount(); ++row) {
+        set_up_row(component, row);
+    }
     m_component_list.append(component);
     connect(component, &VKT_COMPONENT::changed, this, &VKT_DIALOG_BOX::update_tcl_command, Qt::AutoConnection);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::set_up_row --
+ *
+ *	Readies row `row` of the form, just laid out by `component`, for the
+ *	keyboard and for screen readers: its first input is named after the
+ *	component and is the buddy of the caption, a "..." button after it is
+ *	named and explained, the caption keeps a gap to its input, and the
+ *	row's inputs join the Tab order after those of the rows above it,
+ *	before the command line, OK, Cancel and Help.
+ *
+ * Side effects:
+ *	The caption's texts stay as they are: its gap is a right margin, so
+ *	that the form keeps its horizontal spacing of 0.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::set_up_row(VKT_COMPONENT* component, int row)
+{
+    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
+    QLayoutItem* caption_item = m_ui.formLayout->itemAt(row, QFormLayout::LabelRole);
+    auto* caption = caption_item != nullptr ? qobject_cast<QLabel*>(caption_item->widget()) : nullptr;
+    if (caption != nullptr) {
+        caption->setContentsMargins(0, 0, label_spacing(this), 0);
+    }
+    for (int i = 0; i < inputs.size(); ++i) {
+        QWidget* input = inputs[i];
+        if (i == 0) {
+            input->setAccessibleName(component->get_name());
+            if (caption != nullptr) {
+                make_caption_buddy(caption, input);
+            }
+        } else if (qobject_cast<QToolButton*>(input) != nullptr) {
+            const QString choose = QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
+            input->setAccessibleName(choose);
+            input->setToolTip(choose);
+        }
+
+        // The inputs so far stand right before the command line; the
+        // first one also brings the command line and the buttons after it.
+        QWidget* previous = m_ui.tcl_command_line_edit->previousInFocusChain();
+        if ((previous->focusPolicy() & Qt::TabFocus) != 0) {
+            setTabOrder(previous, input);
+        } else {
+            setTabOrder(input, m_ui.tcl_command_line_edit);
+            setTabOrder(m_ui.tcl_command_line_edit, m_ui.m_ok_button);
+            setTabOrder(m_ui.m_ok_button, m_ui.m_close_button);
+            setTabOrder(m_ui.m_close_button, m_ui.m_help_button);
+        }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::focus_first_input --
+ *
+ *	Gives the keyboard focus to the first input of the form, in row
+ *	order, and scrolls the form to show it. A dialog without inputs
+ *	forgets its focus widget instead: the command line, first in the Tab
+ *	order then, takes the focus when the window is activated, with the
+ *	command shown from its start (given the focus directly, the line
+ *	would select its text and show its end).
+ *
+ * Side effects:
+ *	On a hidden dialog the input becomes the dialog's focus widget, which
+ *	takes the focus when the window is activated.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::focus_first_input()
+{
+    for (int row = 0; row < m_ui.formLayout->rowCount(); ++row) {
+        for (QWidget* input : row_inputs(m_ui.formLayout, row)) {
+            if (!input->isHidden() && input->isEnabled()) {
+                input->setFocus(Qt::OtherFocusReason);
+                m_ui.main_scroll_area->ensureWidgetVisible(input);
+                return;
+            }
+        }
+    }
+    if (QWidget* focused = focusWidget()) {
+        focused->clearFocus();
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::eventFilter --
+ *
+ *	Shows the pushpin's tool tip followed by its key, "Keep Open
+ *	(Alt+K)", while its tool tip property keeps the form's text; and puts
+ *	the focus on the first input each time the dialog is shown by the
+ *	program (not when the window system merely restores it).
+ *
+ * Results:
+ *	True for the pushpin's tool tip event, which is handled here;
+ *	otherwise the base's answer.
+ *
+ *----------------------------------------------------------------------
+ */
+bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui.pushpin && event->type() == QEvent::ToolTip && !m_ui.pushpin->toolTip().isEmpty()) {
+        const QString text = QStringLiteral("%1 (%2)").arg(m_ui.pushpin->toolTip(),
+                                                          pushpin_key().toString(QKeySequence::NativeText));
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, m_ui.pushpin, QRect(),
+                           m_ui.pushpin->toolTipDuration());
+        return true;
+    }
+    if (watched == this && event->type() == QEvent::Show && !event->spontaneous()) {
+        focus_first_input();
+    }
+    return PLIX_DIALOG::eventFilter(watched, event);
 }
 
 /*
@@ -318,7 +592,9 @@ void VKT_DIALOG_BOX::set_valid(bool valid)
  *	Rebuilds the command: the template with the place marker of every
  *	contributing component replaced by its contribution, then every run
  *	of whitespace collapsed to one blank and the ends trimmed
- *	(vkt_command_template::make_command).
+ *	(vkt_command_template::make_command). The contributions come in
+ *	parts (get_tcl_argument_parts), so that later passes search what the
+ *	definition gave and never what a person or a command put there.
  *
  * Side effects:
  *	Asks every component for its contribution. Shows the command in the
@@ -337,7 +613,7 @@ void VKT_DIALOG_BOX::update_tcl_command()
         vkt_command_template::CONTRIBUTION contribution;
         contribution.present = component != nullptr;
         if (component != nullptr) {
-            contribution.text = component->get_tcl_argument();
+            contribution.parts = component->get_tcl_argument_parts();
         }
         contributions.append(contribution);
     }

@@ -67,10 +67,21 @@ public slots:
     void on_m_ok_button_clicked();
     void on_m_close_button_clicked();
 
+protected:
+    // Shows the pushpin's tool tip with its key, and puts the focus on the
+    // first input whenever the dialog is shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
-    // Sizes the window so that its form shows whole, without scrolling.
+    // Sizes the window so that its form shows whole, without scrolling,
+    // within the screen's available area.
     void resize_to_contents();
+    // Focus policy, names and keys of the fixed form.
+    void set_up_keyboard_and_names();
+    // Names, buddy, caption gap and Tab order of a row just laid out.
+    void set_up_row(VKT_COMPONENT* component, int row);
+    void focus_first_input();
 
     Ui::VKT_DIALOG_BOX m_ui;
     QString m_tcl_command_template;

@@ -19,7 +19,24 @@
 
 namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
+
+// The contribution's pattern for the quoting, with `value` filled in: the
+// line's text goes in place of its lowest-numbered place marker that is
+// left, which is the pattern's own "%2" unless the value holds a lower one.
+QString framed_value(bool quotes, bool braces, const QString& value)
+{
+    QString pattern;
+    if (quotes) {
+        pattern = QStringLiteral("%1 \"%2\"");
+    } else if (braces) {
+        pattern = QStringLiteral("%1 {%2}");
+    } else {
+        pattern = QStringLiteral("%1 %2");
+    }
+    return pattern.arg(value, 0, QLatin1Char(' '));
 }
+
+}  // namespace
 
 /*
  *----------------------------------------------------------------------
@@ -129,7 +146,8 @@ void VKT_FIELD::add_to_layout(QFormLayout* form)
  *	text, the text between double quotes when "quotes" is on, otherwise
  *	between braces when "braces" is on. The value is substituted first, so
  *	a place marker inside it takes the line's text as well; the line's
- *	text, inserted last, is never searched and never escaped.
+ *	text, inserted last, is never searched and never escaped, here or by
+ *	the dialog (get_tcl_argument_parts tells it apart).
  *
  * Results:
  *	The contribution, untrimmed; an empty text while the line is empty.
@@ -142,15 +160,19 @@ QString VKT_FIELD::get_tcl_argument()
     if (text.isEmpty()) {
         return QString();
     }
-    QString pattern;
-    if (m_quotes) {
-        pattern = QStringLiteral("%1 \"%2\"");
-    } else if (m_braces) {
-        pattern = QStringLiteral("%1 {%2}");
-    } else {
-        pattern = QStringLiteral("%1 %2");
+    return framed_value(m_quotes, m_braces, VKT_COMPONENT::get_tcl_argument()).arg(text, 0, QLatin1Char(' '));
+}
+
+// The contribution in parts: the line's text, wherever it went, is not
+// searched; the value and the quoting around the text are.
+vkt_command_template::PARTS VKT_FIELD::get_tcl_argument_parts()
+{
+    const QString text = m_line_edit->text();
+    if (text.isEmpty()) {
+        return {};
     }
-    return pattern.arg(VKT_COMPONENT::get_tcl_argument(), 0, QLatin1Char(' ')).arg(text, 0, QLatin1Char(' '));
+    return vkt_command_template::arg_as_is(framed_value(m_quotes, m_braces, VKT_COMPONENT::get_tcl_argument()),
+                                           text);
 }
 
 QString VKT_FIELD::get_name()

@@ -22,6 +22,7 @@ public:
     void reset_to_default() override;
     void add_to_layout(QFormLayout* form) override;
     QString get_tcl_argument() override;
+    vkt_command_template::PARTS get_tcl_argument_parts() override;
     QString get_name() override;
 
     // Presets the line's text; an actual change emits changed().

@@ -14,12 +14,28 @@
 
 #include <tinyxml2.h>
 
+#include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 VKT_MANAGER* VKT_MANAGER::s_vkt_manager = nullptr;
+
+namespace {
+
+// The owner of a dialog that a registration has made and not yet filed. The
+// deleter's type is the library's own, so that the owners' code (the
+// vector's growth among it) is not exported with the dialog's class.
+struct UNFILED_DIALOG_DELETER
+{
+    void operator()(VKT_DIALOG_BOX* dialog) const { delete dialog; }
+};
+using UNFILED_DIALOG = std::unique_ptr<VKT_DIALOG_BOX, UNFILED_DIALOG_DELETER>;
+
+}  // namespace
 
 VKT_MANAGER::VKT_MANAGER()
     : QObject(nullptr)
@@ -102,7 +118,9 @@ VKT_MANAGER* VKT_MANAGER::get_vkt_manager()
  *	with the same id in this element, can no longer be reached through
  *	the manager but stay alive with their parent and keep forwarding
  *	their OK. A null element changes nothing. A broken definition is
- *	reported as an internal error by the dialog.
+ *	reported as an internal error by the dialog; when the handler throws,
+ *	every dialog made by this call is deleted before the exception leaves
+ *	it, and the manager keeps what it held before.
  *
  *----------------------------------------------------------------------
  */
@@ -114,12 +132,18 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
         return;
     }
     QMap<QString, QPointer<VKT_DIALOG_BOX>> dialogs;
+    // Every dialog made here stays owned by this list until the subsystem is
+    // filed, so that an internal error thrown while one is built deletes them
+    // all as it unwinds, the unfinished one included.
+    std::vector<UNFILED_DIALOG> built;
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         if (huv_strcmp(child->Value(), vkt_vocabulary::k_dialog) != 0) {
             continue;
         }
-        VKT_DIALOG_BOX* dialog = new VKT_DIALOG_BOX(parent);
+        UNFILED_DIALOG owner(new VKT_DIALOG_BOX(parent));
+        VKT_DIALOG_BOX* dialog = owner.get();
+        built.push_back(std::move(owner));
         dialog->setup_dialog_box(child);
         dialog->setMinimumWidth(600);
         const QString id = get_xml_attribute(child, vkt_vocabulary::k_id);
@@ -127,6 +151,12 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
         connect(dialog, &VKT_DIALOG_BOX::run_cmd, this, &VKT_MANAGER::run_cmd, Qt::AutoConnection);
     }
     m_dialog_map.insert(subsystem, dialogs);
+    // Filed: the map and the parent widget own them from here on, and a
+    // dialog that a later one of the same id displaced lives on with its
+    // parent, as any replaced dialog does.
+    for (UNFILED_DIALOG& dialog : built) {
+        static_cast<void>(dialog.release());
+    }
 }
 
 /*
@@ -194,15 +224,16 @@ void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, boo
  *
  *	Restores the defaults of the dialog filed under `subsystem` and
  *	`name`, applies the presets of `params` in list order and shows the
- *	dialog. Each preset is "component=value", split at every "=" and
- *	taken untrimmed and case-sensitively. A check box is checked when the
+ *	dialog. Each preset is "component=value", split at its first "=":
+ *	the name is what comes before it and the value all that follows, more
+ *	"=" included, so that "Pattern=a=b" presets "a=b". Both are taken
+ *	untrimmed and case-sensitively. A check box is checked when the
  *	value is exactly "true" and unchecked otherwise; a field takes the
  *	value as its text. Combo boxes, labels and unknown names are not found
  *	and their presets are skipped without a message.
  *
  * Side effects:
- *	A preset that does not split into exactly one name and one value (no
- *	"=", or more than one) is skipped with a warning in the category
+ *	A preset without any "=" is skipped with a warning in the category
  *	"omba.vkt". Of two presets for one component the later wins. Nothing
  *	happens when no live dialog is filed under the key.
  *
@@ -218,17 +249,16 @@ void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QSt
     }
     dialog->reset(false);
     for (const QString& parameter : params) {
-        const QStringList split_parameter =
-            parameter.split(QStringLiteral("="), Qt::KeepEmptyParts, Qt::CaseSensitive);
-        if (split_parameter.size() != 2) {
+        const int separator = parameter.indexOf(QLatin1Char('='));
+        if (separator < 0) {
             qCWarning(vkt_log,
                       "VKT_MANAGER::set_and_show_dialog_values: skipped preset \"%s\" of dialog \"%s\" "
                       "in subsystem \"%s\": not of the form name=value",
                       qUtf8Printable(parameter), qUtf8Printable(name), qUtf8Printable(subsystem));
             continue;
         }
-        const QString& component_name = split_parameter.at(0);
-        const QString& value = split_parameter.at(1);
+        const QString component_name = parameter.left(separator);
+        const QString value = parameter.mid(separator + 1);
         VKT_COMPONENT* component = dialog->get_component(component_name);
         if (component == nullptr) {
             continue;

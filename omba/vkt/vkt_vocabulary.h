@@ -145,18 +145,21 @@ struct MARKER {
 };
 
 /*
- * find_marker --
+ * find_marker_or_plain_run --
  *
- *	Finds the first place marker that begins at or after `from` in the
- *	`size` code units at `text`: bytes of UTF-8 (char) or units of UTF-16
- *	(char16_t, unsigned short), since the sign and the digits are ASCII
- *	in both.
+ *	Finds the first "%" that begins at or after `from` in the `size` code
+ *	units at `text` and is followed by at least one digit, with the whole
+ *	run of digits: a place marker, or a "%0…" run that stays plain text.
+ *	The code units are bytes of UTF-8 (char) or units of UTF-16 (char16_t,
+ *	unsigned short), since the sign and the digits are ASCII in both.
  *
  * Results:
- *	True with the marker in *marker; false when no marker is left.
+ *	True with the run in *marker and, in *fills, whether it is a place
+ *	marker (its digits do not begin with "0"); false when none is left.
  */
 template <typename CODE_UNIT>
-bool find_marker(const CODE_UNIT* text, std::size_t size, std::size_t from, MARKER* marker)
+bool find_marker_or_plain_run(const CODE_UNIT* text, std::size_t size, std::size_t from, MARKER* marker,
+                              bool* fills)
 {
     constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
     for (std::size_t sign = from; sign < size; ++sign) {
@@ -170,13 +173,35 @@ bool find_marker(const CODE_UNIT* text, std::size_t size, std::size_t from, MARK
             number = number > (largest - digit) / 10 ? largest : number * 10 + digit;
             ++end;
         }
-        if (end > sign + 1 && text[sign + 1] != CODE_UNIT('0')) {
+        if (end > sign + 1) {
             *marker = MARKER{sign, end, number};
+            *fills = text[sign + 1] != CODE_UNIT('0');
             return true;
         }
-        // The digits, if any, belong to no marker; the next "%" cannot
-        // stand among them.
-        sign = end - 1;
+    }
+    return false;
+}
+
+/*
+ * find_marker --
+ *
+ *	Finds the first place marker that begins at or after `from` in the
+ *	`size` code units at `text` (see find_marker_or_plain_run).
+ *
+ * Results:
+ *	True with the marker in *marker; false when no marker is left.
+ */
+template <typename CODE_UNIT>
+bool find_marker(const CODE_UNIT* text, std::size_t size, std::size_t from, MARKER* marker)
+{
+    bool fills = false;
+    while (find_marker_or_plain_run(text, size, from, marker, &fills)) {
+        if (fills) {
+            return true;
+        }
+        // The digits belong to no marker; the next "%" cannot stand among
+        // them.
+        from = marker->end;
     }
     return false;
 }

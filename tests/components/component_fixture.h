@@ -1,13 +1,14 @@
 #pragma once
 
 // Shared by the component suites: a definition parsed from XML text the way
-// dialogs parse theirs, and the host's interpreter for Tcl set-up.
+// dialogs parse theirs, and a component built from one under a parent
+// widget of its own.
 
 #include "omba/vkt/vkt_xml.h"
 
 #include <QString>
+#include <QWidget>
 
-#include <tcl.h>
 #include <tinyxml2.h>
 
 #include <memory>
@@ -26,12 +27,20 @@ struct VKT_TEST_DEFINITION
     tinyxml2::XMLElement* element;
 };
 
-// Evaluates `script` in `interp`; the result text, or "ERROR: message".
-inline QString vkt_test_eval(Tcl_Interp* interp, const QString& script)
+// A component of class COMPONENT built from the definition `xml` as a child
+// of `parent`, the way a dialog builds its components. The component goes
+// first, then its definition, then the parent.
+template <typename COMPONENT, typename PARENT = QWidget>
+struct VKT_TEST_BUILT
 {
-    const QByteArray utf8 = script.toUtf8();
-    const int code = Tcl_EvalEx(interp, utf8.constData(), -1, TCL_EVAL_GLOBAL);
-    const QString result = QString::fromUtf8(Tcl_GetStringResult(interp));
-    return code == TCL_OK ? result : QStringLiteral("ERROR: ") + result;
-}
+    explicit VKT_TEST_BUILT(const QString& xml)
+        : definition(xml)
+        , component(definition.element, &parent)
+    {
+    }
+
+    PARENT parent;
+    const VKT_TEST_DEFINITION definition;
+    COMPONENT component;
+};
 

@@ -47,9 +47,8 @@ void TST_VKT_CHECKBOX::definition()
     QFETCH(bool, checked);
     QFETCH(QString, text);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(xml);
-    VKT_CHECKBOX checkbox(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_CHECKBOX> built(xml);
+    VKT_CHECKBOX& checkbox = built.component;
     QCheckBox* box = checkbox.findChild<QCheckBox*>();
     QVERIFY(box != nullptr);
     QCOMPARE(box->isChecked(), checked);
@@ -76,9 +75,8 @@ void TST_VKT_CHECKBOX::contribution()
     QFETCH(bool, checked);
     QFETCH(QString, argument);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(xml);
-    VKT_CHECKBOX checkbox(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_CHECKBOX> built(xml);
+    VKT_CHECKBOX& checkbox = built.component;
     checkbox.set_checked(checked);
     QCOMPARE(checkbox.get_tcl_argument(), argument);
 }
@@ -110,11 +108,10 @@ void TST_VKT_CHECKBOX::changes()
     QFETCH(int, changes);
     QFETCH(bool, checked);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(default_checked
-                                             ? QStringLiteral("<checkbox default=\"true\" value=\"-v\">o</checkbox>")
-                                             : QStringLiteral("<checkbox value=\"-v\">o</checkbox>"));
-    VKT_CHECKBOX checkbox(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_CHECKBOX> built(default_checked
+                                           ? QStringLiteral("<checkbox default=\"true\" value=\"-v\">o</checkbox>")
+                                           : QStringLiteral("<checkbox value=\"-v\">o</checkbox>"));
+    VKT_CHECKBOX& checkbox = built.component;
     QCheckBox* box = checkbox.findChild<QCheckBox*>();
     QVERIFY(box != nullptr);
     QSignalSpy changed(&checkbox, &VKT_COMPONENT::changed);

@@ -4,6 +4,7 @@
 // a refill compared with appending the items one by one.
 
 #include "tests/components/component_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_combobox.h"
@@ -15,10 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTextCodec>
 #include <QtTest>
 
 #include <tcl.h>
+
+#include <memory>
 
 namespace {
 
@@ -49,6 +51,25 @@ QString combobox_xml(const QString& cmd, const QString& value = QString(), const
     }
     return xml + QStringLiteral(">Format</combobox>");
 }
+
+// A combo box whose command, ::vkt_test::items, returns what fill() is given.
+struct ITEMS_COMBOBOX : VKT_TEST_BUILT<VKT_COMBOBOX>
+{
+    explicit ITEMS_COMBOBOX(const QString& value = QString())
+        : VKT_TEST_BUILT(combobox_xml(QStringLiteral("::vkt_test::items"), value))
+        , box(component.findChild<QComboBox*>())
+    {
+    }
+
+    // Lets the command return `result` and runs it.
+    void fill(const QString& result)
+    {
+        set_items_result(result);
+        component.update_combobox();
+    }
+
+    QComboBox* box;
+};
 
 // A field and a combo box linked to it, wired as a dialog wires them, and
 // filled once.
@@ -129,7 +150,7 @@ private slots:
 
 void TST_VKT_COMBOBOX::initTestCase()
 {
-    QCOMPARE(vkt_test_eval(vkt_test::interpreter(), QStringLiteral(R"tcl(
+    QCOMPARE(vkt_test::evaluate(QStringLiteral(R"tcl(
         namespace eval ::vkt_test {
             variable result {}
             variable calls {}
@@ -204,14 +225,11 @@ void TST_VKT_COMBOBOX::splitting()
     QFETCH(QString, result);
     QFETCH(QStringList, items);
 
-    QWidget parent;
-    set_items_result(result);
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items"));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    QComboBox* box = combobox.findChild<QComboBox*>();
-    QSignalSpy changed(&combobox, &VKT_COMPONENT::changed);
+    ITEMS_COMBOBOX combobox;
+    QComboBox* box = combobox.box;
+    QSignalSpy changed(&combobox.component, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
-    combobox.update_combobox();
+    combobox.fill(result);
     QCOMPARE(items_of(box), items);
     QCOMPARE(box->currentIndex(), items.isEmpty() ? -1 : 0);
     QCOMPARE(changed.count(), items.isEmpty() ? 0 : 1);
@@ -240,15 +258,21 @@ void TST_VKT_COMBOBOX::contribution()
     QFETCH(int, selected);
     QFETCH(QString, argument);
 
-    QWidget parent;
-    set_items_result(result);
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items", value));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    combobox.update_combobox();
-    QComboBox* box = combobox.findChild<QComboBox*>();
-    box->setCurrentIndex(selected);
-    QCOMPARE(box->currentIndex(), selected);
-    QCOMPARE(combobox.get_tcl_argument(), argument);
+    ITEMS_COMBOBOX combobox(value);
+    combobox.fill(result);
+    combobox.box->setCurrentIndex(selected);
+    QCOMPARE(combobox.box->currentIndex(), selected);
+    QCOMPARE(combobox.component.get_tcl_argument(), argument);
+
+    // In parts: the same text, and only the item, trimmed at the ends of
+    // the contribution, is not searched.
+    const vkt_command_template::PARTS parts = combobox.component.get_tcl_argument_parts();
+    QCOMPARE(vkt_command_template::joined(parts), argument);
+    for (const vkt_command_template::PART& part : parts) {
+        if (!part.searched) {
+            QVERIFY(combobox.box->currentText().contains(part.text));
+        }
+    }
 }
 
 // After every refill the first item is selected, even when the item that
@@ -274,8 +298,7 @@ void TST_VKT_COMBOBOX::refill_selects_first()
 // text in place of %1, an empty text included.
 void TST_VKT_COMBOBOX::linked_command_on_each_change()
 {
-    Tcl_Interp* interp = vkt_test::interpreter();
-    QCOMPARE(vkt_test_eval(interp, QStringLiteral("set ::vkt_test::calls {}")), QString());
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls {}")), QString());
     QWidget parent;
     LINKED_PAIR pair(&parent, QStringLiteral("::vkt_test::echo {%1}"), QStringLiteral("start"));
     pair.field.set_text(QStringLiteral("a"));
@@ -283,7 +306,7 @@ void TST_VKT_COMBOBOX::linked_command_on_each_change()
     pair.field.set_text(QStringLiteral("a b"));
     pair.field.set_text(QString());
 
-    QCOMPARE(vkt_test_eval(interp, QStringLiteral("set ::vkt_test::calls")), QStringLiteral("start a ab {a b} {}"));
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls")), QStringLiteral("start a ab {a b} {}"));
     QCOMPARE(items_of(pair.box), QStringList({"-1", "-2", ""}));
     QCOMPARE(pair.box->currentIndex(), 0);
 }
@@ -361,18 +384,18 @@ void TST_VKT_COMBOBOX::text_round_trip()
 {
     QFETCH(bool, latin1_locale);
 
+    std::unique_ptr<VKT_TEST_LOCALE_CODEC_SCOPE> latin1;
     if (latin1_locale) {
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+        latin1 = std::make_unique<VKT_TEST_LOCALE_CODEC_SCOPE>("ISO-8859-1");
+        QVERIFY(latin1->codec() != nullptr);
     }
     const QString text = QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93 \xe6\x97\xa5");
-    Tcl_Interp* interp = vkt_test::interpreter();
-    const QString reset = vkt_test_eval(interp, QStringLiteral("set ::vkt_test::calls {}"));
+    const QString reset = vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls {}"));
     QWidget parent;
     LINKED_PAIR pair(&parent, QStringLiteral("::vkt_test::echo {%1}"), QString());
     pair.field.set_text(text);
-    const QString length = vkt_test_eval(interp, QStringLiteral("string length [lindex $::vkt_test::calls end]"));
+    const QString length = vkt_test::evaluate(QStringLiteral("string length [lindex $::vkt_test::calls end]"));
     const QStringList items = items_of(pair.box);
-    QTextCodec::setCodecForLocale(nullptr);
 
     QCOMPARE(reset, QString());
     QCOMPARE(length, QString::number(text.size()));
@@ -399,17 +422,14 @@ void TST_VKT_COMBOBOX::reset()
     QFETCH(int, after);
     QFETCH(int, changes);
 
-    QWidget parent;
-    set_items_result(result);
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items"));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    combobox.update_combobox();
-    QComboBox* box = combobox.findChild<QComboBox*>();
+    ITEMS_COMBOBOX combobox;
+    combobox.fill(result);
+    QComboBox* box = combobox.box;
     box->setCurrentIndex(selected);
     set_items_result(QStringLiteral("other items"));
-    QSignalSpy changed(&combobox, &VKT_COMPONENT::changed);
+    QSignalSpy changed(&combobox.component, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
-    combobox.reset_to_default();
+    combobox.component.reset_to_default();
     QCOMPARE(box->currentIndex(), after);
     QCOMPARE(changed.count(), changes);
     QCOMPARE(items_of(box), result.split(' ', Qt::SkipEmptyParts));
@@ -430,11 +450,10 @@ void TST_VKT_COMBOBOX::internal_errors()
     QFETCH(QString, case_name);
     QFETCH(QString, message);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(
+    VKT_TEST_BUILT<VKT_COMBOBOX> built(
         combobox_xml(case_name == QLatin1String("dialog") ? "::vkt_test::fail" : "::vkt_test::fixed %1", QString(),
                      case_name == QLatin1String("link") ? "path" : QString()));
-    VKT_COMBOBOX combobox(definition.element, &parent);
+    VKT_COMBOBOX& combobox = built.component;
     if (case_name == QLatin1String("form")) {
         VKT_VERIFY_INTERNAL_ERROR(combobox.add_to_layout(nullptr), message.toUtf8(), "vkt_combobox");
     } else {
@@ -478,7 +497,6 @@ void TST_VKT_COMBOBOX::same_signals_as_one_by_one()
         reference.insertItem(reference.count(), item);
     }
 
-    QWidget parent;
     auto tcl_list = [](const QStringList& items) {
         QStringList words;
         for (const QString& item : items) {
@@ -486,19 +504,16 @@ void TST_VKT_COMBOBOX::same_signals_as_one_by_one()
         }
         return words.join(' ');
     };
-    set_items_result(tcl_list(before));
-    const VKT_TEST_DEFINITION definition(combobox_xml("::vkt_test::items"));
-    VKT_COMBOBOX combobox(definition.element, &parent);
-    combobox.update_combobox();
-    QComboBox* box = combobox.findChild<QComboBox*>();
+    ITEMS_COMBOBOX combobox;
+    combobox.fill(tcl_list(before));
+    QComboBox* box = combobox.box;
     SIGNAL_LOG actual;
-    actual.watch(box, &combobox);
+    actual.watch(box, &combobox.component);
     QSignalSpy spy(box, QOverload<int>::of(&QComboBox::currentIndexChanged));
-    QSignalSpy changed(&combobox, &VKT_COMPONENT::changed);
+    QSignalSpy changed(&combobox.component, &VKT_COMPONENT::changed);
     QVERIFY(spy.isValid());
     QVERIFY(changed.isValid());
-    set_items_result(tcl_list(after));
-    combobox.update_combobox();
+    combobox.fill(tcl_list(after));
 
     QCOMPARE(items_of(box), after);
     QCOMPARE(spy, reference_spy);

@@ -3,6 +3,7 @@
 // button, and the name picker loaded from the host's library on a click.
 
 #include "tests/components/component_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_field.h"
@@ -25,6 +26,9 @@
 
 namespace {
 
+// The picker library that the loader finds in its default folder.
+const QString s_picker_library = QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev.so");
+
 // A field made from attributes given as name/value pairs; empty values are
 // left out, so that they read as absent.
 QString field_xml(const QList<QPair<QString, QString>>& attributes, const QString& text = QStringLiteral("Name"))
@@ -37,12 +41,6 @@ QString field_xml(const QList<QPair<QString, QString>>& attributes, const QStrin
     }
     return xml + QStringLiteral(">") + text.toHtmlEscaped() + QStringLiteral("</field>");
 }
-
-// Restores the loader's default library folder when it goes.
-struct LIBRARY_FOLDER_GUARD
-{
-    ~LIBRARY_FOLDER_GUARD() { dask_drl_set_library_folder(std::string()); }
-};
 
 }  // namespace
 
@@ -69,9 +67,8 @@ private slots:
 void TST_VKT_FIELD::initTestCase()
 {
     // The names the picker offers.
-    QCOMPARE(vkt_test_eval(vkt_test::interpreter(),
-                           QStringLiteral("namespace eval ::lom_stev {"
-                                          " proc candidates {} { return {alpha beta gamma delta} } }")),
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("namespace eval ::lom_stev {"
+                                               " proc candidates {} { return {alpha beta gamma delta} } }")),
              QString());
 }
 
@@ -98,9 +95,8 @@ void TST_VKT_FIELD::definition()
     QFETCH(QString, caption);
     QFETCH(QString, line);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(xml);
-    VKT_FIELD field(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_FIELD> built(xml);
+    VKT_FIELD& field = built.component;
     QCOMPARE(field.get_name(), name);
     QLabel* label = field.findChild<QLabel*>();
     QVERIFY(label != nullptr);
@@ -133,6 +129,7 @@ void TST_VKT_FIELD::contribution_data()
     QTest::newRow("marker 3 in value") << "" << "" << "-x%3" << "a" << "-x%3 a";
     QTest::newRow("text %1 not searched") << "" << "" << "-n" << "%1" << "-n %1";
     QTest::newRow("text %2 not searched quoted") << "true" << "" << "-n" << "%2" << "-n \"%2\"";
+    QTest::newRow("marker 2 in value: the text twice") << "" << "true" << "-r %2" << "5" << "-r 5 {5}";
     QTest::newRow("text specials plain") << "" << "" << "-n" << "a\"b{c}[d]$e" << "-n a\"b{c}[d]$e";
     QTest::newRow("text specials quoted") << "true" << "" << "-n" << "a\"b{c}[d]$e" << "-n \"a\"b{c}[d]$e\"";
     QTest::newRow("text specials braced") << "" << "true" << "-n" << "a\"b{c}[d]$e" << "-n {a\"b{c}[d]$e}";
@@ -152,12 +149,20 @@ void TST_VKT_FIELD::contribution()
     QFETCH(QString, text);
     QFETCH(QString, argument);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(
+    VKT_TEST_BUILT<VKT_FIELD> built(
         field_xml({{"quotes", quotes}, {"braces", braces}, {"value", value}, {"default", "start"}}));
-    VKT_FIELD field(definition.element, &parent);
+    VKT_FIELD& field = built.component;
     field.set_text(text);
     QCOMPARE(field.get_tcl_argument(), argument);
+
+    // In parts: the same text, and the line's text is what is not searched.
+    const vkt_command_template::PARTS parts = field.get_tcl_argument_parts();
+    QCOMPARE(vkt_command_template::joined(parts), argument);
+    for (const vkt_command_template::PART& part : parts) {
+        if (!part.searched) {
+            QCOMPARE(part.text, text);
+        }
+    }
 }
 
 void TST_VKT_FIELD::changes_data()
@@ -185,9 +190,8 @@ void TST_VKT_FIELD::changes()
     QFETCH(int, changes);
     QFETCH(QString, line);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(field_xml({{"default", default_text}, {"value", "-v"}}));
-    VKT_FIELD field(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_FIELD> built(field_xml({{"default", default_text}, {"value", "-v"}}));
+    VKT_FIELD& field = built.component;
     QSignalSpy changed(&field, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
 
@@ -268,7 +272,8 @@ void TST_VKT_FIELD::picker_data()
 
 // A click opens the real picker library; a timer picks and presses OK or
 // Cancel once its window is open. The first chosen name, in the list's
-// order, becomes the line's text.
+// order, becomes the line's text. The library is mapped only while its
+// window is open: whatever the outcome, the click unloads it again.
 void TST_VKT_FIELD::picker()
 {
     QFETCH(QList<int>, rows);
@@ -286,7 +291,9 @@ void TST_VKT_FIELD::picker()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy changed(&field, &VKT_COMPONENT::changed);
     QVERIFY(changed.isValid());
+    QVERIFY(!vkt_test::is_library_mapped(s_picker_library));
 
+    bool mapped_while_open = false;
     QWidget* picker_parent = nullptr;
     QStringList offered;
     QTimer driver;
@@ -297,6 +304,7 @@ void TST_VKT_FIELD::picker()
             return;
         }
         driver.stop();
+        mapped_while_open = vkt_test::is_library_mapped(s_picker_library);
         picker_parent = picker->parentWidget();
         QListWidget* names = picker->findChild<QListWidget*>(QStringLiteral("lom_stev_names"));
         QDialogButtonBox* buttons = picker->findChild<QDialogButtonBox*>(QStringLiteral("lom_stev_buttons"));
@@ -321,6 +329,8 @@ void TST_VKT_FIELD::picker()
     QCOMPARE(field.get_line_edit()->text(), line);
     QCOMPARE(changed.count(), changes);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(mapped_while_open);
+    QVERIFY(!vkt_test::is_library_mapped(s_picker_library));
 }
 
 void TST_VKT_FIELD::picker_failure_data()
@@ -343,8 +353,7 @@ void TST_VKT_FIELD::picker_failure()
         QVERIFY(QFile::copy(QStringLiteral(VKT_TEST_NO_PICKER_LIBRARY),
                             folder.filePath("liblom_stev" VKT_NAME_SUFFIX ".so")));
     }
-    LIBRARY_FOLDER_GUARD guard;
-    dask_drl_set_library_folder(folder.path().toStdString());
+    const VKT_TEST_LIBRARY_FOLDER_SCOPE library_folder(folder.path().toStdString());
 
     // What the loader says for this folder.
     std::string expected;
@@ -359,9 +368,8 @@ void TST_VKT_FIELD::picker_failure()
     }
     QVERIFY(!expected.empty());
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(field_xml({{"show_name_picker", "true"}, {"default", "start"}}));
-    VKT_FIELD field(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_FIELD> built(field_xml({{"show_name_picker", "true"}, {"default", "start"}}));
+    VKT_FIELD& field = built.component;
     QToolButton* button = field.findChild<QToolButton*>();
     VKT_VERIFY_INTERNAL_ERROR(button->click(), QByteArray::fromStdString(expected), "vkt_field");
     QCOMPARE(field.get_line_edit()->text(), QStringLiteral("start"));

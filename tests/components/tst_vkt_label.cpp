@@ -43,9 +43,8 @@ void TST_VKT_LABEL::definition()
     QFETCH(QString, text);
     QFETCH(bool, wrap);
 
-    QWidget parent;
-    const VKT_TEST_DEFINITION definition(xml);
-    VKT_LABEL label(definition.element, &parent);
+    VKT_TEST_BUILT<VKT_LABEL> built(xml);
+    VKT_LABEL& label = built.component;
     QLabel* shown = label.findChild<QLabel*>();
     QVERIFY(shown != nullptr);
     QCOMPARE(shown->text(), text);

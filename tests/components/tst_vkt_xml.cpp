@@ -2,11 +2,11 @@
 // flags, as definitions given as text are parsed.
 
 #include "tests/components/component_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_xml.h"
 
-#include <QTextCodec>
 #include <QtTest>
 
 #include <tinyxml2.h>
@@ -176,16 +176,15 @@ void TST_VKT_XML::reading()
 // names looked up must still be converted as UTF-8.
 void TST_VKT_XML::reading_under_latin1_local_encoding()
 {
-    QTextCodec* latin1 = QTextCodec::codecForName("ISO-8859-1");
-    QVERIFY(latin1 != nullptr);
-    QTextCodec::setCodecForLocale(latin1);
+    const VKT_TEST_LOCALE_CODEC_SCOPE latin1("ISO-8859-1");
+    QVERIFY(latin1.codec() != nullptr);
     const QByteArray local_form = QString::fromUtf8("\xc3\xb6").toLocal8Bit();
     check_reading();
-    QTextCodec::setCodecForLocale(nullptr);
     // Qt 5 converts to the local encoding with the codec set for the
-    // locale, so the rows above ran under Latin-1. Qt 6 takes the local
-    // encoding of Unix as UTF-8 whatever codec is set: there the rows ran
-    // under UTF-8, and no set-up can make the local encoding anything else.
+    // locale, so the set-up takes effect and the rows above ran under
+    // Latin-1. Qt 6 takes the local encoding of Unix as UTF-8 whatever codec
+    // is set: there the rows ran under UTF-8, and no set-up can make the
+    // local encoding anything else.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     QCOMPARE(local_form, QByteArray("\xc3\xb6"));
 #else

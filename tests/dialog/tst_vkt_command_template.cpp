@@ -8,23 +8,60 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 using vkt_command_template::CONTRIBUTION;
 using vkt_command_template::CONTRIBUTIONS;
+using vkt_command_template::PART;
+using vkt_command_template::PARTS;
 
 Q_DECLARE_METATYPE(CONTRIBUTIONS)
+Q_DECLARE_METATYPE(PARTS)
 
 namespace {
 
-// Present contributions with these texts, except the positions (from 1)
-// named in `absent`, which stand for components that are gone.
+const QChar s_open(0x00AB);   // «
+const QChar s_close(0x00BB);  // »
+
+// The parts written in `text`: what stands between « and » is not
+// searched, the rest is. "-x %«1»" is "-x %" searched and "1" not.
+PARTS parts_of(const QString& text)
+{
+    PARTS parts;
+    PART part;
+    for (const QChar c : text) {
+        if (c == s_open || c == s_close) {
+            parts.append(part);
+            part = PART{QString(), c == s_close};
+        } else {
+            part.text += c;
+        }
+    }
+    parts.append(part);
+    return parts;
+}
+
+// The other way round: "-x %«1»"; empty parts show as "«»" or are left out
+// when searched.
+QString written(const PARTS& parts)
+{
+    QString text;
+    for (const PART& part : parts) {
+        text += part.searched ? part.text : s_open + part.text + s_close;
+    }
+    return text;
+}
+
+// Present contributions with these texts, written as parts_of reads them,
+// except the positions (from 1) named in `absent`, which stand for
+// components that are gone.
 CONTRIBUTIONS contributions(const QStringList& texts, const QList<int>& absent = {})
 {
     CONTRIBUTIONS result;
     for (int i = 0; i < texts.size(); ++i) {
         CONTRIBUTION contribution;
-        contribution.text = texts.at(i);
+        contribution.parts = parts_of(texts.at(i));
         contribution.present = !absent.contains(i + 1);
         result.append(contribution);
     }
@@ -74,7 +111,7 @@ QString describe(const QString& command_template, const CONTRIBUTIONS& contribut
 {
     QStringList parts;
     for (const CONTRIBUTION& contribution : contributions) {
-        parts << (contribution.present ? QStringLiteral("\"%1\"").arg(contribution.text)
+        parts << (contribution.present ? QStringLiteral("\"%1\"").arg(written(contribution.parts))
                                        : QStringLiteral("<absent>"));
     }
     return QStringLiteral("template \"%1\", contributions {%2}")
@@ -100,6 +137,10 @@ class TST_VKT_COMMAND_TEMPLATE : public QObject
 private slots:
     void fill_data();
     void fill();
+    void arg_as_is_data();
+    void arg_as_is();
+    void trimmed_data();
+    void trimmed();
     void markers_data();
     void markers();
     void variants_agree_data();
@@ -155,6 +196,32 @@ void TST_VKT_COMMAND_TEMPLATE::fill_data()
                                                              << "%2" << "%2";
     QTest::newRow("later one fills what absent left") << "%2 %1" << contributions({"a", "%1"}, {1}) << "%1 %1"
                                                       << "%1 %1";
+
+    // Parts that are not searched (between « and ») go in as they stand:
+    // no pass looks into them, and they end a run of digits.
+    CONTRIBUTIONS ten = numbered(10);
+    ten[0].parts = parts_of("«%10»");
+    CONTRIBUTIONS twenty = numbered(20);
+    twenty[0].parts = parts_of("%2«0»");
+    QTest::newRow("unsearched marker stays") << "%1" << contributions({"«%2»", "B"}) << "%2" << "%2";
+    QTest::newRow("unsearched %10 with ten") << "%1" << ten << "%10" << "%10";
+    QTest::newRow("searched part after an unsearched one") << "%1" << contributions({"«a»-r %2", "B"})
+                                                           << "a-r B" << "a-r B";
+    QTest::newRow("unsearched digit does not lengthen a marker") << "%1" << twenty << "<2>0" << "<2>0";
+    QTest::newRow("% before an unsearched digit in the template") << "%%1" << contributions({"«2»", "X"})
+                                                                  << "%2" << "%2";
+    QTest::newRow("% before an unsearched digit in a value") << "%1" << contributions({"-x %«2»", "B"})
+                                                             << "-x %2" << "-x %2";
+    QTest::newRow("unsearched % before a searched digit") << "%1" << contributions({"«5%»2", "B"}) << "5%2"
+                                                          << "5%2";
+    QTest::newRow("unsearched text between % and digits") << "%1" << contributions({"%«x»2", "B"}) << "%x2"
+                                                          << "%x2";
+    QTest::newRow("empty unsearched part separates nothing") << "%1" << contributions({"%«»2", "B"}) << "B"
+                                                             << "B";
+    QTest::newRow("unsearched digit keeps the marker before it") << "%2%1" << contributions({"«5»", "B"})
+                                                                 << "B5" << "B5";
+    QTest::newRow("blanks in unsearched text still collapse") << "run %1" << contributions({"-m «a  b»"})
+                                                              << "run -m a  b" << "run -m a b";
 }
 
 void TST_VKT_COMMAND_TEMPLATE::fill()
@@ -170,6 +237,65 @@ void TST_VKT_COMMAND_TEMPLATE::fill()
     if (one_scan_allowed(given)) {
         QCOMPARE(vkt_command_template::fill_in_one_scan(tcl_template, given), filled);
     }
+}
+
+// QString::arg with the inserted text told apart: wherever arg puts it, and
+// only there, it is not searched.
+void TST_VKT_COMMAND_TEMPLATE::arg_as_is_data()
+{
+    QTest::addColumn<QString>("framed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString stand_in(QChar(0xE000));
+    QTest::newRow("the pattern's marker") << "-name %2" << "a %1 b" << "-name «a %1 b»";
+    QTest::newRow("one marker of two digits") << "-x %12y" << "t" << "-x «t»y";
+    QTest::newRow("one marker, three digits") << "-x %123" << "t" << "-x «t»3";
+    QTest::newRow("second digit not ASCII") << QString::fromUtf8("-x %1\xd9\xa3 y") << "t" << "-x «t» y";
+    QTest::newRow("quotes stay searched") << "-name \"%2\"" << "%2" << "-name \"«%2»\"";
+    QTest::newRow("value holding the marker") << "-range %2 %2" << "5" << "-range «5» «5»";
+    QTest::newRow("lower marker in the value") << "-x %0 {%2}" << "t" << "-x «t» {%2}";
+    QTest::newRow("localized marker") << "%L2 %2" << "t" << "«t» «t»";
+    QTest::newRow("framed holds the first stand-in") << stand_in + " %3 %2" << "t" << stand_in + " %3 «t»";
+    QTest::newRow("text holds it") << "-x %2" << stand_in + "%1" << "-x «" + stand_in + "%1»";
+    QTest::newRow("empty text") << "-x %2" << "" << "-x ";
+}
+
+void TST_VKT_COMMAND_TEMPLATE::arg_as_is()
+{
+    QFETCH(QString, framed);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    const PARTS parts = vkt_command_template::arg_as_is(framed, text);
+    QCOMPARE(written(parts), expected);
+    QCOMPARE(vkt_command_template::joined(parts), framed.arg(text));
+}
+
+// Trimming the joined text, whichever parts its blanks are in.
+void TST_VKT_COMMAND_TEMPLATE::trimmed_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing to trim") << "-x «a»" << "-x «a»";
+    QTest::newRow("in searched parts") << " \t-x «a» " << "-x «a»";
+    QTest::newRow("in the unsearched text") << "« a\n»" << "«a»";
+    QTest::newRow("across parts") << " «  » a«  » " << "a";
+    QTest::newRow("inner blanks kept") << " -x « a »" << "-x « a»";
+    QTest::newRow("only blanks") << " «  » " << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TST_VKT_COMMAND_TEMPLATE::trimmed()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+
+    const PARTS parts = parts_of(given);
+    const PARTS result = vkt_command_template::trimmed(parts);
+    QCOMPARE(written(result), expected);
+    QCOMPARE(vkt_command_template::joined(result), vkt_command_template::joined(parts).trimmed());
 }
 
 // The marker rule as a reader outside the module uses it, on UTF-16 and on
@@ -225,10 +351,12 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree_data()
 
 /*
  * Random templates and contributions from pieces rich in "%", digits,
- * "%0", "%1x", markers past ten and blanks. Wherever the one scan is
- * allowed it must give what the passes give; the public entry must give it
- * in every case; and the UTF-8 reading of the markers must find those of
- * the UTF-16 one.
+ * "%0", "%1x", markers past ten and blanks; a contribution has up to three
+ * parts, and those that are not searched are drawn from the template's
+ * pieces, markers and digits above all. Wherever the one scan is allowed it
+ * must give what the passes give; the public entry must give it in every
+ * case; and the UTF-8 reading of the markers must find those of the UTF-16
+ * one.
  */
 void TST_VKT_COMMAND_TEMPLATE::variants_agree()
 {
@@ -246,21 +374,30 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
 
     QRandomGenerator random(seed);
     int compared = 0;
+    int compared_unsearched = 0;
     for (int round = 0; round < 3000; ++round) {
         const QString command_template = draw(random, template_pieces, int(random.bounded(13)));
         CONTRIBUTIONS given;
         const int count = int(random.bounded(14));
         for (int i = 0; i < count; ++i) {
             CONTRIBUTION contribution;
-            const quint32 kind = random.bounded(100);
-            if (kind < 2) {
+            if (random.bounded(100) < 2) {
                 contribution.present = false;
-                contribution.text = draw(random, plain_pieces, 1);
-            } else if (kind < 6) {
-                contribution.text =
-                    draw(random, joining_pieces, 1) + draw(random, plain_pieces, int(random.bounded(3)));
-            } else {
-                contribution.text = draw(random, plain_pieces, int(random.bounded(4)));
+            }
+            const int part_count = 1 + int(random.bounded(3));
+            for (int p = 0; p < part_count; ++p) {
+                const quint32 kind = random.bounded(100);
+                PART part;
+                if (kind < 30) {
+                    part.searched = false;
+                    part.text = draw(random, template_pieces, int(random.bounded(4)));
+                } else if (kind < 33) {
+                    part.text =
+                        draw(random, joining_pieces, 1) + draw(random, plain_pieces, int(random.bounded(3)));
+                } else {
+                    part.text = draw(random, plain_pieces, int(random.bounded(4)));
+                }
+                contribution.parts.append(part);
             }
             given.append(contribution);
         }
@@ -280,6 +417,13 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
                                      .arg(describe(command_template, given), scanned, reference)));
             }
             ++compared;
+            if (std::any_of(given.cbegin(), given.cend(), [](const CONTRIBUTION& contribution) {
+                    return std::any_of(contribution.parts.cbegin(), contribution.parts.cend(), [](const PART& part) {
+                        return !part.searched && part.text.contains(QLatin1Char('%'));
+                    });
+                })) {
+                ++compared_unsearched;
+            }
         }
 
         QList<qulonglong> utf16_numbers;
@@ -297,6 +441,9 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
     }
     // Most rounds must reach the one scan, or the comparison proves little.
     QVERIFY2(compared > 1000, qPrintable(QStringLiteral("only %1 rounds allowed the one scan").arg(compared)));
+    // And many of them with a "%" that only the passes could wrongly read.
+    QVERIFY2(compared_unsearched > 300,
+             qPrintable(QStringLiteral("only %1 of them held an unsearched \"%\"").arg(compared_unsearched)));
 }
 
 QTEST_GUILESS_MAIN(TST_VKT_COMMAND_TEMPLATE)

@@ -5,26 +5,87 @@
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_checkbox.h"
+#include "omba/vkt/vkt_command_template.h"
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_field.h"
+#include "omba/vkt/vkt_manager.h"
+#include "omba/vkt/vkt_xml.h"
 #include "host/plix_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpacerItem>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <tcl.h>
+#include <tinyxml2.h>
+
 #include <memory>
+
+namespace {
+
+// How a text reaches the field named "t" in text_as_it_stands.
+enum TEXT_SOURCE { FROM_DEFINITION, TYPED, PRESET, PICKED };
+
+// Check boxes numbered `first` to `last`, each checked and contributing
+// "-cN".
+QString checked_boxes(int first, int last)
+{
+    QString xml;
+    for (int n = first; n <= last; ++n) {
+        xml += QStringLiteral("<checkbox value=\"-c%1\" default=\"true\">c%1</checkbox>").arg(n);
+    }
+    return xml;
+}
+
+// Clicks the field's "..." button, which stands in one row with its line;
+// once the picker is open, chooses its first name and presses OK.
+bool pick_first_name(VKT_FIELD* field)
+{
+    QToolButton* button = field->get_line_edit()->parentWidget()->findChild<QToolButton*>();
+    if (button == nullptr) {
+        return false;
+    }
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&driver]() {
+        QWidget* picker = QApplication::activeModalWidget();
+        if (picker == nullptr || picker->objectName() != QLatin1String("lom_stev_picker")) {
+            return;
+        }
+        driver.stop();
+        QListWidget* names = picker->findChild<QListWidget*>(QStringLiteral("lom_stev_names"));
+        QDialogButtonBox* buttons = picker->findChild<QDialogButtonBox*>(QStringLiteral("lom_stev_buttons"));
+        if (names == nullptr || buttons == nullptr || names->count() == 0) {
+            picker->close();
+            return;
+        }
+        names->item(0)->setSelected(true);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    driver.start();
+    button->click();
+    return true;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TEXT_SOURCE)
 
 class TST_VKT_DIALOG_BOX : public QObject
 {
@@ -44,6 +105,8 @@ private slots:
 
     void preview_data();
     void preview();
+    void text_as_it_stands_data();
+    void text_as_it_stands();
     void preview_starts_at_the_line_start();
     void long_command_emitted_whole();
     void set_tcl_command_keeps_text();
@@ -372,6 +435,141 @@ void TST_VKT_DIALOG_BOX::preview()
     dialog.update_tcl_command();
     QCOMPARE(dialog.get_tcl_command(), expected);
     QCOMPARE(dialog.findChild<QLineEdit*>("tcl_command_line_edit")->toolTip(), expected);
+}
+
+/*
+ * What a person typed, a preset or the name picker put into a field, and a
+ * combo box's item, go into the command as they stand: no pass reads a
+ * marker in them. Markers in the definition's values still take later
+ * components' contributions. The dialog is built and shown by a manager;
+ * `text` reaches the field named "t" as `source` says.
+ */
+void TST_VKT_DIALOG_BOX::text_as_it_stands_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<TEXT_SOURCE>("source");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString url = QStringLiteral("<field value=\"-url\" quotes=\"true\">t</field>");
+    QTest::newRow("URL with %2F, box unchecked")
+        << url + "<checkbox value=\"-insecure\">Insecure</checkbox><tcl>fetch %1 %2</tcl>" << TYPED
+        << "http://host/a%2Fb" << "fetch -url \"http://host/a%2Fb\"";
+    QTest::newRow("URL with %2F, box checked")
+        << url + "<checkbox value=\"-insecure\" default=\"true\">Insecure</checkbox><tcl>fetch %1 %2</tcl>"
+        << TYPED << "http://host/a%2Fb" << "fetch -url \"http://host/a%2Fb\" -insecure";
+    QTest::newRow("printf format in braces")
+        << "<field value=\"-fmt\" braces=\"true\">t</field><field value=\"-width\" default=\"8\">w</field>"
+           "<field value=\"-name\" default=\"n\">n</field><tcl>report %1 %2 %3</tcl>"
+        << TYPED << "%3d items, %2s" << "report -fmt {%3d items, %2s} -width 8 -name n";
+    QTest::newRow("combo box item %2s")
+        << "<combobox cmd=\"list %2s\">c</combobox><field value=\"-x\" default=\"X\">x</field><tcl>run %1 %2</tcl>"
+        << FROM_DEFINITION << "" << "run %2s -x X";
+
+    // One text, each way into the field.
+    const QString before_box = QStringLiteral("<field value=\"-m\" show_name_picker=\"true\">t</field>"
+                                              "<checkbox value=\"-v\" default=\"true\">v</checkbox>"
+                                              "<tcl>run %1 %2</tcl>");
+    QTest::newRow("typed %2") << before_box << TYPED << "%2" << "run -m %2 -v";
+    QTest::newRow("preset %2") << before_box << PRESET << "%2" << "run -m %2 -v";
+    QTest::newRow("picked %2") << before_box << PICKED << "%2" << "run -m %2 -v";
+    QTest::newRow("typed %2F") << before_box << TYPED << "a%2Fb" << "run -m a%2Fb -v";
+    QTest::newRow("preset %2F") << before_box << PRESET << "a%2Fb" << "run -m a%2Fb -v";
+    QTest::newRow("picked %2F") << before_box << PICKED << "a%2Fb" << "run -m a%2Fb -v";
+    QTest::newRow("default %2")
+        << "<field value=\"-m\" default=\"%2\">t</field><checkbox value=\"-v\" default=\"true\">v</checkbox>"
+           "<tcl>run %1 %2</tcl>"
+        << FROM_DEFINITION << "" << "run -m %2 -v";
+    QTest::newRow("preset %1 after component 1")
+        << "<checkbox value=\"-v\" default=\"true\">v</checkbox><field value=\"-m\">t</field><tcl>run %1 %2</tcl>"
+        << PRESET << "%1" << "run -v -m %1";
+    QTest::newRow("typed %10 with ten")
+        << "<field value=\"-m\">t</field>" + checked_boxes(2, 10) + "<tcl>run %1 %10</tcl>" << TYPED << "%10"
+        << "run -m %10 -c10";
+    QTest::newRow("combo box items %1 and %10 with ten")
+        << "<combobox value=\"-k\" cmd=\"list {%1 %10}\">c</combobox>" + checked_boxes(2, 10)
+               + "<tcl>run %1 %10</tcl>"
+        << FROM_DEFINITION << "" << "run -k %1 %10 -c10";
+    QTest::newRow("blanks in a preset still collapse") << before_box << PRESET << "a \t  b" << "run -m a b -v";
+
+    // An item's digits right after a "%" of a value: they neither form a
+    // marker with it nor lengthen the marker they follow.
+    QTest::newRow("item digit after a value's %")
+        << "<checkbox value=\"-x %%2\" default=\"true\">x</checkbox><combobox cmd=\"list 3\">c</combobox>"
+           "<checkbox value=\"-three\" default=\"true\">t</checkbox><tcl>run %1</tcl>"
+        << FROM_DEFINITION << "" << "run -x %3";
+    QTest::newRow("item digit after a value's marker")
+        << "<checkbox value=\"-r %3%2\" default=\"true\">r</checkbox><combobox cmd=\"list 0\">c</combobox>"
+           "<checkbox value=\"T\" default=\"true\">t</checkbox><tcl>run %1</tcl>"
+        << FROM_DEFINITION << "" << "run -r T0";
+
+    // Markers in values keep taking later contributions, typed text and all.
+    QTest::newRow("check box value -range %2")
+        << "<checkbox value=\"-range %2\" default=\"true\">r</checkbox><field>t</field>"
+           "<checkbox value=\"-log\" default=\"true\">l</checkbox><tcl>plot %1 %3</tcl>"
+        << TYPED << "1..%3" << "plot -range 1..%3 -log";
+    QTest::newRow("field value -a %3")
+        << "<field value=\"-a %3\">t</field><checkbox value=\"-b\" default=\"true\">b</checkbox>"
+           "<checkbox value=\"-c\" default=\"true\">c</checkbox><tcl>run %1</tcl>"
+        << PRESET << "%3" << "run -a -c %3";
+    QTest::newRow("combo box value -k %3")
+        << "<combobox value=\"-k %3\" cmd=\"list %2\">c</combobox><checkbox value=\"-z\">z</checkbox>"
+           "<field value=\"-f\">t</field><tcl>run %1</tcl>"
+        << TYPED << "%1" << "run -k -f %1 %2";
+    QTest::newRow("later value's marker left as written")
+        << "<field value=\"-m\">t</field><checkbox value=\"-a %1\" default=\"true\">c</checkbox>"
+           "<tcl>run %2 %1</tcl>"
+        << TYPED << "x" << "run -a %1 -m x";
+}
+
+void TST_VKT_DIALOG_BOX::text_as_it_stands()
+{
+    QFETCH(QString, body);
+    QFETCH(TEXT_SOURCE, source);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    if (source == PICKED) {
+        // The picker offers the text alone.
+        Tcl_Interp* interp = vkt_test::interpreter();
+        QVERIFY(Tcl_SetVar(interp, "vkt_test_pick", text.toUtf8().constData(), TCL_GLOBAL_ONLY) != nullptr);
+        QCOMPARE(Tcl_EvalEx(interp, "namespace eval ::lom_stev { proc candidates {} { list $::vkt_test_pick } }", -1,
+                            TCL_EVAL_GLOBAL),
+                 TCL_OK);
+    }
+    std::unique_ptr<tinyxml2::XMLDocument> document = vkt_make_definition_document();
+    tinyxml2::XMLElement* tasks =
+        vkt_parse_definition(*document, QStringLiteral("<tasks><dialog id=\"d\">") + body
+                                            + QStringLiteral("</dialog></tasks>"));
+    QWidget parent;
+    VKT_MANAGER manager;
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks, &parent);
+    VKT_DIALOG_BOX* dialog = parent.findChild<VKT_DIALOG_BOX*>();
+    QVERIFY(dialog != nullptr);
+
+    if (source == PRESET) {
+        manager.set_and_show_dialog_values(QStringLiteral("s"), QStringLiteral("d"), {QStringLiteral("t=") + text});
+    } else {
+        manager.show_dialog(QStringLiteral("s"), QStringLiteral("d"), true);
+    }
+    VKT_FIELD* field = qobject_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("t")));
+    if (source == TYPED) {
+        QVERIFY(field != nullptr);
+        field->get_line_edit()->clear();
+        QTest::keyClicks(field->get_line_edit(), text);
+    } else if (source == PICKED) {
+        QVERIFY(field != nullptr);
+        QVERIFY(pick_first_name(field));
+    }
+    if (field != nullptr && source != FROM_DEFINITION) {
+        QCOMPARE(field->get_line_edit()->text(), text);
+    }
+    QCOMPARE(dialog->get_tcl_command(), expected);
+
+    // Joined, every component's parts are its contribution.
+    for (VKT_COMPONENT* component : dialog->findChildren<VKT_COMPONENT*>()) {
+        QCOMPARE(vkt_command_template::joined(component->get_tcl_argument_parts()), component->get_tcl_argument());
+    }
 }
 
 // A command longer than the line is shown from its start, nothing selected.

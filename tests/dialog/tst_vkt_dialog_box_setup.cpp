@@ -4,6 +4,7 @@
 // commands in the host's real interpreter.
 
 #include "tests/dialog/dialog_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
 #include "omba/vkt/vkt_checkbox.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
@@ -75,8 +75,10 @@ QPushButton* pin_button(VKT_DIALOG_BOX& dialog)
 }
 
 // Shown at the size that its definition gave it, the dialog's scroll area
-// is exactly as high as its contents want, and as wide or wider (the
-// window's minimum width); the size stays until the window is resized.
+// is exactly as high as its contents want without the expanding spacer's
+// preferred height (or as high as a scroll area must be), and as wide or
+// wider (the window's minimum width); the size stays until the window is
+// resized.
 void verify_sized_for_contents(VKT_DIALOG_BOX& dialog)
 {
     const QSize before = dialog.size();
@@ -86,7 +88,8 @@ void verify_sized_for_contents(VKT_DIALOG_BOX& dialog)
     QCOMPARE(dialog.size(), before);
     const QSize wanted = dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents"))->sizeHint();
     QScrollArea* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("main_scroll_area"));
-    QCOMPARE(scroll->height(), wanted.height());
+    const int spacer = dialog.findChild<QLayout*>(QStringLiteral("verticalLayout"))->itemAt(4)->sizeHint().height();
+    QCOMPARE(scroll->height(), qMax(wanted.height() - spacer, scroll->minimumSizeHint().height()));
     QVERIFY(scroll->width() >= wanted.width());
     QCOMPARE(dialog.width(), qMax(wanted.width(), dialog.minimumWidth()));
 }
@@ -373,7 +376,8 @@ void TST_VKT_DIALOG_BOX_SETUP::title_and_template()
 void TST_VKT_DIALOG_BOX_SETUP::title_keeps_untranslated_ok()
 {
     VKT_BRACKET_TRANSLATOR translator;
-    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const VKT_TEST_TRANSLATOR_SCOPE installed(&translator);
+    QVERIFY(installed.is_installed());
 
     VKT_DIALOG_BOX untitled;
     untitled.setup_dialog_box(QStringLiteral("<dialog/>"));
@@ -385,8 +389,6 @@ void TST_VKT_DIALOG_BOX_SETUP::title_keeps_untranslated_ok()
     QCOMPARE(titled.windowTitle(), QStringLiteral("T"));
     QCOMPARE(titled.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->text(), QStringLiteral("OK"));
     QCOMPARE(titled.findChild<QPushButton*>(QStringLiteral("m_close_button"))->text(), QStringLiteral("<Cancel>"));
-
-    QVERIFY(QCoreApplication::removeTranslator(&translator));
 }
 
 void TST_VKT_DIALOG_BOX_SETUP::pushpin_data()
@@ -474,13 +476,12 @@ void TST_VKT_DIALOG_BOX_SETUP::definition_element_from_the_host()
 // encoding, so non-ASCII texts read back unchanged.
 void TST_VKT_DIALOG_BOX_SETUP::non_ascii_text_with_latin1_locale()
 {
-    QTextCodec* previous = QTextCodec::codecForLocale();
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const VKT_TEST_LOCALE_CODEC_SCOPE latin1("ISO-8859-1");
+    QVERIFY(latin1.codec() != nullptr);
     const QString title = QString::fromUtf8("Donn\xc3\xa9" "es \xe2\x82\xac");
     VKT_DIALOG_BOX dialog;
     dialog.setup_dialog_box(QStringLiteral("<dialog><title>") + title + QStringLiteral("</title><field default=\"")
                             + title + QStringLiteral("\">f</field><tcl>%1</tcl></dialog>"));
-    QTextCodec::setCodecForLocale(previous);
     QCOMPARE(dialog.windowTitle(), title);
     QCOMPARE(dialog.get_tcl_command(), title);
 }

@@ -174,8 +174,12 @@ void TST_HOST_HELPERS::plix_pushpin_icon_is_drawn()
 {
     const QIcon icon = plix_get_icon(PLIX_ICON_PUSHPIN);
     QVERIFY(!icon.isNull());
-    QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
-    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    // Every size is also drawn at twice its pixels, for a device pixel
+    // ratio of 2, rather than stretched from a smaller one.
+    for (const int size : {16, 22, 24, 32, 48}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        QVERIFY2(icon.availableSizes().contains(QSize(2 * size, 2 * size)), qPrintable(QString::number(size)));
+    }
 
     // Something is painted, and the corners stay transparent.
     const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);

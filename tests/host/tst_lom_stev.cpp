@@ -7,14 +7,18 @@
 #include "host/lom_stev/lom_stev.h"
 #include "host/wexl.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QTranslator>
 
 #include <dlfcn.h>
 #include <tcl.h>
@@ -42,7 +46,16 @@ struct SEEN
     bool has_filter = false;
     bool has_buttons = false;
     bool multi_selection = false;
+    QString filter_name;  // the accessible names of the filter and the list
+    QString list_name;
+    QStringList labels;  // the texts of the labels, with the buddy's object name: "text>buddy"
 };
+
+QString accessible_name(QWidget* widget)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
+    return interface != nullptr ? interface->text(QAccessible::Name) : QString();
+}
 
 /*
  * drive_picker --
@@ -71,6 +84,12 @@ void drive_picker(const ACTIONS& actions, SEEN* seen)
         seen->title = modal->windowTitle();
         seen->has_filter = filter != nullptr;
         seen->has_buttons = buttons != nullptr;
+        seen->filter_name = filter != nullptr ? accessible_name(filter) : QString();
+        seen->list_name = list != nullptr ? accessible_name(list) : QString();
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            seen->labels.append(label->text() + QLatin1Char('>') +
+                                (label->buddy() != nullptr ? label->buddy()->objectName() : QString()));
+        }
         if (list != nullptr) {
             seen->multi_selection = list->selectionMode() == QAbstractItemView::MultiSelection;
             for (int row = 0; row < list->count(); ++row) {
@@ -172,6 +191,8 @@ private slots:
     void window_gone_and_library_unloaded();
     void hundred_clicks_in_a_row();
     void render_picker();
+    void names_and_texts_data();
+    void names_and_texts();
 };
 
 void TST_LOM_STEV::init()
@@ -320,6 +341,52 @@ void TST_LOM_STEV::render_picker()
     QCOMPARE(seen.title, QStringLiteral("Choose Names"));
     QCOMPARE(names, (QStringList{"/home/user/project", "/home/user/results"}));
     QVERIFY(QFileInfo::exists(png));
+}
+
+void TST_LOM_STEV::names_and_texts_data()
+{
+    QTest::addColumn<QString>("translation");  // empty: none installed
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filter_name");
+    QTest::addColumn<QString>("list_name");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("English") << "" << "Choose Names" << "Filter" << "Names"
+                             << QStringList{"&Filter:>lom_stev_filter",
+                                            "&Names (click to select one or more):>lom_stev_names"};
+    QTest::newRow("French") << "lom_stev_fr" << "Choisir des noms" << "Filtre" << "Noms"
+                            << QStringList{QString::fromUtf8("&Filtre\u00a0:>lom_stev_filter"),
+                                           QString::fromUtf8("&Noms (cliquez pour en sélectionner un ou "
+                                                             "plusieurs)\u00a0:>lom_stev_names")};
+}
+
+// The texts go through the host's translation, and the filter and the list
+// carry names for assistive technology, besides their buddy labels.
+void TST_LOM_STEV::names_and_texts()
+{
+    QFETCH(QString, translation);
+    QFETCH(QString, title);
+    QFETCH(QString, filter_name);
+    QFETCH(QString, list_name);
+    QFETCH(QStringList, labels);
+
+    QTranslator translator;
+    const auto uninstall = qScopeGuard([&translator]() { QCoreApplication::removeTranslator(&translator); });
+    if (!translation.isEmpty()) {
+        QVERIFY2(translator.load(translation, QStringLiteral(VKT_QM_FOLDER)), VKT_QM_FOLDER);
+        QCoreApplication::installTranslator(&translator);
+    }
+    QWidget parent;
+    QStringList names;
+    SEEN seen;
+    drive_picker(ACTIONS{QString(), QStringList(), false, QString()}, &seen);
+    QCOMPARE(pick(&parent, &names), 0);
+
+    QVERIFY(seen.found);
+    QCOMPARE(seen.title, title);
+    QCOMPARE(seen.filter_name, filter_name);
+    QCOMPARE(seen.list_name, list_name);
+    QCOMPARE(seen.labels, labels);
 }
 
 VKT_TEST_MAIN(TST_LOM_STEV)

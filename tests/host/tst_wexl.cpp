@@ -1,13 +1,18 @@
 // The host's Tcl command layer over the real interpreter: package setup,
 // command creation and removal, the parsing of declared options, wexl_post
-// and the dispatch's handling of internal errors.
+// with the time limit of quiet posts, and the dispatch's handling of
+// internal errors.
 
 #include "tests/support/vkt_test_support.h"
 
 #include "host/huv_util.h"
 #include "host/wexl.h"
 
+#include <QScopeGuard>
+
 #include <tcl.h>
+
+#include <QElapsedTimer>
 
 #include <cstring>
 #include <stdexcept>
@@ -267,6 +272,10 @@ private slots:
     void post_observer_sees_only_loud_posts_data();
     void post_observer_sees_only_loud_posts();
     void post_without_interpreter();
+    void quiet_posts_run_under_the_time_limit_data();
+    void quiet_posts_run_under_the_time_limit();
+    void stopped_post_inside_a_command_lets_it_go_on();
+    void nested_quiet_post_keeps_the_outer_deadline();
 };
 
 void TST_WEXL::init()
@@ -281,6 +290,8 @@ void TST_WEXL::cleanup()
     unregister_test_package(vkt_test::interpreter());
     wexl_set_journal(nullptr);
     wexl_set_post_observer(nullptr, nullptr);
+    wexl_set_stopped_post_observer(nullptr, nullptr);
+    wexl_set_quiet_post_time_limit(5000);
     wexl_set_interpreter(vkt_test::interpreter());
 }
 
@@ -451,6 +462,7 @@ void TST_WEXL::setup_misuse_is_warned_and_ignored()
 void TST_WEXL::dynamically_loading_flag()
 {
     QVERIFY(!wexl_is_dynamically_loading());
+    const auto restore = qScopeGuard([] { wexl_set_dynamically_loading(false); });
     wexl_set_dynamically_loading(true);
     QVERIFY(wexl_is_dynamically_loading());
     wexl_set_dynamically_loading(false);
@@ -777,6 +789,114 @@ void TST_WEXL::post_without_interpreter()
     QCOMPARE(text, std::string("no Tcl interpreter"));
     QCOMPARE(seen.calls, 1);
     QCOMPARE(seen.code, TCL_ERROR);
+}
+
+// A procedure that never returns, and one that keeps the interpreter busy
+// for a given time, asking Tcl for the clock as a slow command would.
+const char* const s_slow_procs =
+    "proc host_test_forever {} { while 1 {} }\n"
+    "proc host_test_busy {ms} {\n"
+    "    set end [expr {[clock milliseconds] + $ms}]\n"
+    "    while {[clock milliseconds] < $end} {}\n"
+    "    return done\n"
+    "}\n";
+
+void TST_WEXL::quiet_posts_run_under_the_time_limit_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("stopped");
+
+    const QString exceeded = QStringLiteral("time limit exceeded");
+    QTest::newRow("quiet endless loop") << 200 << true << "host_test_forever" << TCL_ERROR << exceeded << true;
+    QTest::newRow("quiet, longer than the limit") << 200 << true << "host_test_busy 600" << TCL_ERROR << exceeded
+                                                  << true;
+    QTest::newRow("quiet, within the limit") << 1000 << true << "host_test_busy 100" << TCL_OK << "done" << false;
+    QTest::newRow("loud, longer than the limit") << 200 << false << "host_test_busy 600" << TCL_OK << "done"
+                                                 << false;
+    QTest::newRow("quiet, no limit") << 0 << true << "host_test_busy 600" << TCL_OK << "done" << false;
+    QTest::newRow("quiet, failing in time") << 200 << true << "error nope" << TCL_ERROR << "nope" << false;
+}
+
+// A quiet post that runs too long fails with Tcl's message soon after the
+// limit; a loud one is never limited. Either way the interpreter is left
+// without a limit and runs the next commands as before.
+void TST_WEXL::quiet_posts_run_under_the_time_limit()
+{
+    QFETCH(int, limit);
+    QFETCH(bool, quiet);
+    QFETCH(QString, command);
+    QFETCH(int, code);
+    QFETCH(QString, result);
+    QFETCH(bool, stopped);
+
+    Tcl_Interp* interp = vkt_test::interpreter();
+    QCOMPARE(Tcl_Eval(interp, s_slow_procs), TCL_OK);
+    wexl_set_quiet_post_time_limit(limit);
+    QCOMPARE(wexl_get_quiet_post_time_limit(), limit);
+    OBSERVED seen;
+    wexl_set_stopped_post_observer(&observer, &seen);
+
+    std::string text;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(wexl_post(command.toUtf8().constData(), quiet, &text), code);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(QString::fromStdString(text), result);
+    if (stopped) {
+        QVERIFY2(elapsed >= limit - 20 && elapsed < limit + 3000, qPrintable(QString::number(elapsed)));
+    }
+    QCOMPARE(seen.calls, stopped ? 1 : 0);
+    if (stopped) {
+        QCOMPARE(QString::fromStdString(seen.command), command);
+        QCOMPARE(seen.code, TCL_ERROR);
+        QCOMPARE(QString::fromStdString(seen.result), result);
+    }
+
+    QVERIFY(!Tcl_LimitTypeEnabled(interp, TCL_LIMIT_TIME));
+    QCOMPARE(Tcl_Eval(interp, "host_test_busy 300"), TCL_OK);
+    QCOMPARE(wexl_post("expr {6 * 7}", true, &text), TCL_OK);
+    QCOMPARE(text, std::string("42"));
+}
+
+// A quiet post that the limit stops inside a running command (a combo box
+// refilled while a typed command runs) fails alone: the command that made
+// it goes on unlimited and succeeds.
+void TST_WEXL::stopped_post_inside_a_command_lets_it_go_on()
+{
+    Tcl_Interp* interp = vkt_test::interpreter();
+    register_test_package();
+    QCOMPARE(Tcl_Eval(interp, s_slow_procs), TCL_OK);
+    wexl_set_quiet_post_time_limit(200);
+
+    std::string text;
+    QCOMPARE(wexl_post("set inner [host_test_post_tell host_test_forever]; host_test_busy 400; set inner", false,
+                       &text),
+             TCL_OK);
+    QCOMPARE(QString::fromStdString(text), QStringLiteral("1 {time limit exceeded}"));
+}
+
+// A quiet post inside another runs under the outer post's deadline; it
+// neither extends nor clears it.
+void TST_WEXL::nested_quiet_post_keeps_the_outer_deadline()
+{
+    Tcl_Interp* interp = vkt_test::interpreter();
+    register_test_package();
+    QCOMPARE(Tcl_Eval(interp, s_slow_procs), TCL_OK);
+    wexl_set_quiet_post_time_limit(500);
+    OBSERVED seen;
+    wexl_set_stopped_post_observer(&observer, &seen);
+
+    std::string text;
+    const char* const outer = "host_test_post_tell {host_test_busy 300}; host_test_busy 400";
+    QCOMPARE(wexl_post(outer, true, &text), TCL_ERROR);
+    QCOMPARE(text, std::string("time limit exceeded"));
+    QCOMPARE(seen.calls, 1);
+    QCOMPARE(seen.command, std::string(outer));
+    QVERIFY(!Tcl_LimitTypeEnabled(interp, TCL_LIMIT_TIME));
 }
 
 VKT_TEST_MAIN(TST_WEXL)

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
 #include <sys/resource.h>
 
@@ -133,6 +134,7 @@ void TST_ZORP_INTERNAL_ERROR::installed_handler_sees_the_report()
 {
     s_seen = SEEN();
     const ZORP_INTERNAL_ERROR::HANDLER previous = ZORP_INTERNAL_ERROR::set_handler(&recording_handler);
+    const auto restore = qScopeGuard([previous] { ZORP_INTERNAL_ERROR::set_handler(previous); });
     QVERIFY(previous == &ZORP_INTERNAL_ERROR::throwing_handler);
     QVERIFY(ZORP_INTERNAL_ERROR::get_handler() == &recording_handler);
     bool thrown = false;
@@ -141,7 +143,6 @@ void TST_ZORP_INTERNAL_ERROR::installed_handler_sees_the_report()
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION&) {
         thrown = true;
     }
-    ZORP_INTERNAL_ERROR::set_handler(previous);
     QVERIFY(thrown);
     QCOMPARE(s_seen.calls, 1);
     QCOMPARE(s_seen.message, std::string("out of memory"));
@@ -152,6 +153,7 @@ void TST_ZORP_INTERNAL_ERROR::installed_handler_sees_the_report()
 
 void TST_ZORP_INTERNAL_ERROR::scoped_handler_restores_the_previous_one()
 {
+    const auto restore = qScopeGuard([] { ZORP_INTERNAL_ERROR::set_handler(&ZORP_INTERNAL_ERROR::throwing_handler); });
     ZORP_INTERNAL_ERROR::set_handler(&recording_handler);
     {
         const ZORP_SCOPED_HANDLER scoped;
@@ -163,7 +165,6 @@ void TST_ZORP_INTERNAL_ERROR::scoped_handler_restores_the_previous_one()
         QVERIFY(ZORP_INTERNAL_ERROR::get_handler() == &ZORP_INTERNAL_ERROR::throwing_handler);
     }
     QVERIFY(ZORP_INTERNAL_ERROR::get_handler() == &recording_handler);
-    ZORP_INTERNAL_ERROR::set_handler(&ZORP_INTERNAL_ERROR::throwing_handler);
 }
 
 void TST_ZORP_INTERNAL_ERROR::null_restores_the_default_handler()

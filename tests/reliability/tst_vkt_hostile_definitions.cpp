@@ -7,7 +7,9 @@
 #include "omba/vkt/vkt_component.h"
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_manager.h"
+#include "tests/support/vkt_host_setup.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -16,19 +18,9 @@
 
 #include <tinyxml2.h>
 
-#include <malloc.h>
-
 #include <functional>
 
 namespace {
-
-// Heap bytes in use, as the allocator counts them.
-std::size_t heap_in_use()
-{
-    malloc_trim(0);
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 QString repeated(const QString& unit, int count)
 {
@@ -206,7 +198,7 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text()
         return;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::size_t heap_before = heap_in_use();
+    const std::size_t heap_before = vkt_host_setup::heap_in_use();
 
     QElapsedTimer timer;
     timer.start();
@@ -220,7 +212,7 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text()
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 #if !defined(__SANITIZE_ADDRESS__)
-    const std::size_t heap_after = heap_in_use();
+    const std::size_t heap_after = vkt_host_setup::heap_in_use();
     qInfo("%s: heap %zu -> %zu bytes", QTest::currentDataTag(), heap_before, heap_after);
     QVERIFY2(heap_after <= heap_before + 64 * 1024,
              qPrintable(QStringLiteral("heap grew by %1 bytes").arg(qint64(heap_after) - qint64(heap_before))));
@@ -234,13 +226,12 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text()
 // as replacement characters, and nothing is cut short at them.
 void TST_VKT_HOSTILE_DEFINITIONS::undecodable_bytes_from_the_host()
 {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse("<tasks><dialog id='bad\xff'><title>T\xc3\x28x</title>"
-                   "<field value='-v\xfe'>n\xe9</field><tcl>cmd %1</tcl></dialog></tasks>");
-    QVERIFY(document.FirstChildElement() != nullptr);
+    VKT_TEST_TASKS tasks("<tasks><dialog id='bad\xff'><title>T\xc3\x28x</title>"
+                         "<field value='-v\xfe'>n\xe9</field><tcl>cmd %1</tcl></dialog></tasks>");
+    QVERIFY(tasks.element() != nullptr);
     QWidget parent;
     VKT_MANAGER manager;
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), document.FirstChildElement(), &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &parent);
     const QString bad_id = QStringLiteral("bad") + QChar(0xfffd);
     manager.set_and_show_dialog_values(QStringLiteral("s"), bad_id,
                                        {QStringLiteral("n") + QChar(0xfffd) + QStringLiteral("=value")});

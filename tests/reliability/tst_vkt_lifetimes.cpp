@@ -8,7 +8,9 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_manager.h"
 #include "omba/vkt/vkt_tcl_args_auto.h"
+#include "tests/support/vkt_host_setup.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,9 +23,7 @@
 #include <QWidget>
 
 #include <tcl.h>
-#include <tinyxml2.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,27 +47,6 @@ const char* const s_tasks =
 // The same subsystem after the host has read its tasks again.
 const char* const s_tasks_again =
     "<subsystem><dialog id='copy'><title>Copy again</title><tcl>copy2</tcl></dialog></subsystem>";
-
-// A parsed container; `element` lives as long as this object.
-struct TASKS
-{
-    explicit TASKS(const char* xml)
-        : document(true, tinyxml2::PRESERVE_WHITESPACE)
-    {
-        document.Parse(xml);
-        element = document.FirstChildElement();
-    }
-    tinyxml2::XMLDocument document;
-    tinyxml2::XMLElement* element = nullptr;
-};
-
-// Heap bytes in use, as the allocator counts them.
-std::size_t heap_in_use()
-{
-    malloc_trim(0);
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 // The resident size of the process, in bytes.
 std::size_t resident_bytes()
@@ -123,12 +102,12 @@ void TST_VKT_LIFETIMES::parent_destroyed_first_data()
 void TST_VKT_LIFETIMES::parent_destroyed_first()
 {
     QFETCH(QString, then);
-    TASKS tasks(s_tasks);
+    VKT_TEST_TASKS tasks(s_tasks);
     auto manager = std::make_unique<VKT_MANAGER>();
     QSignalSpy spy(manager.get(), &VKT_MANAGER::run_cmd);
     QVERIFY(spy.isValid());
     auto parent = std::make_unique<QWidget>();
-    manager->add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element, parent.get());
+    manager->add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element(), parent.get());
     QPointer<VKT_DIALOG_BOX> copy = parent->findChild<VKT_DIALOG_BOX*>();
     QVERIFY(copy);
     manager->show_dialog(QStringLiteral("files"), QStringLiteral("copy"), false);
@@ -147,7 +126,7 @@ void TST_VKT_LIFETIMES::parent_destroyed_first()
                                             {QStringLiteral("from=b"), QStringLiteral("force=true")});
     } else if (then == "register") {
         // the subsystem is filed again, now without a parent widget
-        manager->add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element, nullptr);
+        manager->add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element(), nullptr);
         manager->show_dialog(QStringLiteral("files"), QStringLiteral("copy"), true);
     }
     manager.reset();
@@ -159,19 +138,19 @@ void TST_VKT_LIFETIMES::parent_destroyed_first()
 // what the manager shows from then on.
 void TST_VKT_LIFETIMES::subsystem_replaced_while_open()
 {
-    TASKS tasks(s_tasks);
-    TASKS tasks_again(s_tasks_again);
+    VKT_TEST_TASKS tasks(s_tasks);
+    VKT_TEST_TASKS tasks_again(s_tasks_again);
     VKT_MANAGER manager;
     QSignalSpy spy(&manager, &VKT_MANAGER::run_cmd);
     QVERIFY(spy.isValid());
     QWidget parent;
-    manager.add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element, &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element(), &parent);
     manager.show_dialog(QStringLiteral("files"), QStringLiteral("copy"), true);
     QPointer<VKT_DIALOG_BOX> old_copy = parent.findChild<VKT_DIALOG_BOX*>();
     QVERIFY(old_copy);
     QVERIFY(old_copy->isVisible());
 
-    manager.add_dialogs_from_tasks_window(QStringLiteral("files"), tasks_again.element, &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("files"), tasks_again.element(), &parent);
     flush_deferred_deletes();
     QVERIFY(old_copy);
     QVERIFY(old_copy->isVisible());
@@ -207,10 +186,10 @@ void TST_VKT_LIFETIMES::subsystem_replaced_while_open()
 // and its parent widget is left without it.
 void TST_VKT_LIFETIMES::manager_destroyed_while_open()
 {
-    TASKS tasks(s_tasks);
+    VKT_TEST_TASKS tasks(s_tasks);
     QWidget parent;
     auto manager = std::make_unique<VKT_MANAGER>();
-    manager->add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element, &parent);
+    manager->add_dialogs_from_tasks_window(QStringLiteral("files"), tasks.element(), &parent);
     manager->show_dialog(QStringLiteral("files"), QStringLiteral("copy"), true);
     QCOMPARE(parent.findChildren<VKT_DIALOG_BOX*>().size(), 2);
     manager.reset();
@@ -232,13 +211,12 @@ void TST_VKT_LIFETIMES::dialog_destroyed_while_picking_data()
 void TST_VKT_LIFETIMES::dialog_destroyed_while_picking()
 {
     QFETCH(QString, destroy);
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse("<subsystem><dialog id='pick'><field value='-who' show_name_picker='true'>who</field>"
-                   "<combobox cmd='list %1' linked_field='who'>echo</combobox><tcl>pick %1 %2</tcl></dialog>"
-                   "</subsystem>");
+    VKT_TEST_TASKS tasks("<subsystem><dialog id='pick'><field value='-who' show_name_picker='true'>who</field>"
+                         "<combobox cmd='list %1' linked_field='who'>echo</combobox><tcl>pick %1 %2</tcl></dialog>"
+                         "</subsystem>");
     auto parent = std::make_unique<QWidget>();
     auto manager = std::make_unique<VKT_MANAGER>();
-    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), document.FirstChildElement(), parent.get());
+    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), parent.get());
     manager->show_dialog(QStringLiteral("s"), QStringLiteral("pick"), true);
     QPointer<VKT_DIALOG_BOX> dialog = parent->findChild<VKT_DIALOG_BOX*>();
     QVERIFY(dialog);
@@ -284,13 +262,13 @@ void TST_VKT_LIFETIMES::linked_command_reopens_its_dialog()
     Tcl_Interp* interp = vkt_test::interpreter();
     QVERIFY(interp != nullptr);
     QCOMPARE(Vkt_Init(interp), TCL_OK);
-    TASKS tasks("<subsystem><dialog id='one'>"
+    VKT_TEST_TASKS tasks("<subsystem><dialog id='one'>"
                 "<field value='-name' default='d'>name</field>"
                 "<combobox value='-item' cmd='list %1 b c' linked_field='name'>item</combobox>"
                 "<tcl>one %1 %2</tcl></dialog></subsystem>");
     QWidget parent;
     VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
-    manager->add_dialogs_from_tasks_window(QStringLiteral("reenter"), tasks.element, &parent);
+    manager->add_dialogs_from_tasks_window(QStringLiteral("reenter"), tasks.element(), &parent);
     VKT_DIALOG_BOX* dialog = parent.findChild<VKT_DIALOG_BOX*>();
     QVERIFY(dialog != nullptr);
 
@@ -309,8 +287,8 @@ void TST_VKT_LIFETIMES::linked_command_reopens_its_dialog()
     QCOMPARE(combo->itemText(1), QStringLiteral("b"));
     QCOMPARE(dialog->get_tcl_command(), QStringLiteral("one -name inner -item"));
     // the subsystem is emptied again for the other tests
-    TASKS empty("<subsystem/>");
-    manager->add_dialogs_from_tasks_window(QStringLiteral("reenter"), empty.element, nullptr);
+    VKT_TEST_TASKS empty("<subsystem/>");
+    manager->add_dialogs_from_tasks_window(QStringLiteral("reenter"), empty.element(), nullptr);
 }
 
 // 1,000 dialogs made from a definition with every kind of component, shown,
@@ -345,13 +323,13 @@ void TST_VKT_LIFETIMES::thousand_dialogs_keep_no_memory()
         round();
     }
     flush_deferred_deletes();
-    const std::size_t heap_before = heap_in_use();
+    const std::size_t heap_before = vkt_host_setup::heap_in_use();
     const std::size_t resident_before = resident_bytes();
     for (int i = 0; i < 1000; ++i) {
         round();
     }
     flush_deferred_deletes();
-    const std::size_t heap_after = heap_in_use();
+    const std::size_t heap_after = vkt_host_setup::heap_in_use();
     const std::size_t resident_after = resident_bytes();
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator holds freed memory in quarantine, so the

@@ -1,7 +1,9 @@
 #pragma once
 
 // What every test suite shares: a main that sets up the host the way the
-// host application does, and checks for internal errors by their fields.
+// host application does (tests/support/vkt_host_setup.h), a check for
+// internal errors by their fields, the evaluation of Tcl in the host's
+// interpreter and a probe for a mapped library.
 
 #include "host/zorp_internal_error.h"
 
@@ -21,6 +23,14 @@ Tcl_Interp* interpreter();
 // the throwing internal-error handler and, when `with_interpreter`, the
 // host's Tcl interpreter handed to the command layer.
 int run(QObject& test, int argc, char** argv, bool with_interpreter = true);
+
+// Evaluates `script` at global level in the host's interpreter: the result,
+// or the error message after "error: ".
+QString evaluate(const QString& script);
+
+// Whether the library file at `path` is mapped into the process now; asking
+// does not load it.
+bool is_library_mapped(const QString& path);
 
 // The report that `statement` raised, or a failing report when it raised none.
 template <typename F>

@@ -27,5 +27,13 @@
         <source>Help</source>
         <translation>Aide</translation>
     </message>
+    <message>
+        <source>Tcl command</source>
+        <translation>Commande Tcl</translation>
+    </message>
+    <message>
+        <source>Choose names</source>
+        <translation>Choisir des noms</translation>
+    </message>
 </context>
 </TS>

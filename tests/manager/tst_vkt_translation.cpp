@@ -6,7 +6,9 @@
 #include "omba/vkt/vkt_manager.h"
 
 #include "omba/vkt/vkt_dialog_box.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -14,7 +16,7 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <tinyxml2.h>
+#include <memory>
 
 namespace {
 
@@ -53,13 +55,12 @@ QList<FIXED_TEXTS> build_and_read()
         "<dialog id=\"plain\" pushpin=\"true\"><tcl>plain_cmd</tcl></dialog>"
         "<dialog id=\"titled\" pushpin=\"true\"><title>Export Data</title><tcl>export_data</tcl></dialog>"
         "</tasks>";
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    document.Parse(tasks);
+    VKT_TEST_TASKS document(tasks);
     QWidget parent;
     VKT_MANAGER manager;
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), document.FirstChildElement(), &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), document.element(), &parent);
     QList<FIXED_TEXTS> texts;
-    for (VKT_DIALOG_BOX* dialog : parent.findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (VKT_DIALOG_BOX* dialog : vkt_test_dialogs_of(parent)) {
         texts << texts_of(dialog);
     }
     return texts;
@@ -67,7 +68,7 @@ QList<FIXED_TEXTS> build_and_read()
 
 }  // namespace
 
-class TEST_VKT_TRANSLATION : public QObject
+class TST_VKT_TRANSLATION : public QObject
 {
     Q_OBJECT
 
@@ -77,20 +78,20 @@ private slots:
     void texts();
 };
 
-void TEST_VKT_TRANSLATION::french_translation_compiled()
+void TST_VKT_TRANSLATION::french_translation_compiled()
 {
     QTranslator translator;
     QVERIFY2(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)),
              "omba_vkt_fr.qm is missing from " VKT_QM_FOLDER);
-    QCOMPARE(translator.language(), QStringLiteral("fr_FR"));
-    // Every fixed text of the dialog has its translation, in the dialog's context.
+    // Every fixed text of the dialog has its translation, in the dialog's
+    // context; texts() checks what they read.
     for (const char* source : {"Run Tcl Command", "Tcl command:", "Keep Open", "OK", "Cancel", "Help"}) {
         QVERIFY2(!translator.translate("VKT_DIALOG_BOX", source).isEmpty(), source);
     }
     QVERIFY(translator.translate("VKT_MANAGER", "OK").isEmpty());
 }
 
-void TEST_VKT_TRANSLATION::texts_data()
+void TST_VKT_TRANSLATION::texts_data()
 {
     QTest::addColumn<bool>("translated");
     QTest::addColumn<QString>("dialog");
@@ -114,20 +115,20 @@ void TEST_VKT_TRANSLATION::texts_data()
                                    << "Annuler" << "Aide";
 }
 
-void TEST_VKT_TRANSLATION::texts()
+void TST_VKT_TRANSLATION::texts()
 {
     QFETCH(bool, translated);
     QFETCH(QString, dialog);
 
     QTranslator translator;
+    std::unique_ptr<VKT_TEST_TRANSLATOR_SCOPE> installed;
     if (translated) {
         QVERIFY(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
+        installed = std::make_unique<VKT_TEST_TRANSLATOR_SCOPE>(&translator);
+        QVERIFY(installed->is_installed());
     }
     const QList<FIXED_TEXTS> texts = build_and_read();
-    if (translated) {
-        QCoreApplication::removeTranslator(&translator);
-    }
+    installed.reset();
     QCOMPARE(texts.size(), 2);
 
     const FIXED_TEXTS& actual = texts.at(dialog == QLatin1String("plain") ? 0 : 1);
@@ -139,5 +140,5 @@ void TEST_VKT_TRANSLATION::texts()
     QTEST(actual.help, "help");
 }
 
-VKT_TEST_MAIN(TEST_VKT_TRANSLATION)
-#include "test_vkt_translation.moc"
+VKT_TEST_MAIN(TST_VKT_TRANSLATION)
+#include "tst_vkt_translation.moc"

@@ -2,7 +2,7 @@
 # The headless demo end to end: vkt_host runs apps/vkt_host/demo.tcl on the
 # examples under the offscreen platform; every emitted command and its
 # result must be in its output, no error, and every picture must be a PNG.
-# Usage: check_demo.sh VKT_HOST SOURCE_DIR
+# Usage: tst_app_demo.sh VKT_HOST SOURCE_DIR
 set -uo pipefail
 host=$1
 source=$2

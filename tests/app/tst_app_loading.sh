@@ -3,8 +3,9 @@
 # package "Vkt" initialises it ({} Vkt in `info loaded`); with --dynamic
 # through Tcl's load of libomba_vkt.so via the shipped pkgIndex.tcl. Both
 # provide ::morvane::vkt 1.0 with vkt_open_dialog. --lang loads the
-# module's translation from the build's share/ folder.
-# Usage: check_loading.sh VKT_HOST TESTS_APP_DIR [MODULE_FILE PACKAGE_NAME]
+# module's, vkt_host's and the name picker's translations from the build's
+# share/ folder, and Qt's own from Qt's translations folder.
+# Usage: tst_app_loading.sh VKT_HOST TESTS_APP_DIR [MODULE_FILE PACKAGE_NAME]
 # MODULE_FILE and PACKAGE_NAME are the build's names of the module's file
 # and of its package and data folders (libomba_vkt_qt6.so and omba_vkt_qt6
 # built with Qt 6; libomba_vkt.so and omba_vkt by default).
@@ -60,6 +61,12 @@ echo "--- french (exit $?)"
 cat "$work/french"
 grep -Eq "^# translation .*/$package_name/translations/omba_vkt_fr\\.qm\$" "$work/french" || { echo "FAIL: the translation was not loaded"; failed=1; }
 grep -Eq '^CANCEL [0-9]+ [0-9]+ [0-9]+ [0-9]+$' "$work/french" || { echo "FAIL: no button Annuler"; failed=1; }
+for domain in vkt_host lom_stev; do
+    grep -Eq "^# translation .*/$package_name/translations/${domain}_fr\.qm\$" "$work/french" ||
+        { echo "FAIL: the translation ${domain}_fr.qm was not loaded"; failed=1; }
+done
+grep -Eq "^# Qt's translation .*/qtbase_fr\.qm\$" "$work/french" ||
+    { echo "FAIL: Qt's translation qtbase_fr.qm was not loaded (qttranslations5-l10n)"; failed=1; }
 QT_QPA_PLATFORM=offscreen "$host" --tasks "$work/tasks.xml" --script "$work/french.tcl" --lang xx >"$work/unknown" 2>&1
 grep -Fxq 'error: no translation omba_vkt_xx.qm was found' "$work/unknown" || { echo "FAIL: a missing translation was not reported"; failed=1; }
 

@@ -10,7 +10,7 @@
 # draws larger fonts instead. Either way the dialog must work, and its
 # minimum width of 600 is in Qt's pixels: at least 600 times Qt's scale
 # in the X server's.
-# Usage: check_xvfb.sh VKT_HOST FIXTURE_DIR [XFT_DPI QT_MAJOR]
+# Usage: tst_app_xvfb.sh VKT_HOST FIXTURE_DIR [XFT_DPI QT_MAJOR]
 set -uo pipefail
 host=$1
 fixture=$2

@@ -10,7 +10,9 @@
 
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_xml.h"
+#include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +21,6 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <tcl.h>
 #include <tinyxml2.h>
 
 #include <memory>
@@ -37,20 +38,9 @@ struct SUBSYSTEM
     std::unique_ptr<QWidget> parent;
 };
 
-// Evaluates `script` in the host's interpreter; the result, or the error
-// message prefixed with "error: ".
-QString evaluate(const QString& script)
-{
-    Tcl_Interp* interp = vkt_test::interpreter();
-    const QByteArray bytes = script.toUtf8();
-    const int code = Tcl_EvalEx(interp, bytes.constData(), bytes.size(), TCL_EVAL_GLOBAL);
-    const QString result = QString::fromUtf8(Tcl_GetStringResult(interp));
-    return code == TCL_OK ? result : QStringLiteral("error: ") + result;
-}
-
 }  // namespace
 
-class TEST_VKT_EXAMPLES : public QObject
+class TST_VKT_EXAMPLES : public QObject
 {
     Q_OBJECT
 
@@ -71,7 +61,7 @@ private:
     QList<SUBSYSTEM*> m_subsystems;
 };
 
-void TEST_VKT_EXAMPLES::initTestCase()
+void TST_VKT_EXAMPLES::initTestCase()
 {
     QCOMPARE(m_document.LoadFile(s_tasks_file), tinyxml2::XML_SUCCESS);
     tinyxml2::XMLElement* tasks = m_document.RootElement();
@@ -81,7 +71,7 @@ void TEST_VKT_EXAMPLES::initTestCase()
     const QString source = get_xml_attribute(tasks, QStringLiteral("source"));
     QCOMPARE(source, QStringLiteral("procs.tcl"));
     const QString script = QFileInfo(QString::fromUtf8(s_tasks_file)).dir().filePath(source);
-    QCOMPARE(evaluate(QStringLiteral("source {%1}; info commands export_data").arg(script)),
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("source {%1}; info commands export_data").arg(script)),
              QStringLiteral("export_data"));
 
     m_manager = std::make_unique<VKT_MANAGER>();
@@ -99,8 +89,7 @@ void TEST_VKT_EXAMPLES::initTestCase()
         });
         QVERIFY2(QString::fromStdString(report.message()) == QLatin1String("<no internal error was raised>"),
                  qPrintable(subsystem->name + QStringLiteral(": ") + QString::fromStdString(report.message())));
-        const auto dialogs =
-            subsystem->parent->findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto dialogs = vkt_test_dialogs_of(*subsystem->parent);
         QCOMPARE(dialogs.size(), subsystem->ids.size());
     }
     QStringList names;
@@ -110,18 +99,17 @@ void TEST_VKT_EXAMPLES::initTestCase()
     QCOMPARE(names, (QStringList{"data", "reports", "access"}));
 }
 
-VKT_DIALOG_BOX* TEST_VKT_EXAMPLES::dialog(const QString& subsystem, const QString& id) const
+VKT_DIALOG_BOX* TST_VKT_EXAMPLES::dialog(const QString& subsystem, const QString& id) const
 {
     for (const SUBSYSTEM* entry : m_subsystems) {
         if (entry->name == subsystem && entry->ids.contains(id)) {
-            return entry->parent->findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly)
-                .value(entry->ids.indexOf(id));
+            return vkt_test_dialogs_of(*entry->parent).value(entry->ids.indexOf(id));
         }
     }
     return nullptr;
 }
 
-void TEST_VKT_EXAMPLES::every_dialog_is_shown_by_its_id()
+void TST_VKT_EXAMPLES::every_dialog_is_shown_by_its_id()
 {
     for (const SUBSYSTEM* subsystem : qAsConst(m_subsystems)) {
         QVERIFY(!subsystem->ids.isEmpty());
@@ -138,7 +126,7 @@ void TEST_VKT_EXAMPLES::every_dialog_is_shown_by_its_id()
     }
 }
 
-void TEST_VKT_EXAMPLES::commands_data()
+void TST_VKT_EXAMPLES::commands_data()
 {
     QTest::addColumn<QString>("subsystem");
     QTest::addColumn<QString>("id");
@@ -172,7 +160,7 @@ void TEST_VKT_EXAMPLES::commands_data()
         << "grant_access -user {eve mallory} -role reader" << "eve mallory is now reader";
 }
 
-void TEST_VKT_EXAMPLES::commands()
+void TST_VKT_EXAMPLES::commands()
 {
     QFETCH(QString, subsystem);
     QFETCH(QString, id);
@@ -191,11 +179,11 @@ void TEST_VKT_EXAMPLES::commands()
     box->findChild<QPushButton*>(QStringLiteral("m_ok_button"))->click();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), command);
-    QTEST(evaluate(command), "result");
+    QTEST(vkt_test::evaluate(command), "result");
     box->hide();
 }
 
-void TEST_VKT_EXAMPLES::render()
+void TST_VKT_EXAMPLES::render()
 {
     const QString folder = QString::fromUtf8(VKT_BINARY_DIR);
     for (const SUBSYSTEM* subsystem : qAsConst(m_subsystems)) {
@@ -216,19 +204,21 @@ void TEST_VKT_EXAMPLES::render()
 
 // The subsystem "data" once more, built with the French translation
 // installed, to <build>/example-fr-data-ID.png.
-void TEST_VKT_EXAMPLES::render_french()
+void TST_VKT_EXAMPLES::render_french()
 {
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("omba_vkt_fr"), QStringLiteral(VKT_QM_FOLDER)));
-    QVERIFY(QCoreApplication::installTranslator(&translator));
     tinyxml2::XMLElement* data = m_document.RootElement()->FirstChildElement("subsystem");
     QVERIFY(data != nullptr);
     QWidget parent;
     VKT_MANAGER manager;
-    manager.add_dialogs_from_tasks_window(QStringLiteral("data"), data, &parent);
-    QCoreApplication::removeTranslator(&translator);
+    {
+        const VKT_TEST_TRANSLATOR_SCOPE installed(&translator);
+        QVERIFY(installed.is_installed());
+        manager.add_dialogs_from_tasks_window(QStringLiteral("data"), data, &parent);
+    }
 
-    const auto dialogs = parent.findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto dialogs = vkt_test_dialogs_of(parent);
     QCOMPARE(dialogs.size(), m_subsystems.first()->ids.size());
     for (int i = 0; i < dialogs.size(); ++i) {
         dialogs[i]->show();
@@ -241,7 +231,7 @@ void TEST_VKT_EXAMPLES::render_french()
     }
 }
 
-void TEST_VKT_EXAMPLES::cleanupTestCase()
+void TST_VKT_EXAMPLES::cleanupTestCase()
 {
     // The manager deletes its dialogs before their parents go.
     m_manager.reset();
@@ -249,5 +239,5 @@ void TEST_VKT_EXAMPLES::cleanupTestCase()
     m_subsystems.clear();
 }
 
-VKT_TEST_MAIN(TEST_VKT_EXAMPLES)
-#include "test_vkt_examples.moc"
+VKT_TEST_MAIN(TST_VKT_EXAMPLES)
+#include "tst_vkt_examples.moc"

@@ -1,7 +1,8 @@
 // The dialog manager: the singleton, registration of a subsystem's dialogs
 // and its replacement, lookup by case-sensitive keys, show and reset,
 // presets, forwarding of the dialogs' commands, and ownership of dialogs
-// whose parent widget may go first.
+// whose parent widget may go first or whose registration an internal error
+// stopped.
 
 #include "omba/vkt/vkt_manager.h"
 
@@ -9,6 +10,7 @@
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_field.h"
 #include "tests/support/vkt_test_support.h"
+#include "tests/support/vkt_test_tasks.h"
 
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -16,8 +18,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWidget>
-
-#include <tinyxml2.h>
 
 #include <cstdlib>
 #include <memory>
@@ -47,36 +47,11 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 
 namespace {
 
-// A tasks-window element made from text, parsed as the host parses its
-// documents; the element lives as long as the object.
-class TASKS_ELEMENT
-{
-public:
-    explicit TASKS_ELEMENT(const QString& text)
-        : m_document(true, tinyxml2::PRESERVE_WHITESPACE)
-    {
-        m_bytes = text.toUtf8();
-        m_document.Parse(m_bytes.constData());
-    }
-
-    tinyxml2::XMLElement* get() { return m_document.FirstChildElement(); }
-
-private:
-    QByteArray m_bytes;
-    tinyxml2::XMLDocument m_document;
-};
-
-// The dialogs that were created with `parent`, in the order of creation.
-QList<VKT_DIALOG_BOX*> dialogs_of(const QWidget& parent)
-{
-    return parent.findChildren<VKT_DIALOG_BOX*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 // The titles of the dialogs of `parent` that are visible now.
 QStringList visible_titles(const QWidget& parent)
 {
     QStringList titles;
-    for (VKT_DIALOG_BOX* dialog : dialogs_of(parent)) {
+    for (VKT_DIALOG_BOX* dialog : vkt_test_dialogs_of(parent)) {
         if (dialog->isVisible()) {
             titles << dialog->windowTitle();
         }
@@ -86,7 +61,7 @@ QStringList visible_titles(const QWidget& parent)
 
 void hide_all(const QWidget& parent)
 {
-    for (VKT_DIALOG_BOX* dialog : dialogs_of(parent)) {
+    for (VKT_DIALOG_BOX* dialog : vkt_test_dialogs_of(parent)) {
         dialog->hide();
     }
 }
@@ -141,6 +116,38 @@ const char* const s_preset_tasks =
 
 const char* const s_preset_default_command = "run -path def -verbose -mode fast";
 
+// The dialog of s_preset_tasks registered as "d" in the subsystem "s" of a
+// manager of its own, with its field and check boxes.
+struct PRESET_DIALOG
+{
+    PRESET_DIALOG()
+        : tasks(s_preset_tasks)
+    {
+        manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &parent);
+        const QList<VKT_DIALOG_BOX*> dialogs = vkt_test_dialogs_of(parent);
+        if (dialogs.size() == 1) {
+            dialog = dialogs.first();
+            field = qobject_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("path")));
+            verbose = qobject_cast<VKT_CHECKBOX*>(dialog->get_component(QStringLiteral("verbose")));
+            quiet = qobject_cast<VKT_CHECKBOX*>(dialog->get_component(QStringLiteral("quiet")));
+        }
+    }
+
+    // One dialog was made, and its field and check boxes were found.
+    bool is_built() const
+    {
+        return dialog != nullptr && field != nullptr && verbose != nullptr && quiet != nullptr;
+    }
+
+    QWidget parent;
+    VKT_MANAGER manager;
+    VKT_TEST_TASKS tasks;
+    VKT_DIALOG_BOX* dialog = nullptr;
+    VKT_FIELD* field = nullptr;
+    VKT_CHECKBOX* verbose = nullptr;
+    VKT_CHECKBOX* quiet = nullptr;
+};
+
 QString preset_warning(const QString& entry)
 {
     return QStringLiteral("VKT_MANAGER::set_and_show_dialog_values: skipped preset \"%1\" of dialog \"d\" "
@@ -150,7 +157,7 @@ QString preset_warning(const QString& entry)
 
 }  // namespace
 
-class TEST_VKT_MANAGER : public QObject
+class TST_VKT_MANAGER : public QObject
 {
     Q_OBJECT
 
@@ -163,6 +170,8 @@ private slots:
     void replacement_of_a_subsystem_data();
     void replacement_of_a_subsystem();
     void null_element_changes_nothing();
+    void rejected_registration_leaves_nothing_behind_data();
+    void rejected_registration_leaves_nothing_behind();
     void keys_data();
     void keys();
 
@@ -179,7 +188,7 @@ private slots:
     void destroyed_parent_leaves_no_dangling_dialog();
 };
 
-void TEST_VKT_MANAGER::singleton_creation_failure_is_reported()
+void TST_VKT_MANAGER::singleton_creation_failure_is_reported()
 {
     s_fail_next_nothrow_new = true;
     const ZORP_INTERNAL_ERROR_EXCEPTION report =
@@ -194,7 +203,7 @@ void TEST_VKT_MANAGER::singleton_creation_failure_is_reported()
     QCOMPARE(QString::fromStdString(report.file()), QStringLiteral("vkt_manager"));
 }
 
-void TEST_VKT_MANAGER::singleton()
+void TST_VKT_MANAGER::singleton()
 {
     VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
     QVERIFY(manager != nullptr);
@@ -202,7 +211,7 @@ void TEST_VKT_MANAGER::singleton()
     QVERIFY(manager->parent() == nullptr);
 }
 
-void TEST_VKT_MANAGER::metaobject()
+void TST_VKT_MANAGER::metaobject()
 {
     VKT_MANAGER manager;
     const QMetaObject* meta = manager.metaObject();
@@ -227,7 +236,7 @@ void TEST_VKT_MANAGER::metaobject()
     QVERIFY(manager.qt_metacast("VKT_DIALOG_BOX") == nullptr);
 }
 
-void TEST_VKT_MANAGER::replacement_of_a_subsystem_data()
+void TST_VKT_MANAGER::replacement_of_a_subsystem_data()
 {
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("shown_id");
@@ -246,7 +255,7 @@ void TEST_VKT_MANAGER::replacement_of_a_subsystem_data()
     QTest::newRow("no dialog child, second id gone") << no_dialog << "b" << QStringList();
 }
 
-void TEST_VKT_MANAGER::replacement_of_a_subsystem()
+void TST_VKT_MANAGER::replacement_of_a_subsystem()
 {
     QFETCH(QString, second);
     QFETCH(QString, shown_id);
@@ -254,15 +263,15 @@ void TEST_VKT_MANAGER::replacement_of_a_subsystem()
 
     QWidget parent;
     VKT_MANAGER manager;
-    TASKS_ELEMENT first(QStringLiteral("<t><dialog id=\"a\"><title>A</title></dialog>"
+    VKT_TEST_TASKS first(QStringLiteral("<t><dialog id=\"a\"><title>A</title></dialog>"
                                        "<dialog id=\"b\"><title>B</title></dialog></t>"));
-    TASKS_ELEMENT other(QStringLiteral("<t><dialog id=\"a\"><title>OA</title></dialog></t>"));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.get(), &parent);
-    manager.add_dialogs_from_tasks_window(QStringLiteral("other"), other.get(), &parent);
+    VKT_TEST_TASKS other(QStringLiteral("<t><dialog id=\"a\"><title>OA</title></dialog></t>"));
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.element(), &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("other"), other.element(), &parent);
 
-    TASKS_ELEMENT replacement(second);
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), replacement.get(), &parent);
-    for (VKT_DIALOG_BOX* dialog : dialogs_of(parent)) {
+    VKT_TEST_TASKS replacement(second);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), replacement.element(), &parent);
+    for (VKT_DIALOG_BOX* dialog : vkt_test_dialogs_of(parent)) {
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->minimumWidth(), 600);
     }
@@ -278,21 +287,92 @@ void TEST_VKT_MANAGER::replacement_of_a_subsystem()
     QCOMPARE(visible_titles(parent), QStringList{"OA"});
 }
 
-void TEST_VKT_MANAGER::null_element_changes_nothing()
+void TST_VKT_MANAGER::null_element_changes_nothing()
 {
     QWidget parent;
     VKT_MANAGER manager;
-    TASKS_ELEMENT tasks(QStringLiteral("<t><dialog id=\"a\"><title>A</title></dialog></t>"));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.get(), &parent);
+    VKT_TEST_TASKS tasks(QStringLiteral("<t><dialog id=\"a\"><title>A</title></dialog></t>"));
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &parent);
     manager.add_dialogs_from_tasks_window(QStringLiteral("s"), nullptr, &parent);
     manager.add_dialogs_from_tasks_window(QStringLiteral("new"), nullptr, &parent);
-    QCOMPARE(dialogs_of(parent).size(), 1);
+    QCOMPARE(vkt_test_dialogs_of(parent).size(), 1);
 
     manager.show_dialog(QStringLiteral("s"), QStringLiteral("a"), false);
     QCOMPARE(visible_titles(parent), QStringList{"A"});
 }
 
-void TEST_VKT_MANAGER::keys_data()
+void TST_VKT_MANAGER::rejected_registration_leaves_nothing_behind_data()
+{
+    QTest::addColumn<QString>("tasks");
+    QTest::addColumn<bool>("with_parent");
+    QTest::addColumn<QString>("report");
+
+    const QString duplicate_first = QStringLiteral(
+        "<t><dialog id=\"a\"><field>n</field><checkbox>n</checkbox></dialog>"
+        "<dialog id=\"b\"><title>B</title></dialog></t>");
+    // Two dialogs built whole, then one that fails after its field and
+    // combo box (which ran its command) were made.
+    const QString linked_third = QStringLiteral(
+        "<t><dialog id=\"a\"><title>A2</title></dialog>"
+        "<dialog id=\"b\"><field>f</field><combobox cmd=\"list x y\">c</combobox></dialog>"
+        "<dialog id=\"c\"><field>f</field><combobox cmd=\"list %1\" linked_field=\"g\">c</combobox>"
+        "<field>g</field></dialog></t>");
+    const QString duplicate_field = "m_component_map.find(field->get_name()) == m_component_map.end()";
+    const QString duplicate_checkbox = "m_component_map.find(checkbox->get_name()) == m_component_map.end()";
+    const QString linked = "m_field_map.find(linked_field) != m_field_map.end()";
+
+    QTest::newRow("first dialog fails") << duplicate_first << true << duplicate_checkbox;
+    QTest::newRow("third dialog fails") << linked_third << true << linked;
+    QTest::newRow("third dialog fails, no parent") << linked_third << false << linked;
+    QTest::newRow("duplicate field after two dialogs")
+        << QStringLiteral("<t><dialog id=\"x\"/><dialog id=\"y\"/><dialog id=\"z\"><field>n</field>"
+                          "<field>n</field></dialog></t>")
+        << true << duplicate_field;
+}
+
+// An internal error that the handler throws while a subsystem is being
+// registered takes every dialog that the call made with it: the parent keeps
+// only the dialogs it had, no window without a parent is left, and the
+// subsystem's earlier dialogs are still the ones shown.
+void TST_VKT_MANAGER::rejected_registration_leaves_nothing_behind()
+{
+    QFETCH(QString, tasks);
+    QFETCH(bool, with_parent);
+    QFETCH(QString, report);
+
+    auto dialog_windows = []() {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += qobject_cast<VKT_DIALOG_BOX*>(window) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+
+    QWidget parent;
+    VKT_MANAGER manager;
+    VKT_TEST_TASKS first(QStringLiteral("<t><dialog id=\"a\"><title>A</title></dialog></t>"));
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.element(), &parent);
+    const QList<VKT_DIALOG_BOX*> before = vkt_test_dialogs_of(parent);
+    QCOMPARE(before.size(), 1);
+    const int windows_before = dialog_windows();
+
+    VKT_TEST_TASKS broken(tasks);
+    const ZORP_INTERNAL_ERROR_EXCEPTION caught = vkt_test::catch_internal_error([&]() {
+        manager.add_dialogs_from_tasks_window(QStringLiteral("s"), broken.element(), with_parent ? &parent : nullptr);
+    });
+    QCOMPARE(QString::fromStdString(caught.message()), report);
+
+    QCOMPARE(vkt_test_dialogs_of(parent), before);
+    QCOMPARE(dialog_windows(), windows_before);
+    for (const char* id : {"b", "c", "x", "y", "z"}) {
+        manager.show_dialog(QStringLiteral("s"), QString::fromLatin1(id), true);
+    }
+    QCOMPARE(visible_titles(parent), QStringList());
+    manager.show_dialog(QStringLiteral("s"), QStringLiteral("a"), true);
+    QCOMPARE(visible_titles(parent), QStringList{"A"});
+}
+
+void TST_VKT_MANAGER::keys_data()
 {
     QTest::addColumn<QString>("tasks");
     QTest::addColumn<QString>("subsystem");
@@ -323,7 +403,7 @@ void TEST_VKT_MANAGER::keys_data()
     QTest::newRow("only direct dialog children") << not_dialogs << "Main" << "x" << 0 << QStringList();
 }
 
-void TEST_VKT_MANAGER::keys()
+void TST_VKT_MANAGER::keys()
 {
     QFETCH(QString, tasks);
     QFETCH(QString, subsystem);
@@ -333,9 +413,9 @@ void TEST_VKT_MANAGER::keys()
 
     QWidget parent;
     VKT_MANAGER manager;
-    TASKS_ELEMENT element(tasks);
-    manager.add_dialogs_from_tasks_window(QStringLiteral("Main"), element.get(), &parent);
-    QCOMPARE(dialogs_of(parent).size(), created);
+    VKT_TEST_TASKS element(tasks);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("Main"), element.element(), &parent);
+    QCOMPARE(vkt_test_dialogs_of(parent).size(), created);
 
     manager.show_dialog(subsystem, id, false);
     QCOMPARE(visible_titles(parent), visible);
@@ -347,7 +427,7 @@ void TEST_VKT_MANAGER::keys()
     QCOMPARE(visible_titles(parent), visible);
 }
 
-void TEST_VKT_MANAGER::show_dialog_data()
+void TST_VKT_MANAGER::show_dialog_data()
 {
     QTest::addColumn<bool>("reset");
     QTest::addColumn<bool>("visible_before");
@@ -360,26 +440,22 @@ void TEST_VKT_MANAGER::show_dialog_data()
     QTest::newRow("visible, reset: defaults") << true << true << "def" << true;
 }
 
-void TEST_VKT_MANAGER::show_dialog()
+void TST_VKT_MANAGER::show_dialog()
 {
     QFETCH(bool, reset);
     QFETCH(bool, visible_before);
     QFETCH(QString, path);
     QFETCH(bool, verbose);
 
-    QWidget parent;
-    VKT_MANAGER manager;
-    TASKS_ELEMENT tasks(QString::fromUtf8(s_preset_tasks));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.get(), &parent);
-    QCOMPARE(dialogs_of(parent).size(), 1);
-    VKT_DIALOG_BOX* dialog = dialogs_of(parent).first();
+    PRESET_DIALOG preset;
+    QVERIFY(preset.is_built());
+    VKT_MANAGER& manager = preset.manager;
+    VKT_DIALOG_BOX* dialog = preset.dialog;
+    VKT_FIELD* field = preset.field;
+    VKT_CHECKBOX* checkbox = preset.verbose;
 
     manager.show_dialog(QStringLiteral("s"), QStringLiteral("d"), false);
     QVERIFY(dialog->isVisible());
-    auto* field = qobject_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("path")));
-    auto* checkbox = qobject_cast<VKT_CHECKBOX*>(dialog->get_component(QStringLiteral("verbose")));
-    QVERIFY(field != nullptr);
-    QVERIFY(checkbox != nullptr);
     field->get_line_edit()->setText(QStringLiteral("edited"));
     checkbox->set_checked(false);
     if (!visible_before) {
@@ -395,7 +471,7 @@ void TEST_VKT_MANAGER::show_dialog()
     QCOMPARE(dialog->get_tcl_command(), expected_command);
 }
 
-void TEST_VKT_MANAGER::presets_data()
+void TST_VKT_MANAGER::presets_data()
 {
     QTest::addColumn<QStringList>("params");
     QTest::addColumn<QString>("path");
@@ -444,9 +520,22 @@ void TEST_VKT_MANAGER::presets_data()
     QTest::newRow("no = : skipped with a warning")
         << QStringList{"path", "quiet=true"} << "def" << true << true
         << "run -path def -verbose -quiet -mode fast" << QStringList{preset_warning("path")};
-    QTest::newRow("two = : skipped with a warning")
-        << QStringList{"path=a=b", "quiet=true"} << "def" << true << true
-        << "run -path def -verbose -quiet -mode fast" << QStringList{preset_warning("path=a=b")};
+    // Split at the first "=": everything after it is the value.
+    QTest::newRow("path=a=b sets a=b")
+        << QStringList{"path=a=b", "quiet=true"} << "a=b" << true << true
+        << "run -path a=b -verbose -quiet -mode fast" << none;
+    QTest::newRow("path== sets =") << QStringList{"path=="} << "=" << true << false
+                                   << "run -path = -verbose -mode fast" << none;
+    QTest::newRow("option with = as value")
+        << QStringList{"path=--color=never"} << "--color=never" << true << false
+        << "run -path --color=never -verbose -mode fast" << none;
+    QTest::newRow("URL query as value")
+        << QStringList{"path=http://h/q?a=1&b==2"} << "http://h/q?a=1&b==2" << true << false
+        << "run -path http://h/q?a=1&b==2 -verbose -mode fast" << none;
+    QTest::newRow("verbose=true= unchecks")
+        << QStringList{"verbose=true="} << "def" << false << false << "run -path def -mode fast" << none;
+    QTest::newRow("=path=x: an empty name, not found")
+        << QStringList{"=path=x"} << "def" << true << false << defaults << none;
     QTest::newRow("empty entry: skipped with a warning")
         << QStringList{"", "path=x"} << "x" << true << false << "run -path x -verbose -mode fast"
         << QStringList{preset_warning("")};
@@ -454,7 +543,7 @@ void TEST_VKT_MANAGER::presets_data()
         << QStringList{"="} << "def" << true << false << defaults << none;
 }
 
-void TEST_VKT_MANAGER::presets()
+void TST_VKT_MANAGER::presets()
 {
     QFETCH(QStringList, params);
     QFETCH(QString, path);
@@ -463,25 +552,19 @@ void TEST_VKT_MANAGER::presets()
     QFETCH(QString, command);
     QFETCH(QStringList, warnings);
 
-    QWidget parent;
-    VKT_MANAGER manager;
-    TASKS_ELEMENT tasks(QString::fromUtf8(s_preset_tasks));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.get(), &parent);
-    QCOMPARE(dialogs_of(parent).size(), 1);
-    VKT_DIALOG_BOX* dialog = dialogs_of(parent).first();
+    PRESET_DIALOG preset;
+    QVERIFY(preset.is_built());
+    VKT_DIALOG_BOX* dialog = preset.dialog;
+    VKT_FIELD* field = preset.field;
+    VKT_CHECKBOX* verbose_box = preset.verbose;
+    VKT_CHECKBOX* quiet_box = preset.quiet;
     QCOMPARE(dialog->get_tcl_command(), QString::fromUtf8(s_preset_default_command));
 
-    auto* field = qobject_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("path")));
-    auto* verbose_box = qobject_cast<VKT_CHECKBOX*>(dialog->get_component(QStringLiteral("verbose")));
-    auto* quiet_box = qobject_cast<VKT_CHECKBOX*>(dialog->get_component(QStringLiteral("quiet")));
-    QVERIFY(field != nullptr);
-    QVERIFY(verbose_box != nullptr);
-    QVERIFY(quiet_box != nullptr);
     field->set_text(QStringLiteral("edited"));
     verbose_box->set_checked(false);
 
     WARNING_CAPTURE capture;
-    manager.set_and_show_dialog_values(QStringLiteral("s"), QStringLiteral("d"), params);
+    preset.manager.set_and_show_dialog_values(QStringLiteral("s"), QStringLiteral("d"), params);
     QCOMPARE(capture.messages(), warnings);
 
     QVERIFY(dialog->isVisible());
@@ -491,14 +574,11 @@ void TEST_VKT_MANAGER::presets()
     QCOMPARE(dialog->get_tcl_command(), command);
 }
 
-void TEST_VKT_MANAGER::requests_for_unknown_keys_do_nothing()
+void TST_VKT_MANAGER::requests_for_unknown_keys_do_nothing()
 {
-    QWidget parent;
-    VKT_MANAGER manager;
-    TASKS_ELEMENT tasks(QString::fromUtf8(s_preset_tasks));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.get(), &parent);
-    VKT_DIALOG_BOX* dialog = dialogs_of(parent).first();
-    qobject_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("path")))->set_text(QStringLiteral("edited"));
+    PRESET_DIALOG preset;
+    QVERIFY(preset.is_built());
+    preset.field->set_text(QStringLiteral("edited"));
 
     WARNING_CAPTURE capture;
     const QStringList malformed{"path", "path=x"};
@@ -506,32 +586,31 @@ void TEST_VKT_MANAGER::requests_for_unknown_keys_do_nothing()
                                         std::pair<QString, QString>{"S", "d"},
                                         std::pair<QString, QString>{"nosuch", "d"},
                                         std::pair<QString, QString>{"s", ""}}) {
-        manager.show_dialog(subsystem, id, true);
-        manager.set_and_show_dialog_values(subsystem, id, malformed);
+        preset.manager.show_dialog(subsystem, id, true);
+        preset.manager.set_and_show_dialog_values(subsystem, id, malformed);
     }
     // Nothing shown, nothing reset, and the presets were not even looked at.
-    QVERIFY(!dialog->isVisible());
-    QCOMPARE(qobject_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("path")))->get_line_edit()->text(),
-             QStringLiteral("edited"));
+    QVERIFY(!preset.dialog->isVisible());
+    QCOMPARE(preset.field->get_line_edit()->text(), QStringLiteral("edited"));
     QCOMPARE(capture.messages(), QStringList());
-    QCOMPARE(dialogs_of(parent).size(), 1);
+    QCOMPARE(vkt_test_dialogs_of(preset.parent).size(), 1);
 }
 
-void TEST_VKT_MANAGER::forwarding_of_commands()
+void TST_VKT_MANAGER::forwarding_of_commands()
 {
     QWidget parent;
     VKT_MANAGER manager;
     QSignalSpy spy(&manager, &VKT_MANAGER::run_cmd);
     QVERIFY(spy.isValid());
 
-    TASKS_ELEMENT first(QStringLiteral("<t><dialog id=\"a\"><tcl>first_cmd</tcl></dialog>"
+    VKT_TEST_TASKS first(QStringLiteral("<t><dialog id=\"a\"><tcl>first_cmd</tcl></dialog>"
                                        "<dialog id=\"b\"><field default=\"x\">f</field><tcl>second_cmd %1</tcl>"
                                        "</dialog></t>"));
-    TASKS_ELEMENT other(QStringLiteral("<t><dialog id=\"a\"><tcl>other_cmd</tcl></dialog></t>"));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.get(), &parent);
-    manager.add_dialogs_from_tasks_window(QStringLiteral("o"), other.get(), &parent);
+    VKT_TEST_TASKS other(QStringLiteral("<t><dialog id=\"a\"><tcl>other_cmd</tcl></dialog></t>"));
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.element(), &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("o"), other.element(), &parent);
     QCOMPARE(spy.count(), 0);
-    const QList<VKT_DIALOG_BOX*> dialogs = dialogs_of(parent);
+    const QList<VKT_DIALOG_BOX*> dialogs = vkt_test_dialogs_of(parent);
     QCOMPARE(dialogs.size(), 3);
 
     const QStringList expected{"first_cmd", "second_cmd x", "other_cmd"};
@@ -549,26 +628,26 @@ void TEST_VKT_MANAGER::forwarding_of_commands()
     QCOMPARE(spy.at(3).at(0).toString(), QStringLiteral("typed"));
 }
 
-void TEST_VKT_MANAGER::replaced_open_dialog_still_forwards()
+void TST_VKT_MANAGER::replaced_open_dialog_still_forwards()
 {
     QWidget parent;
     VKT_MANAGER manager;
     QSignalSpy spy(&manager, &VKT_MANAGER::run_cmd);
     QVERIFY(spy.isValid());
 
-    TASKS_ELEMENT old_tasks(
+    VKT_TEST_TASKS old_tasks(
         QStringLiteral("<t><dialog id=\"a\"><title>old</title><tcl>old_cmd</tcl></dialog></t>"));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), old_tasks.get(), &parent);
-    VKT_DIALOG_BOX* old_dialog = dialogs_of(parent).first();
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), old_tasks.element(), &parent);
+    VKT_DIALOG_BOX* old_dialog = vkt_test_dialogs_of(parent).first();
     manager.show_dialog(QStringLiteral("s"), QStringLiteral("a"), false);
 
     // Replaced twice: each registration connects only its own dialogs.
-    TASKS_ELEMENT new_tasks(
+    VKT_TEST_TASKS new_tasks(
         QStringLiteral("<t><dialog id=\"a\"><title>new</title><tcl>new_cmd</tcl></dialog></t>"));
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), new_tasks.get(), &parent);
-    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), new_tasks.get(), &parent);
-    QCOMPARE(dialogs_of(parent).size(), 3);
-    VKT_DIALOG_BOX* new_dialog = dialogs_of(parent).last();
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), new_tasks.element(), &parent);
+    manager.add_dialogs_from_tasks_window(QStringLiteral("s"), new_tasks.element(), &parent);
+    QCOMPARE(vkt_test_dialogs_of(parent).size(), 3);
+    VKT_DIALOG_BOX* new_dialog = vkt_test_dialogs_of(parent).last();
     QVERIFY(old_dialog->isVisible());
     QCOMPARE(visible_titles(parent), QStringList{"old"});
 
@@ -586,21 +665,21 @@ void TEST_VKT_MANAGER::replaced_open_dialog_still_forwards()
     QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("new_cmd"));
 }
 
-void TEST_VKT_MANAGER::destructor_deletes_reachable_dialogs_once()
+void TST_VKT_MANAGER::destructor_deletes_reachable_dialogs_once()
 {
     QWidget parent;
     auto manager = std::make_unique<VKT_MANAGER>();
-    TASKS_ELEMENT with_duplicate(QStringLiteral("<t><dialog id=\"a\"/><dialog id=\"a\"/><dialog id=\"b\"/></t>"));
-    TASKS_ELEMENT first(QStringLiteral("<t><dialog id=\"c\"/></t>"));
-    TASKS_ELEMENT second(QStringLiteral("<t><dialog id=\"c\"/><dialog id=\"d\"/></t>"));
-    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), with_duplicate.get(), &parent);
-    manager->add_dialogs_from_tasks_window(QStringLiteral("t"), first.get(), &parent);
-    manager->add_dialogs_from_tasks_window(QStringLiteral("t"), second.get(), &parent);
+    VKT_TEST_TASKS with_duplicate(QStringLiteral("<t><dialog id=\"a\"/><dialog id=\"a\"/><dialog id=\"b\"/></t>"));
+    VKT_TEST_TASKS first(QStringLiteral("<t><dialog id=\"c\"/></t>"));
+    VKT_TEST_TASKS second(QStringLiteral("<t><dialog id=\"c\"/><dialog id=\"d\"/></t>"));
+    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), with_duplicate.element(), &parent);
+    manager->add_dialogs_from_tasks_window(QStringLiteral("t"), first.element(), &parent);
+    manager->add_dialogs_from_tasks_window(QStringLiteral("t"), second.element(), &parent);
     // One more without a parent: the manager is its only owner.
-    manager->add_dialogs_from_tasks_window(QStringLiteral("u"), first.get(), nullptr);
+    manager->add_dialogs_from_tasks_window(QStringLiteral("u"), first.element(), nullptr);
 
     QList<QPointer<VKT_DIALOG_BOX>> dialogs;
-    for (VKT_DIALOG_BOX* dialog : dialogs_of(parent)) {
+    for (VKT_DIALOG_BOX* dialog : vkt_test_dialogs_of(parent)) {
         dialogs << dialog;
     }
     QCOMPARE(dialogs.size(), 6);
@@ -627,12 +706,12 @@ void TEST_VKT_MANAGER::destructor_deletes_reachable_dialogs_once()
     QVERIFY(dialogs[5].isNull());
     QVERIFY(without_parent.isNull());
     // The unreachable ones live on with their parent.
-    QCOMPARE(dialogs_of(parent).size(), 2);
+    QCOMPARE(vkt_test_dialogs_of(parent).size(), 2);
     QCOMPARE(dialogs[0]->parent(), &parent);
     QCOMPARE(dialogs[3]->parent(), &parent);
 }
 
-void TEST_VKT_MANAGER::destroyed_parent_leaves_no_dangling_dialog()
+void TST_VKT_MANAGER::destroyed_parent_leaves_no_dangling_dialog()
 {
     auto manager = std::make_unique<VKT_MANAGER>();
     QSignalSpy spy(manager.get(), &VKT_MANAGER::run_cmd);
@@ -640,13 +719,13 @@ void TEST_VKT_MANAGER::destroyed_parent_leaves_no_dangling_dialog()
     auto doomed = std::make_unique<QWidget>();
     QWidget kept;
 
-    TASKS_ELEMENT tasks(QString::fromUtf8(s_preset_tasks));
-    TASKS_ELEMENT more(QStringLiteral("<t><dialog id=\"e\"><tcl>e_cmd</tcl></dialog></t>"));
-    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.get(), doomed.get());
-    manager->add_dialogs_from_tasks_window(QStringLiteral("s2"), more.get(), doomed.get());
-    manager->add_dialogs_from_tasks_window(QStringLiteral("k"), more.get(), &kept);
+    VKT_TEST_TASKS tasks(s_preset_tasks);
+    VKT_TEST_TASKS more(QStringLiteral("<t><dialog id=\"e\"><tcl>e_cmd</tcl></dialog></t>"));
+    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), doomed.get());
+    manager->add_dialogs_from_tasks_window(QStringLiteral("s2"), more.element(), doomed.get());
+    manager->add_dialogs_from_tasks_window(QStringLiteral("k"), more.element(), &kept);
     manager->show_dialog(QStringLiteral("s"), QStringLiteral("d"), false);
-    QPointer<VKT_DIALOG_BOX> kept_dialog = dialogs_of(kept).first();
+    QPointer<VKT_DIALOG_BOX> kept_dialog = vkt_test_dialogs_of(kept).first();
 
     doomed.reset();
 
@@ -665,15 +744,15 @@ void TEST_VKT_MANAGER::destroyed_parent_leaves_no_dangling_dialog()
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("e_cmd"));
 
     // A subsystem whose dialogs are gone can be registered again.
-    TASKS_ELEMENT again(QStringLiteral("<t><dialog id=\"d\"><title>again</title></dialog></t>"));
-    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), again.get(), &kept);
+    VKT_TEST_TASKS again(QStringLiteral("<t><dialog id=\"d\"><title>again</title></dialog></t>"));
+    manager->add_dialogs_from_tasks_window(QStringLiteral("s"), again.element(), &kept);
     manager->show_dialog(QStringLiteral("s"), QStringLiteral("d"), false);
     QCOMPARE(visible_titles(kept), QStringList{"again"});
 
     manager.reset();
     QVERIFY(kept_dialog.isNull());
-    QCOMPARE(dialogs_of(kept).size(), 0);
+    QCOMPARE(vkt_test_dialogs_of(kept).size(), 0);
 }
 
-VKT_TEST_MAIN(TEST_VKT_MANAGER)
-#include "test_vkt_manager.moc"
+VKT_TEST_MAIN(TST_VKT_MANAGER)
+#include "tst_vkt_manager.moc"

@@ -2,13 +2,13 @@
 # Installs the build into a fresh prefix and checks what a consumer gets:
 # only headers it can use, each compiling on its own; package files that
 # name no path of this machine; an application that builds against the
-# package with find_package and runs; and a plain tclsh that requires the
-# Tcl package from the package's own folder.
+# package with find_package and runs, also once installed; and a plain
+# tclsh that requires the Tcl package from the package's own folder.
 #
 # With OTHER_BUILD_DIR, a build of the other Qt major, both builds are
 # installed into the one prefix, and every check runs for each package:
 # the two must install side by side, each usable as if it were alone.
-# Usage: check_install.sh BUILD_DIR SOURCE_DIR [OTHER_BUILD_DIR]
+# Usage: tst_install_package.sh BUILD_DIR SOURCE_DIR [OTHER_BUILD_DIR]
 set -euo pipefail
 build=$1
 source=$2
@@ -68,11 +68,11 @@ check_package() {
         return 1
     fi
 
-    # The package config and the exported targets find their dependencies
-    # on the consumer's machine and name their own files relative to the
-    # prefix.
+    # The package config, the exported targets and the pkg-config file find
+    # their dependencies on the consumer's machine and name their own files
+    # relative to the prefix.
     local config=$prefix/lib/cmake/$package status=0
-    for file in "$config"/*.cmake; do
+    for file in "$config"/*.cmake "$prefix/lib/pkgconfig/$package.pc"; do
         if sed "s|$prefix|<prefix>|g" "$file" | grep -nE '(^|["; (])/[A-Za-z0-9_.+-]'; then
             echo "${file#"$prefix"/}: the lines above name a path of the machine that built it"
             status=1
@@ -84,13 +84,19 @@ check_package() {
           -DCMAKE_PREFIX_PATH="$prefix" -DVKT_PACKAGE="$package" >/dev/null
     cmake --build "$work/headers-$major" >/dev/null
 
+    # The consumer asks for C++14; the package's targets make it C++17, which
+    # the headers need. It runs from its build tree and, through its install
+    # run path, after its own install.
     cmake -S "$source/tests/install/consumer" -B "$work/consumer-$major" \
-          -DCMAKE_PREFIX_PATH="$prefix" -DVKT_PACKAGE="$package" >/dev/null
+          -DCMAKE_PREFIX_PATH="$prefix" -DVKT_PACKAGE="$package" -DCMAKE_CXX_STANDARD=14 >/dev/null
     cmake --build "$work/consumer-$major" >/dev/null
-    local output
-    output=$(QT_QPA_PLATFORM=offscreen "$work/consumer-$major/vkt_consumer")
-    echo "$output"
-    [ "$output" = "Qt $major: export_data -file \"out.txt\" -format csv" ]
+    cmake --install "$work/consumer-$major" --prefix "$work/consumer_prefix-$major" >/dev/null
+    local output program
+    for program in "$work/consumer-$major/vkt_consumer" "$work/consumer_prefix-$major/bin/vkt_consumer"; do
+        output=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$program")
+        echo "${program#"$work"/}: $output"
+        [ "$output" = "Qt $major: export_data -file \"out.txt\" -format csv" ]
+    done
 
     # Tcl's own load, from the package's folder, loads this build's library.
     output=$(printf '%s\n' "lappend auto_path {$prefix/lib/$package}" \

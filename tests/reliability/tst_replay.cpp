@@ -58,4 +58,4 @@ void TST_FUZZ_REPLAY::replay()
 }
 
 VKT_TEST_MAIN_NO_INTERP(TST_FUZZ_REPLAY)
-#include "fuzz_replay.moc"
+#include "tst_replay.moc"

@@ -1,0 +1,57 @@
+#include "apps/vkt_host/vkt_host_module_log.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cstring>
+
+VKT_HOST_MODULE_LOG* VKT_HOST_MODULE_LOG::s_current = nullptr;
+
+VKT_HOST_MODULE_LOG::VKT_HOST_MODULE_LOG(SINK sink)
+    : m_sink(std::move(sink))
+    , m_outer(s_current)
+{
+    s_current = this;
+    m_previous = qInstallMessageHandler(&VKT_HOST_MODULE_LOG::handle);
+}
+
+VKT_HOST_MODULE_LOG::~VKT_HOST_MODULE_LOG()
+{
+    qInstallMessageHandler(m_previous);
+    s_current = m_outer;
+}
+
+QString VKT_HOST_MODULE_LOG::without_origin(const QString& message)
+{
+    static const QRegularExpression s_origin(QStringLiteral("^[A-Z_]+::[a-z_]+: "));
+    QString text = message;
+    return text.remove(s_origin);
+}
+
+/*
+ * VKT_HOST_MODULE_LOG::handle --
+ *	Qt's message handler while an instance lives.
+ *
+ * Side effects:
+ *	A message of "omba.vkt" on the application's thread goes to the
+ *	newest instance's sink; a message written while that sink runs, or
+ *	any other message, goes to the handler installed before it.
+ */
+void VKT_HOST_MODULE_LOG::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    VKT_HOST_MODULE_LOG* self = s_current;
+    if (self == nullptr) {
+        return;
+    }
+    const bool ours = context.category != nullptr && std::strcmp(context.category, "omba.vkt") == 0
+                      && QCoreApplication::instance() != nullptr
+                      && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!ours || self->m_in_sink || !self->m_sink) {
+        self->m_previous(type, context, message);
+        return;
+    }
+    self->m_in_sink = true;
+    self->m_sink(message);
+    self->m_in_sink = false;
+}

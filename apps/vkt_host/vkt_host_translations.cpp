@@ -1,0 +1,69 @@
+#include "apps/vkt_host/vkt_host_translations.h"
+
+#include "apps/vkt_host/vkt_host_options.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+VKT_HOST_TRANSLATIONS::VKT_HOST_TRANSLATIONS() = default;
+
+VKT_HOST_TRANSLATIONS::~VKT_HOST_TRANSLATIONS()
+{
+    for (const std::unique_ptr<QTranslator>& translator : m_translators) {
+        QCoreApplication::removeTranslator(translator.get());
+    }
+}
+
+QString VKT_HOST_TRANSLATIONS::qt_translations_folder()
+{
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+}
+
+bool VKT_HOST_TRANSLATIONS::install_file(const QString& file)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (file.isEmpty() || !translator->load(file)) {
+        return false;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    m_translators.push_back(std::move(translator));
+    return true;
+}
+
+/*
+ * VKT_HOST_TRANSLATIONS::install --
+ *	Loads and installs the module's, the application's, the picker's and
+ *	Qt's translation for `code`, those that are found.
+ *
+ * Results:
+ *	One note a translation, in that order.
+ *
+ * Side effects:
+ *	Every text that goes through Qt's translation from now on is looked
+ *	up in the installed translations.
+ */
+QList<VKT_HOST_TRANSLATIONS::NOTE> VKT_HOST_TRANSLATIONS::install(const QString& code)
+{
+    QList<NOTE> notes;
+    for (const char* domain : {"omba_vkt", "vkt_host", "lom_stev"}) {
+        const QString file = VKT_HOST_OPTIONS::translation_file(code, QLatin1String(domain));
+        if (install_file(file)) {
+            notes.append(NOTE{true, QStringLiteral("translation %1").arg(file)});
+        } else {
+            notes.append(NOTE{false, QStringLiteral("no translation %1_%2.qm was found").arg(QLatin1String(domain), code)});
+        }
+    }
+
+    const QString folder = qt_translations_folder();
+    const QString qt_file = QDir(folder).absoluteFilePath(QStringLiteral("qtbase_%1.qm").arg(code));
+    if (install_file(qt_file)) {
+        notes.append(NOTE{true, QStringLiteral("Qt's translation %1").arg(qt_file)});
+    } else {
+        notes.append(NOTE{false, QStringLiteral("no translation qtbase_%1.qm was found in %2 (Debian's "
+                                                "qttranslations5-l10n has it)")
+                                     .arg(code, folder)});
+    }
+    return notes;
+}

@@ -1,0 +1,121 @@
+// vkt_lint: checks dialog definitions and tasks files before anyone opens
+// them, and says with file, line and column what will go wrong.
+//
+//   vkt_lint [--format text|json] [--werror] [--run-commands] FILE...
+//
+// Exit status: 0 when nothing is an error (notes and warnings allowed), 1
+// when something is (or, with --werror, a warning), 2 for a usage error or
+// a file that cannot be read.
+
+#include "apps/vkt_lint/vkt_lint_run.h"
+
+#include <QStringList>
+
+#include <tcl.h>
+
+#include <cstdio>
+
+namespace {
+
+const char s_usage[] =
+    "usage: vkt_lint [--format text|json] [--werror] [--run-commands] FILE...\n"
+    "  --format text|json  diagnostics as FILE:LINE:COLUMN: lines (the default) or as\n"
+    "                      one JSON object per line\n"
+    "  --werror            exit with 1 also when there is a warning\n"
+    "  --run-commands      source each tasks file's script and run the combo boxes'\n"
+    "                      commands in an interpreter of the checker's own\n"
+    "exit status: 0 no error, 1 an error (or a warning with --werror), 2 usage or file error\n";
+
+struct OPTIONS
+{
+    bool json = false;
+    bool werror = false;
+    bool run_commands = false;
+    bool help = false;
+    QStringList files;
+};
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * parse_options --
+ *
+ *	Reads the command line: options first or among the files, "--" ends
+ *	them, a lone "-" is no file name this program takes.
+ *
+ * Results:
+ *	False, with the complaint in *error, for a usage error.
+ *
+ *----------------------------------------------------------------------
+ */
+bool parse_options(int argc, char** argv, OPTIONS* options, QString* error)
+{
+    bool files_only = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        if (files_only || !word.startsWith(QLatin1Char('-'))) {
+            options->files.append(word);
+            continue;
+        }
+        if (word == QLatin1String("--")) {
+            files_only = true;
+        } else if (word == QLatin1String("-h") || word == QLatin1String("--help")) {
+            options->help = true;
+        } else if (word == QLatin1String("--werror")) {
+            options->werror = true;
+        } else if (word == QLatin1String("--run-commands")) {
+            options->run_commands = true;
+        } else if (word == QLatin1String("--format") || word.startsWith(QLatin1String("--format="))) {
+            QString format;
+            if (word == QLatin1String("--format")) {
+                if (i + 1 >= argc) {
+                    *error = QStringLiteral("missing value for --format");
+                    return false;
+                }
+                format = QString::fromLocal8Bit(argv[++i]);
+            } else {
+                format = word.mid(int(sizeof("--format=")) - 1);
+            }
+            if (format != QLatin1String("text") && format != QLatin1String("json")) {
+                *error = QStringLiteral("bad format \"%1\": must be text or json").arg(format);
+                return false;
+            }
+            options->json = format == QLatin1String("json");
+        } else {
+            *error = QStringLiteral("bad option \"%1\": must be --format, --help, --run-commands, or --werror")
+                         .arg(word);
+            return false;
+        }
+    }
+    if (!options->help && options->files.isEmpty()) {
+        *error = QStringLiteral("no file to check");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    OPTIONS options;
+    QString error;
+    if (!parse_options(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "vkt_lint: %s\n%s", error.toLocal8Bit().constData(), s_usage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(s_usage, stdout);
+        return 0;
+    }
+    if (options.run_commands) {
+        Tcl_FindExecutable(argv[0]);
+    }
+
+    VKT_LINT_RUN run;
+    run.files = options.files;
+    run.options.run_commands = options.run_commands;
+    run.json = options.json;
+    run.werror = options.werror;
+    return vkt_lint_run(run, stdout, stderr);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// One finding of the definition checker: where it is, how grave it is, which
+// check made it, what it says and, where one fits, a replacement text.
+
+#include <QString>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+enum class VKT_LINT_SEVERITY
+{
+    NOTE,  // worth knowing; the definition does what it says
+    WARNING,  // the definition is accepted but likely does not do what was meant
+    ERROR  // the module or vkt_host refuses it, or a command fails
+};
+
+struct VKT_LINT_DIAGNOSTIC
+{
+    QString file;
+    int line = 0;  // from 1
+    // From 1, in characters of its line (a tab counts as one): the "<" of
+    // the element, the first letter of the attribute's name, or the place
+    // marker itself when the diagnostic is about one.
+    int column = 0;
+    VKT_LINT_SEVERITY severity = VKT_LINT_SEVERITY::WARNING;
+    QString check;  // the check's id, for example "unknown-element"
+    QString message;
+    QString suggestion;  // the text meant, for "did you mean"; empty when none fits
+
+    // True when the module refuses the dialog that this diagnostic is about
+    // (an internal error while building it).
+    bool refuses_dialog = false;
+    // That dialog's element, for a document handed to check_document; null
+    // otherwise. It points into the caller's document.
+    const tinyxml2::XMLElement* dialog = nullptr;
+};
+
+// A text as messages show it: in double quotes, with line breaks and tabs
+// written as \n, \r and \t, so that every diagnostic stays on one line.
+inline QString vkt_lint_quote(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    shown.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// An element's name as messages show it: "<name>".
+inline QString vkt_lint_tag(const char* name)
+{
+    return QLatin1Char('<') + QString::fromUtf8(name) + QLatin1Char('>');
+}
+
+// "note", "warning" or "error".
+inline const char* vkt_lint_severity_name(VKT_LINT_SEVERITY severity)
+{
+    switch (severity) {
+    case VKT_LINT_SEVERITY::NOTE: return "note";
+    case VKT_LINT_SEVERITY::WARNING: return "warning";
+    case VKT_LINT_SEVERITY::ERROR: return "error";
+    }
+    return "error";
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The checks of one dialog definition: its children and their attributes,
+// the names of its components, the links of its combo boxes, its command
+// template and place markers, and (when the file's commands are run) the
+// items of its combo boxes. It reads the definition as the module does and
+// reports what the module would refuse or silently do otherwise than meant.
+
+#include "apps/vkt_lint/vkt_lint_diagnostic.h"
+
+#include <QString>
+#include <QVector>
+
+class VKT_LINT_FILE;
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+namespace vkt_vocabulary {
+struct ELEMENT;
+}
+
+class VKT_LINT_DIALOG
+{
+public:
+    // `root`: the definition is the file's root element.
+    VKT_LINT_DIALOG(VKT_LINT_FILE& file, const tinyxml2::XMLElement* dialog, bool root);
+
+    void check();
+
+private:
+    // A contributing component, numbered as its place marker.
+    struct COMPONENT
+    {
+        const tinyxml2::XMLElement* element = nullptr;
+        const vkt_vocabulary::ELEMENT* kind = nullptr;
+        QString name;
+        int number = 0;
+    };
+
+    void check_child(const tinyxml2::XMLElement* child);
+    void check_first_only(const tinyxml2::XMLElement* child, const tinyxml2::XMLElement** first);
+    void check_name(const COMPONENT& component);
+    void check_name_taken(const COMPONENT& component);
+    void check_link(const COMPONENT& combobox);
+    void check_linked_command(const COMPONENT& combobox, const COMPONENT& field);
+    void check_combobox_names();
+    void check_template();
+    void run_command(const COMPONENT& combobox, const QString& command, const QString& field_text);
+    VKT_LINT_DIAGNOSTIC& refuse(VKT_LINT_DIAGNOSTIC& diagnostic) const;
+    QString describe(const COMPONENT& component) const;
+    const COMPONENT* find_named(const QString& name, const char* kind, const COMPONENT* before) const;
+
+    VKT_LINT_FILE& m_file;
+    const tinyxml2::XMLElement* m_dialog;
+    bool m_root;
+    QVector<COMPONENT> m_components;  // the contributing ones, in document order
+    const tinyxml2::XMLElement* m_first_title = nullptr;
+    const tinyxml2::XMLElement* m_first_tcl = nullptr;
+};

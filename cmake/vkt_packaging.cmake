@@ -1,0 +1,93 @@
+# The ways to install besides the CMake package: a pkg-config file and a
+# Debian package, made in the build folder with `cpack -G DEB`.
+#
+# VKT_PACKAGE_NAME names what a build installs as one package: the pkg-config
+# file (VKT_PACKAGE_NAME.pc) and the Debian package (its name with "-" for
+# "_", as Debian's names have no "_"). The Qt major of the build chooses the
+# Debian packages that it depends on.
+
+if(NOT DEFINED VKT_PACKAGE_NAME)
+    set(VKT_PACKAGE_NAME omba_vkt)
+endif()
+if(NOT DEFINED VKT_QT_MAJOR)
+    set(VKT_QT_MAJOR 5)
+endif()
+# The folder of pkgIndex.tcl under the library folder.
+if(NOT DEFINED VKT_TCL_PACKAGE_FOLDER)
+    set(VKT_TCL_PACKAGE_FOLDER omba_vkt)
+endif()
+# The folder of the headers under the prefix.
+if(NOT DEFINED VKT_INSTALL_INCLUDEDIR)
+    set(VKT_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
+
+# ---------------------------------------------------------------------------
+# pkg-config: <libdir>/pkgconfig/VKT_PACKAGE_NAME.pc
+
+if(VKT_QT_MAJOR EQUAL 6)
+    set(VKT_PC_REQUIRES "Qt6Widgets >= 6.4, tinyxml2, tcl8.6")
+else()
+    set(VKT_PC_REQUIRES "Qt5Widgets >= 5.15, tinyxml2, tcl8.6")
+endif()
+set(VKT_PC_QT_MAJOR ${VKT_QT_MAJOR})
+# From <libdir>/pkgconfig back to the prefix: ../.. for lib, ../../.. for
+# lib/<multiarch>.
+file(RELATIVE_PATH VKT_PC_PREFIX_FROM_PC_DIR "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" VKT_PC_PREFIX_FROM_PC_DIR "${VKT_PC_PREFIX_FROM_PC_DIR}")
+# Two steps: the variables first, then the library names of the targets.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vkt_package.pc.in
+    ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc.in @ONLY)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc
+    INPUT ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc.in)
+install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# ---------------------------------------------------------------------------
+# Debian package: `cpack -G DEB` in the build folder writes
+# <name>_<version>_<architecture>.deb with everything that `cmake --install`
+# installs, under /usr.
+
+string(REPLACE "_" "-" VKT_DEBIAN_PACKAGE_NAME "${VKT_PACKAGE_NAME}")
+
+# What the programs and libraries load (Debian 12's names; the versions are
+# what dpkg-shlibdeps finds for a build there). Debian's Qt GUI library
+# comes in an OpenGL and an OpenGL ES build; either will do.
+if(VKT_QT_MAJOR EQUAL 6)
+    set(VKT_DEBIAN_QT_DEPENDS "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4)")
+    set(VKT_DEBIAN_QT_DEV qt6-base-dev)
+    set(VKT_DEBIAN_QT_TRANSLATIONS qt6-translations-l10n)
+else()
+    set(VKT_DEBIAN_QT_DEPENDS
+        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15) | libqt5gui5-gles (>= 5.15), libqt5widgets5 (>= 5.15)")
+    set(VKT_DEBIAN_QT_DEV qtbase5-dev)
+    set(VKT_DEBIAN_QT_TRANSLATIONS qttranslations5-l10n)
+endif()
+set(VKT_DEBIAN_DEPENDS
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), ${VKT_DEBIAN_QT_DEPENDS}, libtcl8.6 (>= 8.6.0), libtinyxml2-9 (>= 8.0.0)")
+# The CMake and pkg-config files need the development files of the same
+# libraries, and vkt_host --lang Qt's own translations; a host that only
+# runs does without them.
+set(VKT_DEBIAN_RECOMMENDS "${VKT_DEBIAN_QT_DEV}, libtinyxml2-dev, tcl8.6-dev, ${VKT_DEBIAN_QT_TRANSLATIONS}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${VKT_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dialogs from XML definitions for Qt ${VKT_QT_MAJOR} / Tcl 8.6 applications")
+if(NOT CPACK_PACKAGE_CONTACT)
+    set(CPACK_PACKAGE_CONTACT "omba_vkt maintainers <maintainers@omba-vkt.invalid>")
+endif()
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_NAME ${VKT_DEBIAN_PACKAGE_NAME})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VKT_DEBIAN_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${VKT_DEBIAN_RECOMMENDS}")
+# The long description, below the summary; CPack indents its lines.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "The module libomba_vkt turns XML dialog definitions into Qt dialogs whose\n"
+    "values make a Tcl command; with the host's platform layer, the name\n"
+    "picker, the Tcl package ::morvane::vkt, the host application vkt_host,\n"
+    "the definition checker vkt_lint, headers, CMake and pkg-config files.")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+include(CPack)

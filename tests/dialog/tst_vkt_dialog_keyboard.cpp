@@ -1,0 +1,303 @@
+// The dialog at the keyboard: where the focus is when it opens, the Tab
+// order, the pushpin's key, and the names of the fixed widgets that a
+// screen reader announces.
+
+#include "tests/dialog/dialog_fixture.h"
+#include "tests/support/vkt_test_scopes.h"
+#include "tests/support/vkt_test_support.h"
+
+#include "omba/vkt/vkt_dialog_box.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+// What a screen reader would call the widget: its accessible name, or for
+// the buttons with a text of their own, their object name.
+QString name_of(const QWidget* widget)
+{
+    if (widget == nullptr) {
+        return QStringLiteral("<none>");
+    }
+    return widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName();
+}
+
+// Shows `dialog` and activates its window, as a window manager does. The
+// offscreen platform activates a window only when it is first shown: shown
+// again, it is still the platform's focus window, so the activation is
+// made by hand.
+bool show_active(VKT_DIALOG_BOX& dialog)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowActive(&dialog)) {
+        return false;
+    }
+    if (QApplication::activeWindow() != &dialog) {
+        QApplication::setActiveWindow(&dialog);
+    }
+    return QApplication::activeWindow() == &dialog;
+}
+
+// The focused widget's name after each of `count` presses of `key`.
+QStringList walk(Qt::Key key, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        names << name_of(QApplication::focusWidget());
+    }
+    return names;
+}
+
+const QStringList s_buttons{"m_ok_button", "m_close_button", "m_help_button"};
+
+}  // namespace
+
+class TST_VKT_DIALOG_KEYBOARD : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void focus_on_opening_data();
+    void focus_on_opening();
+    void focus_back_on_every_opening();
+    void tab_order_data();
+    void tab_order();
+    void ok_stays_the_default_button();
+
+    void fixed_names_data();
+    void fixed_names();
+
+    void pushpin_key_data();
+    void pushpin_key();
+    void pushpin_tool_tip_shows_the_key();
+};
+
+// Opening puts the focus on the first input in row order, whatever comes
+// before it; without inputs the command line takes it, showing the
+// command from its start. The scroll area never takes it.
+void TST_VKT_DIALOG_KEYBOARD::focus_on_opening_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("field first") << "<dialog><field>File</field><checkbox>Overwrite</checkbox></dialog>"
+                                 << "File";
+    QTest::newRow("check box first") << "<dialog><checkbox>Overwrite</checkbox><field>File</field></dialog>"
+                                     << "Overwrite";
+    QTest::newRow("combo box first")
+        << "<dialog><combobox cmd=\"list csv text\">Format</combobox><field>File</field></dialog>" << "Format";
+    QTest::newRow("labels before the first input")
+        << "<dialog><label>Choose.</label><label>Then OK.</label><field>File</field></dialog>" << "File";
+    QTest::newRow("label after the first input")
+        << "<dialog><field>File</field><label>Choose.</label></dialog>" << "File";
+    QTest::newRow("picker field first")
+        << "<dialog pushpin=\"true\"><field show_name_picker=\"true\">User</field></dialog>" << "User";
+    QTest::newRow("no inputs") << "<dialog pushpin=\"true\"><label>Nothing to choose.</label><tcl>run</tcl></dialog>"
+                               << "Tcl command";
+}
+
+void TST_VKT_DIALOG_KEYBOARD::focus_on_opening()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, focused);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    QVERIFY(show_active(dialog));
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
+    QVERIFY(!dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area"))->hasFocus());
+
+    QLineEdit* command = dialog.findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    QCOMPARE(command->cursorPosition(), 0);
+    QVERIFY(!command->hasSelectedText());
+}
+
+// Wherever the user left the focus, the next opening puts it back on the
+// first input; hiding keeps the values.
+void TST_VKT_DIALOG_KEYBOARD::focus_back_on_every_opening()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field>File</field><checkbox>Overwrite</checkbox>"
+                                           "<tcl>run %1 %2</tcl></dialog>"));
+    QVERIFY(show_active(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "out.txt");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("m_ok_button"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!dialog.isVisible());
+    QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+
+    QVERIFY(show_active(dialog));
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("File"));
+    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run out.txt"));
+}
+
+// Tab runs through the rows top to bottom (a field's "..." button right
+// after its line), then the command line, OK, Cancel and Help, and comes
+// back to the first input; Shift+Tab runs the other way. Labels, hidden
+// picker buttons and the pushpin are never reached. Rows of a second
+// definition follow those of the first.
+void TST_VKT_DIALOG_KEYBOARD::tab_order_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("second_xml");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("export example") << vkt_test_export_definition() << QString()
+                                    << QStringList{"File", "Overwrite", "Format"};
+    QTest::newRow("combo box linked to a field")
+        << "<dialog><field value=\"-t\" default=\"a\">Table</field>"
+           "<combobox cmd=\"list {%1}\" linked_field=\"Table\">Key</combobox>"
+           "<checkbox>Replace</checkbox></dialog>"
+        << QString() << QStringList{"Table", "Key", "Replace"};
+    QTest::newRow("picker button after its line")
+        << "<dialog><field show_name_picker=\"true\">User</field><field>Group</field>"
+           "<field show_name_picker=\"true\">Owner</field></dialog>"
+        << QString() << QStringList{"User", "Choose names", "Group", "Owner", "Choose names"};
+    QTest::newRow("labels between the rows")
+        << "<dialog><checkbox>A</checkbox><label>between</label><checkbox>B</checkbox></dialog>" << QString()
+        << QStringList{"A", "B"};
+    QTest::newRow("one row") << "<dialog pushpin=\"true\"><checkbox>Only</checkbox></dialog>" << QString()
+                             << QStringList{"Only"};
+    QTest::newRow("no rows") << "<dialog pushpin=\"true\"/>" << QString() << QStringList();
+    QTest::newRow("second definition")
+        << "<dialog><field>First</field><checkbox>Second</checkbox></dialog>"
+        << "<dialog><combobox cmd=\"list x\">Third</combobox><field>Fourth</field></dialog>"
+        << QStringList{"First", "Second", "Third", "Fourth"};
+}
+
+void TST_VKT_DIALOG_KEYBOARD::tab_order()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, second_xml);
+    QFETCH(QStringList, rows);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    if (!second_xml.isEmpty()) {
+        dialog.setup_dialog_box(second_xml);
+    }
+    QVERIFY(show_active(dialog));
+
+    const QStringList cycle = rows + QStringList{"Tcl command"} + s_buttons;
+    QCOMPARE(name_of(QApplication::focusWidget()), cycle.first());
+    QCOMPARE(walk(Qt::Key_Tab, cycle.size()), cycle.mid(1) + cycle.mid(0, 1));
+
+    QStringList backwards;
+    for (int i = cycle.size() - 1; i >= 0; --i) {
+        backwards << cycle[i];
+    }
+    QCOMPARE(walk(Qt::Key_Backtab, cycle.size()), backwards);
+}
+
+// The reordering leaves OK the button that Enter presses.
+void TST_VKT_DIALOG_KEYBOARD::ok_stays_the_default_button()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox value=\"-x\">X</checkbox><tcl>run %1</tcl></dialog>"));
+    QVERIFY(show_active(dialog));
+    QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->isDefault());
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("run -x"));
+}
+
+// The names of the command line and the pushpin, in English and with the
+// shipped French translation; the command line is its caption's buddy,
+// and the pushpin's tool tip stays the form's.
+void TST_VKT_DIALOG_KEYBOARD::fixed_names_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("command_line");
+    QTest::addColumn<QString>("pushpin");
+
+    QTest::newRow("English") << QString() << "Tcl command" << "Keep Open";
+    QTest::newRow("French") << "fr" << "Commande Tcl" << "Garder ouvert";
+}
+
+void TST_VKT_DIALOG_KEYBOARD::fixed_names()
+{
+    QFETCH(QString, language);
+
+    const VKT_TEST_LANGUAGE_SCOPE translated(language);
+    QVERIFY(translated.is_ready());
+
+    VKT_DIALOG_BOX dialog;
+    QLineEdit* command = dialog.findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    QPushButton* pushpin = dialog.findChild<QPushButton*>(QStringLiteral("pushpin"));
+    QTEST(command->accessibleName(), "command_line");
+    QTEST(pushpin->accessibleName(), "pushpin");
+    QTEST(pushpin->toolTip(), "pushpin");
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("tcl_command_label"))->buddy(), command);
+}
+
+// Alt+K toggles a shown pushpin, which keeps its NoFocus policy, from any
+// input, and the focus stays where it was; a hidden pushpin stays
+// unpinned.
+void TST_VKT_DIALOG_KEYBOARD::pushpin_key_data()
+{
+    QTest::addColumn<QString>("pushpin_attribute");
+    QTest::addColumn<QList<bool>>("checked_after_each_key");
+
+    QTest::newRow("shown") << "true" << QList<bool>{true, false, true};
+    QTest::newRow("hidden") << "false" << QList<bool>{false, false};
+}
+
+void TST_VKT_DIALOG_KEYBOARD::pushpin_key()
+{
+    QFETCH(QString, pushpin_attribute);
+    QFETCH(QList<bool>, checked_after_each_key);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog pushpin=\"%1\"><field>File</field><checkbox>X</checkbox>"
+                                           "</dialog>")
+                                .arg(pushpin_attribute));
+    QVERIFY(show_active(dialog));
+    QPushButton* pushpin = dialog.findChild<QPushButton*>(QStringLiteral("pushpin"));
+    QCOMPARE(pushpin->focusPolicy(), Qt::NoFocus);
+
+    QList<bool> checked;
+    for (int i = 0; i < checked_after_each_key.size(); ++i) {
+        // From the line, then from the check box: the key belongs to the window.
+        if (i == 1) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_K, Qt::AltModifier);
+        checked << pushpin->isChecked();
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+    QCOMPARE(checked, checked_after_each_key);
+    QCOMPARE(dialog.findChild<QLineEdit*>()->text(), QString());
+}
+
+// The tool tip that shows names the key; the property keeps "Keep Open".
+void TST_VKT_DIALOG_KEYBOARD::pushpin_tool_tip_shows_the_key()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog pushpin=\"true\"/>"));
+    QVERIFY(show_active(dialog));
+    QPushButton* pushpin = dialog.findChild<QPushButton*>(QStringLiteral("pushpin"));
+    const QPoint centre = pushpin->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, pushpin->mapToGlobal(centre));
+    QApplication::sendEvent(pushpin, &event);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Keep Open (Alt+K)"));
+    QCOMPARE(pushpin->toolTip(), QStringLiteral("Keep Open"));
+    QToolTip::hideText();
+}
+
+VKT_TEST_MAIN(TST_VKT_DIALOG_KEYBOARD)
+#include "tst_vkt_dialog_keyboard.moc"
