@@ -1363,7 +1363,9 @@ void TST_VKT_HOST::translation_of_the_build_is_found()
 // them, for the whole suite.
 int main(int argc, char** argv)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     VKT_HOST_APPLICATION application(argc, argv);
     std::string error;
     Tcl_Interp* interp = vkt_host_setup::set_up(&error);

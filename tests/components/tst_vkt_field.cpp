@@ -27,7 +27,7 @@
 namespace {
 
 // The picker library that the loader finds in its default folder.
-const QString s_picker_library = QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev.so");
+const QString s_picker_library = QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev" VKT_NAME_SUFFIX ".so");
 
 // A field made from attributes given as name/value pairs; empty values are
 // left out, so that they read as absent.
