@@ -2,6 +2,10 @@
 # (scripts/install-deps.sh is quick when everything is present).
 
 BUILD ?= build
+# The Qt major of `make install`: 5 (the default) or 6, which builds in
+# $(BUILD)-qt6 and installs the Qt 6 package beside the Qt 5 one.
+QT ?= 5
+QT_BUILD = $(if $(filter 6,$(QT)),$(BUILD)-qt6,$(BUILD))
 
 .PHONY: deps test demo bench fuzz install clean
 
@@ -26,9 +30,9 @@ fuzz:
 
 install:
 	bash scripts/install-deps.sh
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $$(nproc)
-	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+	cmake -S . -B $(QT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKT_QT_MAJOR=$(QT)
+	cmake --build $(QT_BUILD) -j $$(nproc)
+	cmake --install $(QT_BUILD) --prefix $(or $(PREFIX),/usr/local)
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -73,6 +73,8 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "cannot define the item commands: %s\n", Tcl_GetStringResult(s_interpreter));
         return 1;
     }
+    // The report tells the Qt 5 and the Qt 6 figures apart by this.
+    benchmark::AddCustomContext("qt_version", qVersion());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     vkt_host_setup::take_down(s_interpreter);

@@ -16,6 +16,10 @@ endif()
 if(NOT DEFINED VKT_TCL_PACKAGE_FOLDER)
     set(VKT_TCL_PACKAGE_FOLDER omba_vkt)
 endif()
+# The folder of the headers under the prefix.
+if(NOT DEFINED VKT_INSTALL_INCLUDEDIR)
+    set(VKT_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
 
 # ---------------------------------------------------------------------------
 # pkg-config: <libdir>/pkgconfig/VKT_PACKAGE_NAME.pc

@@ -90,7 +90,7 @@ std::string dask_drl_platform_name(const char* file_name)
     if (ends_with_dll(name)) {
         name.resize(name.size() - 4);
     }
-    return folder + "lib" + name + ".so";
+    return folder + "lib" + name + DASK_DRL_NAME_SUFFIX + ".so";
 }
 
 std::string dask_drl_get_library_folder()

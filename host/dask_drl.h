@@ -35,6 +35,8 @@ HOST_EXPORT int dask_drl_unload(DASK_DRL_HANDLE handle);
 // The platform file name for a host name: "lom_stev.dll" -> "liblom_stev.so".
 // A name without the ".dll" ending gets only the "lib" prefix and ".so". The
 // ending is recognised in any letter case; a folder before the name is kept.
+// A host layer built with Qt 6 names the libraries built with Qt 6, which
+// carry "_qt6": "lom_stev.dll" -> "liblom_stev_qt6.so".
 HOST_EXPORT std::string dask_drl_platform_name(const char* file_name);
 
 // The folder in which bare names are looked up. Setting an empty text

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing, the demo, the X-server
-# tests (the accessibility test among them) and screenshots need.
-# Idempotent: when everything is present it only asks dpkg and returns;
-# apt-get update runs only when something is missing.
+# Installs the Debian packages that building (with Qt 5 and with Qt 6),
+# testing, the demo, the X-server tests (the accessibility test among them)
+# and screenshots need. Qt 6's UiTools, which the benchmarks use, needs
+# libqt6opengl6-dev, which qt6-base-dev only recommends. Idempotent: when
+# everything is present it only asks dpkg and returns; apt-get update runs
+# only when something is missing.
 set -euo pipefail
 
 packages=(
     build-essential cmake make pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-5compat-dev
+    qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev
     libtinyxml2-dev tcl8.6-dev tcl8.6
     clang-14 libclang-rt-14-dev llvm-14
     libbenchmark-dev googletest

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Every test suite, headless, three times over:
-#   1. the normal build (RelWithDebInfo) and its ctest run;
-#   2. the sanitizer build (gcc, AddressSanitizer with LeakSanitizer and
+# Every test suite, headless, in four builds:
+#   1. the normal build (RelWithDebInfo, Qt 5) and its ctest run;
+#   2. the same build against Qt 6 (-DVKT_QT_MAJOR=6) in <BUILD_DIR>-qt6
+#      and its ctest run, whose install test also installs the first build
+#      into the same prefix and checks both packages side by side;
+#   3. the sanitizer build (gcc, AddressSanitizer with LeakSanitizer and
 #      UBSan; -DVKT_SANITIZE=ON) in <BUILD_DIR>-asan, running the whole
 #      ctest suite again, where any sanitizer report fails its test, but
 #      the benchmark smoke runs (timings mean nothing there, and Debian's
 #      Google Benchmark 1.7 DoNotOptimize of a pointer reads a null
 #      pointer under gcc's AddressSanitizer);
-#   3. the fuzz targets (clang-14, libFuzzer; -DVKT_BUILD_FUZZ=ON) in
+#   4. the fuzz targets (clang-14, libFuzzer; -DVKT_BUILD_FUZZ=ON) in
 #      <BUILD_DIR>-fuzz, each run for a bounded time (VKT_FUZZ_SECONDS,
 #      60 by default) from its committed seed corpus.
+# The sanitizer build and the fuzz targets stay on Qt 5: the Qt 6 build
+# compiles the same sources, and running those two again would double the
+# longest steps of the run.
 # Usage: scripts/test.sh [BUILD_DIR]
-# VKT_TEST_SKIP_SANITIZE=1 or VKT_TEST_SKIP_FUZZ=1 leave out steps 2 or 3.
+# VKT_TEST_SKIP_QT6=1, VKT_TEST_SKIP_SANITIZE=1 or VKT_TEST_SKIP_FUZZ=1
+# leave out steps 2, 3 or 4.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,6 +31,14 @@ echo "== test: normal build in $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs")
+
+if [ "${VKT_TEST_SKIP_QT6:-0}" != 1 ]; then
+    echo "== test: Qt 6 build in $build-qt6"
+    cmake -S . -B "$build-qt6" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVKT_QT_MAJOR=6 \
+          -DVKT_INSTALL_TEST_OTHER_BUILD="$(cd "$build" && pwd)"
+    cmake --build "$build-qt6" -j "$jobs"
+    (cd "$build-qt6" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs")
+fi
 
 if [ "${VKT_TEST_SKIP_SANITIZE:-0}" != 1 ]; then
     echo "== test: sanitizer build in $build-asan"

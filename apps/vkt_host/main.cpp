@@ -117,7 +117,9 @@ int main(int argc, char** argv)
     // Icons and pictures at the screen's device pixel ratio (QT_SCALE_FACTOR,
     // high-DPI screens), not stretched from their 1x size. Qt reads it only
     // before the application object exists.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     VKT_HOST_APPLICATION application(argc, argv);
     if (!VKT_HOST_APPLICATION::has_display()) {
         s_qt_handler = qInstallMessageHandler(&filter_messages);

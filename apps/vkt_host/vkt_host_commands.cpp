@@ -135,19 +135,24 @@ int items_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* dialo
 }
 
 // ::vkt_host::geometry CAPTION: "x y width height" of the input of the row
-// (or the button) CAPTION, in the dialog's coordinates.
+// (or the button) CAPTION, in the dialog's coordinates, in the window
+// system's pixels, which is what a tool that clicks into the window needs:
+// Qt's coordinates times the device pixel ratio. Qt 6 scales by the screen's
+// DPI on its own (1.5 at 144 DPI), Qt 5 only when told to.
 int geometry_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* dialog)
 {
     QWidget* input = vkt_host_find_input(dialog, word(objv[1]));
     if (input == nullptr) {
         return tcl_error(interp, QStringLiteral("no row \"%1\" in the dialog").arg(word(objv[1])));
     }
-    const QPoint origin = input->mapTo(dialog, QPoint(0, 0));
+    const qreal ratio = dialog->devicePixelRatioF();
+    const QRectF shown(QPointF(input->mapTo(dialog, QPoint(0, 0))) * ratio, QSizeF(input->size()) * ratio);
+    const QRect pixels = shown.toAlignedRect();
     Tcl_SetObjResult(interp, tcl_text(QStringLiteral("%1 %2 %3 %4")
-                                          .arg(origin.x())
-                                          .arg(origin.y())
-                                          .arg(input->width())
-                                          .arg(input->height())));
+                                          .arg(pixels.x())
+                                          .arg(pixels.y())
+                                          .arg(pixels.width())
+                                          .arg(pixels.height())));
     return TCL_OK;
 }
 

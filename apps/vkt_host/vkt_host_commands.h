@@ -8,7 +8,8 @@
 //   ::vkt_host::items CAPTION       the items of the combo box CAPTION
 //   ::vkt_host::geometry CAPTION    "x y width height" of the input of the
 //                                   row CAPTION (or of the button CAPTION),
-//                                   in the dialog's coordinates
+//                                   in the dialog's coordinates, in the
+//                                   window system's pixels
 //   ::vkt_host::screenshot FILE ?-window?
 //                                   a PNG of the current dialog (or of the
 //                                   main window); the file's absolute path

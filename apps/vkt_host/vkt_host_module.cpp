@@ -14,8 +14,11 @@
 
 namespace {
 
-const char* const s_module_file = "libomba_vkt.so";
-const char* const s_bridge_file = "libvkt_host_bridge.so";
+// This build's file names (libomba_vkt.so, or libomba_vkt_qt6.so built
+// with Qt 6) and its Tcl package folder beside them.
+const char* const s_module_file = VKT_HOST_MODULE_FILE;
+const char* const s_bridge_file = VKT_HOST_BRIDGE_FILE;
+const char* const s_package_folder = VKT_HOST_PACKAGE_NAME;
 
 // The text of dlerror(), or a fallback when the loader gave none.
 QString loader_error()
@@ -47,9 +50,10 @@ QString VKT_HOST_MODULE::default_library_folder()
  *	application opens the library itself: its static registration runs and
  *	makes the Tcl package "Vkt" known, and `load {} Vkt` initialises it in
  *	the host's interpreter. With `dynamically` the host layer is told so
- *	first (the module then registers nothing while it is opened), the folder
- *	goes onto auto_path and Tcl's own load opens the library through the
- *	shipped pkgIndex.tcl. Both end with `package require ::morvane::vkt`.
+ *	first (the module then registers nothing while it is opened), the
+ *	package's own folder inside `library_folder` goes onto auto_path and
+ *	Tcl's own load opens the library through the shipped pkgIndex.tcl. Both
+ *	end with `package require ::morvane::vkt`.
  *
  * Results:
  *	True when the package is provided and the bridge is loaded; false with
@@ -76,7 +80,12 @@ bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QStr
             return false;
         }
     } else {
-        const QString append = QStringLiteral("lappend ::auto_path %1").arg(VKT_HOST_TCL::quote(library_folder));
+        // The package's own folder, not the library folder: Tcl also reads
+        // the indexes in the folders of a folder on auto_path, and the other
+        // Qt major's index, installed beside this one, provides the same
+        // package from a library that this process cannot load.
+        const QString package_folder = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_package_folder));
+        const QString append = QStringLiteral("lappend ::auto_path %1").arg(VKT_HOST_TCL::quote(package_folder));
         if (!run_quietly(append, &result)) {
             *error = QStringLiteral("cannot extend auto_path: %1").arg(result);
             return false;

@@ -24,7 +24,8 @@ public:
     VKT_HOST_MODULE& operator=(const VKT_HOST_MODULE&) = delete;
 
     // The folder that holds libhost_platform.so, where the build and an
-    // installation put libomba_vkt.so and the bridge too.
+    // installation put libomba_vkt.so, the bridge and the Tcl package folder
+    // too (each with "_qt6" in its name in the Qt 6 build).
     static QString default_library_folder();
 
     // Loads the module from `library_folder` into the process and the

@@ -153,11 +153,11 @@ bool VKT_HOST_OPTIONS::choose_offscreen_without_display(int argc, char** argv)
 
 QString VKT_HOST_OPTIONS::default_tasks_file()
 {
-    const QString file = find_data_file(QStringLiteral("omba_vkt/examples/tasks.xml"));
+    const QString file = find_data_file(QStringLiteral(VKT_HOST_PACKAGE_NAME "/examples/tasks.xml"));
     return file.isEmpty() ? QStringLiteral(VKT_HOST_EXAMPLES_DIR "/tasks.xml") : file;
 }
 
 QString VKT_HOST_OPTIONS::translation_file(const QString& code, const QString& domain)
 {
-    return find_data_file(QStringLiteral("omba_vkt/translations/%1_%2.qm").arg(domain, code));
+    return find_data_file(QStringLiteral(VKT_HOST_PACKAGE_NAME "/translations/%1_%2.qm").arg(domain, code));
 }

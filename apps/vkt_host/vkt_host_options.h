@@ -33,14 +33,15 @@ struct VKT_HOST_OPTIONS
     // there is no display to connect to. True when it did so.
     static bool choose_offscreen_without_display(int argc, char** argv);
 
-    // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml of the
-    // build or the installation, otherwise the source tree's
-    // examples/tasks.xml.
+    // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml
+    // (omba_vkt_qt6 in the Qt 6 build) of the build or the installation,
+    // otherwise the source tree's examples/tasks.xml.
     static QString default_tasks_file();
 
     // The translation of `domain` (the module's by default; also vkt_host
     // and lom_stev) for `code`: DOMAIN_CODE.qm in
-    // <datadir>/omba_vkt/translations of the build or the installation.
+    // <datadir>/omba_vkt/translations (omba_vkt_qt6 in the Qt 6 build) of
+    // the build or the installation.
     // Empty when there is none.
     static QString translation_file(const QString& code, const QString& domain = QStringLiteral("omba_vkt"));
 };

@@ -18,7 +18,12 @@ VKT_HOST_TRANSLATIONS::~VKT_HOST_TRANSLATIONS()
 
 QString VKT_HOST_TRANSLATIONS::qt_translations_folder()
 {
+    // Qt 6 names the lookup path(); location() is its deprecated Qt 5 name.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
     return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
 }
 
 bool VKT_HOST_TRANSLATIONS::install_file(const QString& file)
@@ -61,9 +66,15 @@ QList<VKT_HOST_TRANSLATIONS::NOTE> VKT_HOST_TRANSLATIONS::install(const QString&
     if (install_file(qt_file)) {
         notes.append(NOTE{true, QStringLiteral("Qt's translation %1").arg(qt_file)});
     } else {
+        // Debian ships Qt's translations in a package of each major.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QLatin1String package("qt6-translations-l10n");
+#else
+        const QLatin1String package("qttranslations5-l10n");
+#endif
         notes.append(NOTE{false, QStringLiteral("no translation qtbase_%1.qm was found in %2 (Debian's "
-                                                "qttranslations5-l10n has it)")
-                                     .arg(code, folder)});
+                                                "%3 has it)")
+                                     .arg(code, folder, package)});
     }
     return notes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The host's name-picker library, liblom_stev.so ("lom_stev.dll" to the
-// host's loader). Fields load it on every click of their "..." button, call
+// The host's name-picker library, liblom_stev.so, or liblom_stev_qt6.so
+// built with Qt 6 ("lom_stev.dll" to the host's loader). Fields load it on every click of their "..." button, call
 // the picker and unload it again, so the library leaves nothing behind in the
 // process when its function returns: every window it made is deleted, it has
 // no static objects, and every text it hands out is allocated at run time.

@@ -1,5 +1,5 @@
-# Tcl package index of ::morvane::vkt. It lies in the folder omba_vkt beside
-# libomba_vkt.so; Tcl's own load opens the library and calls Vkt_Init.
+# Tcl package index of ::morvane::vkt. It lies in the folder @VKT_PACKAGE_NAME@ beside
+# @VKT_MODULE_FILE_NAME@; Tcl's own load opens the library and calls Vkt_Init.
 #
 # Tcl holds its library lock while load opens the file, so the module must
 # not register its static package then. WEXL_DYNAMIC_LOAD tells the host
@@ -20,4 +20,4 @@ package ifneeded ::morvane::vkt 1.0 [list apply {{file} {
             unset ::env(WEXL_DYNAMIC_LOAD)
         }
     }
-}} [file normalize [file join $dir .. libomba_vkt.so]]]
+}} [file normalize [file join $dir .. @VKT_MODULE_FILE_NAME@]]]

@@ -5,9 +5,15 @@
 # provide ::morvane::vkt 1.0 with vkt_open_dialog. --lang loads the
 # module's, vkt_host's and the name picker's translations from the build's
 # share/ folder, and Qt's own from Qt's translations folder.
-# Usage: tst_app_loading.sh VKT_HOST TESTS_APP_DIR
+# Usage: tst_app_loading.sh VKT_HOST TESTS_APP_DIR [MODULE_FILE PACKAGE_NAME]
+# MODULE_FILE and PACKAGE_NAME are the build's names of the module's file
+# and of its package and data folders (libomba_vkt_qt6.so and omba_vkt_qt6
+# built with Qt 6; libomba_vkt.so and omba_vkt by default).
 set -uo pipefail
 host=$1
+module_file=${3:-libomba_vkt.so}
+package_name=${4:-omba_vkt}
+module_pattern=${module_file//./\\.}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -38,10 +44,10 @@ run() {
 
 run static
 grep -Eq '^LOADED .*\{\{\} Vkt\}' "$work/static" || { echo "FAIL: static: not initialised as the static package"; failed=1; }
-grep -Eq '^# .*libomba_vkt.so loaded with dlopen' "$work/static" || { echo "FAIL: static: not loaded with dlopen"; failed=1; }
+grep -Eq "^# .*/$module_pattern loaded with dlopen" "$work/static" || { echo "FAIL: static: not loaded with dlopen"; failed=1; }
 
 run dynamic --dynamic
-grep -Eq '^LOADED .*\{/[^}]*/libomba_vkt\.so Vkt\}' "$work/dynamic" || { echo "FAIL: dynamic: not loaded by Tcl's load"; failed=1; }
+grep -Eq "^LOADED .*\\{/[^}]*/$module_pattern Vkt\\}" "$work/dynamic" || { echo "FAIL: dynamic: not loaded by Tcl's load"; failed=1; }
 grep -Eq '^LOADED .*\{\{\} Vkt\}' "$work/dynamic" && { echo "FAIL: dynamic: the static package was registered"; failed=1; }
 
 # The module's French translation: the dialog's Cancel button reads "Annuler".
@@ -53,10 +59,10 @@ TCL
 QT_QPA_PLATFORM=offscreen "$host" --tasks "$work/tasks.xml" --script "$work/french.tcl" --lang fr >"$work/french" 2>&1
 echo "--- french (exit $?)"
 cat "$work/french"
-grep -Eq '^# translation .*/omba_vkt/translations/omba_vkt_fr\.qm$' "$work/french" || { echo "FAIL: the translation was not loaded"; failed=1; }
+grep -Eq "^# translation .*/$package_name/translations/omba_vkt_fr\\.qm\$" "$work/french" || { echo "FAIL: the translation was not loaded"; failed=1; }
 grep -Eq '^CANCEL [0-9]+ [0-9]+ [0-9]+ [0-9]+$' "$work/french" || { echo "FAIL: no button Annuler"; failed=1; }
 for domain in vkt_host lom_stev; do
-    grep -Eq "^# translation .*/omba_vkt/translations/${domain}_fr\.qm\$" "$work/french" ||
+    grep -Eq "^# translation .*/$package_name/translations/${domain}_fr\.qm\$" "$work/french" ||
         { echo "FAIL: the translation ${domain}_fr.qm was not loaded"; failed=1; }
 done
 grep -Eq "^# Qt's translation .*/qtbase_fr\.qm\$" "$work/french" ||

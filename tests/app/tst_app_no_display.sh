@@ -39,7 +39,8 @@ refuse_line() {
 # Usage and version, without a display and with one that does not answer.
 for display in - :4711; do
     run "help$display" "$display" - --help
-    grep -Eq '^Usage: .*vkt_host \[options\]$' "$work/help$display" || { echo "FAIL: help$display: no usage"; failed=1; }
+    # The program's own file name: vkt_host_qt6 built with Qt 6.
+    grep -Eq '^Usage: .*vkt_host(_qt6)? \[options\]$' "$work/help$display" || { echo "FAIL: help$display: no usage"; failed=1; }
     grep -Eq '^  --tasks <FILE> +A tasks file to register' "$work/help$display" || { echo "FAIL: help$display: no --tasks line"; failed=1; }
     refuse_line "help$display" "$note"
     run "version$display" "$display" - --version

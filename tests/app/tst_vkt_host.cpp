@@ -1283,7 +1283,7 @@ void TST_VKT_HOST::internal_error_in_event_loop_is_reported()
     }
 
     QVERIFY2(output().contains(QStringLiteral("Internal error in VKT (vkt_field:")), qPrintable(output()));
-    QVERIFY2(output().contains(QStringLiteral("liblom_stev.so")), qPrintable(output()));
+    QVERIFY2(output().contains(QStringLiteral("liblom_stev" VKT_NAME_SUFFIX ".so")), qPrintable(output()));
     QVERIFY(dialog->isVisible());
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("expr {2 + 2}")), TCL_OK);
     QVERIFY(output().endsWith(QStringLiteral("=> 4")));
@@ -1354,7 +1354,8 @@ void TST_VKT_HOST::removed_subsystem_is_emptied()
 void TST_VKT_HOST::translation_of_the_build_is_found()
 {
     const QString file = VKT_HOST_OPTIONS::translation_file(QStringLiteral("fr"));
-    QVERIFY2(file.endsWith(QStringLiteral("/share/omba_vkt/translations/omba_vkt_fr.qm")), qPrintable(file));
+    QVERIFY2(file.endsWith(QStringLiteral("/share/" VKT_PACKAGE_NAME "/translations/omba_vkt_fr.qm")),
+             qPrintable(file));
     QVERIFY(VKT_HOST_OPTIONS::translation_file(QStringLiteral("xx")).isEmpty());
 }
 
@@ -1362,7 +1363,9 @@ void TST_VKT_HOST::translation_of_the_build_is_found()
 // them, for the whole suite.
 int main(int argc, char** argv)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     VKT_HOST_APPLICATION application(argc, argv);
     std::string error;
     Tcl_Interp* interp = vkt_host_setup::set_up(&error);

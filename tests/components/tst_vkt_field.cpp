@@ -27,7 +27,7 @@
 namespace {
 
 // The picker library that the loader finds in its default folder.
-const QString s_picker_library = QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev.so");
+const QString s_picker_library = QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev" VKT_NAME_SUFFIX ".so");
 
 // A field made from attributes given as name/value pairs; empty values are
 // left out, so that they read as absent.
@@ -354,7 +354,8 @@ void TST_VKT_FIELD::picker_failure()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     if (with_library) {
-        QVERIFY(QFile::copy(QStringLiteral(VKT_TEST_NO_PICKER_LIBRARY), folder.filePath("liblom_stev.so")));
+        QVERIFY(QFile::copy(QStringLiteral(VKT_TEST_NO_PICKER_LIBRARY),
+                            folder.filePath("liblom_stev" VKT_NAME_SUFFIX ".so")));
     }
     const VKT_TEST_LIBRARY_FOLDER_SCOPE library_folder(folder.path().toStdString());
 

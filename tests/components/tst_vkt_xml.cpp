@@ -185,10 +185,18 @@ void TST_VKT_XML::reading_under_latin1_local_encoding()
 {
     const VKT_TEST_LOCALE_CODEC_SCOPE latin1("ISO-8859-1");
     QVERIFY(latin1.codec() != nullptr);
-    // The set-up takes effect: the local encoding of a non-ASCII text is
-    // no longer its UTF-8 form.
-    QCOMPARE(QString::fromUtf8("\xc3\xb6").toLocal8Bit(), QByteArray("\xf6"));
+    const QByteArray local_form = QString::fromUtf8("\xc3\xb6").toLocal8Bit();
     check_reading();
+    // Qt 5 converts to the local encoding with the codec set for the
+    // locale, so the set-up takes effect and the rows above ran under
+    // Latin-1. Qt 6 takes the local encoding of Unix as UTF-8 whatever codec
+    // is set: there the rows ran under UTF-8, and no set-up can make the
+    // local encoding anything else.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QCOMPARE(local_form, QByteArray("\xc3\xb6"));
+#else
+    QCOMPARE(local_form, QByteArray("\xf6"));
+#endif
 }
 
 void TST_VKT_XML::flag_data()

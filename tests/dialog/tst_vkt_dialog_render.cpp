@@ -115,7 +115,9 @@ private slots:
 
 void TST_VKT_DIALOG_RENDER::initTestCase()
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
     const QString procs = QFileInfo(QString::fromUtf8(s_tasks_file)).dir().filePath(QStringLiteral("procs.tcl"));
     QCOMPARE(vkt_test::evaluate(QStringLiteral("source {%1}; info commands ::vkt_examples::roles").arg(procs)),
              QStringLiteral("::vkt_examples::roles"));
@@ -217,7 +219,12 @@ void TST_VKT_DIALOG_RENDER::render()
     // The pushpin's icon is drawn at the screen's device pixel ratio.
     QPushButton* pushpin = dialog.findChild<QPushButton*>(QStringLiteral("pushpin"));
     if (pushpin->isVisible()) {
+        // Qt 6 takes the window's ratio itself, no longer the window.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QPixmap icon = pushpin->icon().pixmap(pushpin->iconSize(), dialog.windowHandle()->devicePixelRatio());
+#else
         const QPixmap icon = pushpin->icon().pixmap(dialog.windowHandle(), pushpin->iconSize());
+#endif
         QCOMPARE(icon.devicePixelRatio(), ratio);
         QCOMPARE(icon.size(), pushpin->iconSize() * ratio);
     }

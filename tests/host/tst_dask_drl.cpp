@@ -19,6 +19,10 @@
 
 namespace {
 
+// The picker library's file, as the loader names it for "lom_stev.dll".
+const char* const s_picker_file = "liblom_stev" VKT_NAME_SUFFIX ".so";
+const QString s_picker_path = QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev" VKT_NAME_SUFFIX ".so");
+
 QString canonical(const QString& path)
 {
     return QFileInfo(path).canonicalFilePath();
@@ -73,12 +77,13 @@ void TST_DASK_DRL::platform_name_data()
     QTest::addColumn<QString>("host_name");
     QTest::addColumn<QString>("platform");
 
-    QTest::newRow("dll") << "lom_stev.dll" << "liblom_stev.so";
-    QTest::newRow("upper-case ending") << "LOM_STEV.DLL" << "libLOM_STEV.so";
-    QTest::newRow("without ending") << "lom_stev" << "liblom_stev.so";
-    QTest::newRow("dots inside") << "a.b.dll" << "liba.b.so";
-    QTest::newRow("only the last ending") << "x.dll.dll" << "libx.dll.so";
-    QTest::newRow("with folder") << "/opt/host/lom_stev.dll" << "/opt/host/liblom_stev.so";
+    // A host layer built with Qt 6 adds "_qt6" (VKT_NAME_SUFFIX) to each name.
+    QTest::newRow("dll") << "lom_stev.dll" << "liblom_stev" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("upper-case ending") << "LOM_STEV.DLL" << "libLOM_STEV" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("without ending") << "lom_stev" << "liblom_stev" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("dots inside") << "a.b.dll" << "liba.b" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("only the last ending") << "x.dll.dll" << "libx.dll" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("with folder") << "/opt/host/lom_stev.dll" << "/opt/host/liblom_stev" VKT_NAME_SUFFIX ".so";
 }
 
 void TST_DASK_DRL::platform_name()
@@ -93,7 +98,7 @@ void TST_DASK_DRL::default_folder_is_the_host_layers_own()
     const QString folder = QString::fromStdString(dask_drl_get_library_folder());
     QVERIFY(QFileInfo(folder).isAbsolute());
     QCOMPARE(canonical(folder), canonical(QStringLiteral(VKT_LIBRARY_DIR)));
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/libhost_platform.so")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/libhost_platform" VKT_NAME_SUFFIX ".so")));
 }
 
 void TST_DASK_DRL::loads_a_library_and_finds_its_function()
@@ -106,8 +111,7 @@ void TST_DASK_DRL::loads_a_library_and_finds_its_function()
     QVERIFY2(function != nullptr, dask_drl_get_error());
     Dl_info info;
     QVERIFY(dladdr(function, &info) != 0);
-    QCOMPARE(canonical(QString::fromUtf8(info.dli_fname)),
-             canonical(QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev.so")));
+    QCOMPARE(canonical(QString::fromUtf8(info.dli_fname)), canonical(s_picker_path));
 
     QVERIFY(dask_drl_find_function(handle, "no_such_function") == nullptr);
     QVERIFY2(error_text().contains(QStringLiteral("undefined symbol: no_such_function")), dask_drl_get_error());
@@ -124,7 +128,8 @@ void TST_DASK_DRL::failures_give_the_loaders_text_data()
     const QString folder = QString::fromStdString(dask_drl_get_library_folder());
     QTest::newRow("missing library")
         << "no_such_library.dll"
-        << folder + QStringLiteral("/libno_such_library.so: cannot open shared object file: No such file or directory");
+        << folder + QStringLiteral("/libno_such_library" VKT_NAME_SUFFIX
+                                   ".so: cannot open shared object file: No such file or directory");
     QTest::newRow("relative path with a folder")
         << "lib/lom_stev.dll"
         << "cannot load \"lib/lom_stev.dll\": a relative path is not allowed; give a bare library name or an "
@@ -155,7 +160,7 @@ void TST_DASK_DRL::failures_give_the_loaders_text()
 
 void TST_DASK_DRL::absolute_path_is_used_as_it_stands()
 {
-    const QByteArray platform_path = QByteArray(VKT_LIBRARY_DIR) + "/liblom_stev.so";
+    const QByteArray platform_path = QFile::encodeName(s_picker_path);
     DASK_DRL_HANDLE handle = dask_drl_load(platform_path.constData());
     QVERIFY2(handle != nullptr, dask_drl_get_error());
     QCOMPARE(dask_drl_unload(handle), 0);
@@ -175,18 +180,18 @@ void TST_DASK_DRL::current_directory_is_never_searched()
 
     // A working copy of the library in the current directory: if the loader
     // looked there, the load below would succeed.
-    QVERIFY(QFile::copy(QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev.so"), cwd.filePath("liblom_stev.so")));
+    QVERIFY(QFile::copy(s_picker_path, cwd.filePath(s_picker_file)));
     {
         const CWD_SCOPE scope(cwd.path());
         dask_drl_set_library_folder(empty_folder.path().toStdString());
         QVERIFY(dask_drl_load("lom_stev.dll") == nullptr);
-        QCOMPARE(error_text(), empty_folder.path() + QStringLiteral("/liblom_stev.so: cannot open shared object "
-                                                                    "file: No such file or directory"));
+        QCOMPARE(error_text(), empty_folder.path() + QLatin1Char('/') + QLatin1String(s_picker_file) +
+                                   QStringLiteral(": cannot open shared object file: No such file or directory"));
     }
 
     // A broken decoy in the current directory is not seen either: the
     // library comes from the library folder.
-    QFile decoy(cwd.filePath("liblom_stev.so"));
+    QFile decoy(cwd.filePath(s_picker_file));
     QVERIFY(decoy.remove());
     QVERIFY(decoy.open(QIODevice::WriteOnly));
     decoy.write("not a library\n");
@@ -205,7 +210,7 @@ void TST_DASK_DRL::library_folder_can_be_set()
     const std::string own = dask_drl_get_library_folder();
     QTemporaryDir other;
     QVERIFY(other.isValid());
-    QVERIFY(QFile::copy(QStringLiteral(VKT_LIBRARY_DIR "/liblom_stev.so"), other.filePath("liblom_stev.so")));
+    QVERIFY(QFile::copy(s_picker_path, other.filePath(s_picker_file)));
 
     dask_drl_set_library_folder(other.path().toStdString() + "/");
     QCOMPARE(QString::fromStdString(dask_drl_get_library_folder()), other.path());
@@ -214,7 +219,7 @@ void TST_DASK_DRL::library_folder_can_be_set()
     void* function = dask_drl_find_function(handle, "stev_dyn_wimlo_dialog_widget");
     Dl_info info;
     QVERIFY(function != nullptr && dladdr(function, &info) != 0);
-    QCOMPARE(canonical(QString::fromUtf8(info.dli_fname)), canonical(other.filePath("liblom_stev.so")));
+    QCOMPARE(canonical(QString::fromUtf8(info.dli_fname)), canonical(other.filePath(s_picker_file)));
     QCOMPARE(dask_drl_unload(handle), 0);
 
     dask_drl_set_library_folder(std::string());

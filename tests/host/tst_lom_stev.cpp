@@ -139,7 +139,7 @@ void set_candidates(const char* script)
 
 bool picker_is_mapped()
 {
-    const QByteArray path = QByteArray(VKT_LIBRARY_DIR) + "/liblom_stev.so";
+    const QByteArray path = QByteArray(VKT_LIBRARY_DIR) + "/liblom_stev" VKT_NAME_SUFFIX ".so";
     void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr) {
         return false;

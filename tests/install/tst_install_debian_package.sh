@@ -5,15 +5,25 @@
 # file that its CMake and pkg-config files require, and unpacked into a
 # temporary root (dpkg-deb -x) it serves a consumer built with CMake and
 # one built with pkg-config, its programs and its Tcl package.
-# Usage: tst_install_debian_package.sh BUILD_DIR SOURCE_DIR PACKAGE_NAME LIBDIR
-#   PACKAGE_NAME  the build's package name (omba_vkt); the Debian package's
-#                 name is the same with "-" for "_"
+# Usage: tst_install_debian_package.sh BUILD_DIR SOURCE_DIR PACKAGE_NAME LIBDIR [QT_MAJOR]
+#   PACKAGE_NAME  the build's package name (omba_vkt, omba_vkt_qt6 built with
+#                 Qt 6); the Debian package's name is the same with "-" for "_"
 #   LIBDIR        the library folder under the prefix (lib)
+#   QT_MAJOR      the build's Qt major (5 by default); the Qt 6 build's
+#                 libraries and programs carry "_qt6" in their names and its
+#                 headers lie in include/omba_vkt_qt6
 set -euo pipefail
 build=$1
 source=$2
 name=$3
 libdir=$4
+major=${5:-5}
+suffix=""
+include=usr/include
+if [ "$major" = 6 ]; then
+    suffix=_qt6
+    include=usr/include/omba_vkt_qt6
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -36,11 +46,11 @@ lib=$root/usr/$libdir
 
 # Where the files lie.
 status=0
-for file in "usr/$libdir/lib$name.so" "usr/$libdir/libhost_platform.so" "usr/$libdir/liblom_stev.so" \
-            "usr/include/omba/vkt/vkt_manager.h" "usr/include/host/wexl.h" \
+for file in "usr/$libdir/lib$name.so" "usr/$libdir/libhost_platform$suffix.so" "usr/$libdir/liblom_stev$suffix.so" \
+            "$include/omba/vkt/vkt_manager.h" "$include/host/wexl.h" \
             "usr/$libdir/cmake/$name/${name}Config.cmake" "usr/$libdir/pkgconfig/$name.pc" \
-            "usr/$libdir/$name/pkgIndex.tcl" "usr/share/omba_vkt/translations/omba_vkt_fr.qm" \
-            "usr/bin/vkt_host" "usr/bin/vkt_lint"; do
+            "usr/$libdir/$name/pkgIndex.tcl" "usr/share/$name/translations/omba_vkt_fr.qm" \
+            "usr/bin/vkt_host$suffix" "usr/bin/vkt_lint$suffix"; do
     if [ ! -f "$root/$file" ]; then
         echo "missing from the package: /$file"
         status=1
@@ -103,11 +113,11 @@ for module in $(pkg-config --print-requires "$name" | awk '{print $1}'); do
 done
 [ "$status" -eq 0 ]
 
-expected='export_data -file "out.txt" -format csv'
+expected="Qt $major: export_data -file \"out.txt\" -format csv"
 
 # A consumer built with CMake against the unpacked package.
 cmake -S "$source/tests/install/consumer" -B "$work/cmake_consumer" \
-      -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_CXX_STANDARD=14 >/dev/null
+      -DCMAKE_PREFIX_PATH="$root/usr" -DVKT_PACKAGE="$name" -DCMAKE_CXX_STANDARD=14 >/dev/null
 cmake --build "$work/cmake_consumer" >/dev/null
 output=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$work/cmake_consumer/vkt_consumer")
 echo "CMake consumer: $output"
@@ -123,8 +133,8 @@ echo "pkg-config consumer: $output"
 
 # The programs find their libraries in the package, and a plain tclsh
 # finds the Tcl package in its folder.
-env -u LD_LIBRARY_PATH "$root/usr/bin/vkt_lint" "$root/usr/share/omba_vkt/examples/tasks.xml"
-env -u LD_LIBRARY_PATH "$root/usr/bin/vkt_host" --version
+env -u LD_LIBRARY_PATH "$root/usr/bin/vkt_lint$suffix" "$root/usr/share/$name/examples/tasks.xml"
+env -u LD_LIBRARY_PATH "$root/usr/bin/vkt_host$suffix" --version
 tcl_dir=$(pkg-config --variable=tcl_package_dir "$name")
 version=$(echo "lappend auto_path {$tcl_dir}; puts [package require ::morvane::vkt]" |
           env -u LD_LIBRARY_PATH tclsh8.6)

@@ -4,10 +4,12 @@
 # C++17 from the package's targets, runs without a display, opens its
 # dialog, presses OK from code and prints the command and its result, from
 # its build tree and after its own install.
-# Usage: tst_install_example_host.sh BUILD_DIR SOURCE_DIR
+# Usage: tst_install_example_host.sh BUILD_DIR SOURCE_DIR [PACKAGE_NAME]
+# PACKAGE_NAME is the build's package (omba_vkt, omba_vkt_qt6 built with Qt 6).
 set -euo pipefail
 build=$1
 source=$2
+package=${3:-omba_vkt}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -36,7 +38,7 @@ done
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cmake -S "$source/examples/host" -B "$work/host" \
-      -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_STANDARD=14 >/dev/null
+      -DCMAKE_PREFIX_PATH="$work/prefix" -DVKT_PACKAGE="$package" -DCMAKE_CXX_STANDARD=14 >/dev/null
 cmake --build "$work/host" >/dev/null
 cmake --install "$work/host" --prefix "$work/host_prefix" >/dev/null
 

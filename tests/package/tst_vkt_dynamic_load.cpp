@@ -21,7 +21,7 @@
 namespace {
 
 const QString s_library_dir = QStringLiteral(VKT_LIBRARY_DIR);
-const QString s_library = QFileInfo(s_library_dir + "/libomba_vkt.so").canonicalFilePath();
+const QString s_library = QFileInfo(s_library_dir + "/libomba_vkt" VKT_NAME_SUFFIX ".so").canonicalFilePath();
 
 QString eval_text(const QString& script, int* code = nullptr)
 {

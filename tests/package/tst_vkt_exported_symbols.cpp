@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString s_library = QStringLiteral(VKT_LIBRARY_DIR "/libomba_vkt.so");
+const QString s_library = QStringLiteral(VKT_LIBRARY_DIR "/libomba_vkt" VKT_NAME_SUFFIX ".so");
 
 // Itanium-mangled names of members, vtables, type information and thunks
 // of the two exported classes.

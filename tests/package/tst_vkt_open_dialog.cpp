@@ -45,13 +45,20 @@ QList<REQUEST> s_requests;
 
 }  // namespace
 
+// The wrapper and the real function of set_and_show_dialog_values, whose
+// mangled name CMakeLists.txt gives (it differs between the Qt majors).
+#define VKT_PREFIXED_(prefix, symbol) prefix##symbol
+#define VKT_PREFIXED(prefix, symbol) VKT_PREFIXED_(prefix, symbol)
+#define VKT_REAL_SET_AND_SHOW VKT_PREFIXED(__real_, VKT_SET_AND_SHOW_SYMBOL)
+#define VKT_WRAP_SET_AND_SHOW VKT_PREFIXED(__wrap_, VKT_SET_AND_SHOW_SYMBOL)
+
 extern "C" {
 void __real__ZN8WEXL_CMDC1EPK19WEXL_CMD_DEFINITION(WEXL_CMD* self, const WEXL_CMD_DEFINITION* definition);
 VKT_MANAGER* __real__ZN11VKT_MANAGER15get_vkt_managerEv();
 void __real__ZN11VKT_MANAGER11show_dialogERK7QStringS2_b(VKT_MANAGER* self, const QString& subsystem,
                                                           const QString& name, bool reset);
-void __real__ZN11VKT_MANAGER26set_and_show_dialog_valuesERK7QStringS2_RK11QStringList(
-    VKT_MANAGER* self, const QString& subsystem, const QString& name, const QStringList& params);
+void VKT_REAL_SET_AND_SHOW(VKT_MANAGER* self, const QString& subsystem, const QString& name,
+                           const QStringList& params);
 
 void __wrap__ZN8WEXL_CMDC1EPK19WEXL_CMD_DEFINITION(WEXL_CMD* self, const WEXL_CMD_DEFINITION* definition)
 {
@@ -74,12 +81,11 @@ void __wrap__ZN11VKT_MANAGER11show_dialogERK7QStringS2_b(VKT_MANAGER* self, cons
     __real__ZN11VKT_MANAGER11show_dialogERK7QStringS2_b(self, subsystem, name, reset);
 }
 
-void __wrap__ZN11VKT_MANAGER26set_and_show_dialog_valuesERK7QStringS2_RK11QStringList(
-    VKT_MANAGER* self, const QString& subsystem, const QString& name, const QStringList& params)
+void VKT_WRAP_SET_AND_SHOW(VKT_MANAGER* self, const QString& subsystem, const QString& name,
+                           const QStringList& params)
 {
     s_requests.append(REQUEST{"set_and_show", subsystem, name, false, params});
-    __real__ZN11VKT_MANAGER26set_and_show_dialog_valuesERK7QStringS2_RK11QStringList(self, subsystem, name,
-                                                                                       params);
+    VKT_REAL_SET_AND_SHOW(self, subsystem, name, params);
 }
 }
 

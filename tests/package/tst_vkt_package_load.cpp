@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString s_library = QStringLiteral(VKT_LIBRARY_DIR "/libomba_vkt.so");
+const QString s_library = QStringLiteral(VKT_LIBRARY_DIR "/libomba_vkt" VKT_NAME_SUFFIX ".so");
 const QString s_child = QStringLiteral(VKT_BINARY_DIR "/bin/vkt_package_exit_child");
 
 QString eval_text(const char* script, int* code = nullptr)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString s_package_dir = QStringLiteral(VKT_LIBRARY_DIR "/omba_vkt");
+const QString s_package_dir = QStringLiteral(VKT_LIBRARY_DIR "/" VKT_PACKAGE_NAME);
 
 // The lines that the child printed, and its exit code; -1 when it did not
 // finish within the time (a hang).

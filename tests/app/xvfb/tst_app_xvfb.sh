@@ -3,11 +3,20 @@
 # types into it key by key, and clicks OK. The combo box linked to the field
 # must refill its items after every keystroke, and the console must show the
 # emitted command with its result.
-# Usage: tst_app_xvfb.sh VKT_HOST FIXTURE_DIR
+#
+# With XFT_DPI the X server announces that resolution (Xft.dpi), as a
+# desktop on a high-resolution screen does. Qt 6 then scales every window
+# by XFT_DPI/96 on its own, fractions included; Qt 5 does not scale and
+# draws larger fonts instead. Either way the dialog must work, and its
+# minimum width of 600 is in Qt's pixels: at least 600 times Qt's scale
+# in the X server's.
+# Usage: tst_app_xvfb.sh VKT_HOST FIXTURE_DIR [XFT_DPI QT_MAJOR]
 set -uo pipefail
 host=$1
 fixture=$2
-for tool in Xvfb xdotool; do
+xft_dpi=${3:-}
+qt_major=${4:-5}
+for tool in Xvfb xdotool xprop; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -39,7 +48,9 @@ wait_for_line() {
 }
 
 # A display of its own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Without -noreset it would reset, dropping the resources set below, when
+# xprop, its only client then, disconnects.
+Xvfb -noreset -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -48,6 +59,10 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -n 1 "$work/display")
 unset WAYLAND_DISPLAY
+if [ -n "$xft_dpi" ]; then
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$xft_dpi")" ||
+        fail "cannot set Xft.dpi"
+fi
 
 QT_QPA_PLATFORM=xcb "$host" --tasks "$fixture/tasks.xml" --script "$fixture/open.tcl" >"$work/out" 2>&1 &
 host_pid=$!
@@ -58,6 +73,15 @@ read -r _ ox oy ow oh < <(grep '^OK ' "$work/out" | tail -n 1)
 window=$(xdotool search --sync --onlyvisible --name '^Pick a Colour$' | head -n 1)
 [ -n "$window" ] || fail "no window \"Pick a Colour\""
 xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+if [ -n "$xft_dpi" ]; then
+    width=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: \([0-9]*\)x.*/\1/p')
+    scale=1
+    [ "$qt_major" = 6 ] && scale=$(awk -v dpi="$xft_dpi" 'BEGIN { print dpi / 96 }')
+    echo "xvfb: Xft.dpi $xft_dpi, Qt $qt_major scales by $scale; the dialog is $width pixels wide"
+    awk -v w="$width" -v s="$scale" 'BEGIN { exit !(w >= 600 * s && w < 1.5 * 600 * s) }' ||
+        fail "the dialog is $width pixels wide, not about 600 times $scale"
+fi
 
 # The initial items, for the empty field, came when the dialog was built.
 wait_for_line "ITEMS : red green grey blue brown black" 50 || fail "no items for the empty field"

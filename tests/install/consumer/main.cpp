@@ -1,5 +1,6 @@
 // Builds one dialog from a definition text through the installed headers and
-// libraries and prints its first command preview.
+// libraries and prints the major of the Qt it runs with and the dialog's
+// first command preview.
 
 #include <host/wexl.h>
 #include <host/zorp_internal_error.h>
@@ -7,6 +8,8 @@
 #include <omba/vkt/vkt_manager.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 
 #include <cstdio>
 
@@ -23,6 +26,6 @@ int main(int argc, char** argv)
         "<dialog><field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>"
         "<combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>"
         "<tcl>export_data %1 %2</tcl></dialog>"));
-    std::printf("%s\n", dialog.get_tcl_command().toUtf8().constData());
+    std::printf("Qt %d: %s\n", QLibraryInfo::version().majorVersion(), dialog.get_tcl_command().toUtf8().constData());
     return manager != nullptr ? 0 : 1;
 }
