@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,9 +102,20 @@ void BM_teardown_floor(benchmark::State& state)
     });
 }
 
+// At least two seconds a figure, so that 100 dialogs are registered and
+// destroyed several times; the counted runs keep their fixed number.
+void at_least_two_seconds(benchmark::internal::Benchmark* benchmark)
+{
+    if (std::getenv("VKT_BENCH_ITERATIONS") != nullptr) {
+        iterations_from_environment(benchmark);
+    } else {
+        benchmark->MinTime(2.0);
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_teardown_module)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
-BENCHMARK(BM_teardown_floor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_teardown_module)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(at_least_two_seconds);
+BENCHMARK(BM_teardown_floor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(at_least_two_seconds);
 
 VKT_BENCH_MAIN()

@@ -195,7 +195,11 @@ bool read_results(const QString& path, QMap<QString, FIGURE>& figures, QJsonObje
         if (entry.value(QStringLiteral("error_occurred")).toBool()) {
             continue;
         }
-        const QString run = entry.value(QStringLiteral("run_name")).toString(entry.value(QStringLiteral("name")).toString());
+        // A benchmark's own minimum time shows in its name; the figures go
+        // by the name without it, as the instruction counts do.
+        const QString run = entry.value(QStringLiteral("run_name"))
+                                .toString(entry.value(QStringLiteral("name")).toString())
+                                .remove(QRegularExpression(QStringLiteral("/min_time:[0-9.]+$")));
         const QString type = entry.value(QStringLiteral("run_type")).toString(QStringLiteral("iteration"));
         if (type == QLatin1String("aggregate")) {
             if (entry.value(QStringLiteral("aggregate_name")).toString() == QLatin1String("median")) {
