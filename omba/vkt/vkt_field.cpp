@@ -79,7 +79,10 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
     // from the cut text. Raised while the line is empty, the limit costs
     // no layout of the text.
     m_line_edit->setMaxLength(std::numeric_limits<int>::max());
-    connect(m_line_edit, &QLineEdit::textChanged, this, &VKT_COMPONENT::changed, Qt::AutoConnection);
+    // By signature, signal to signal, as the field's contract has it; the
+    // signature is written as Qt normalizes it, so that Qt finds it as it
+    // stands.
+    connect(m_line_edit, SIGNAL(textChanged(QString)), this, SIGNAL(changed()), Qt::AutoConnection);
     m_picker_button = new (std::nothrow) QToolButton(m_row);
     if (m_picker_button == nullptr) {
         VKT_INTERNAL_ERROR("out of memory");
