@@ -3,13 +3,16 @@
 // performance document: the ratios with their targets, every figure, the
 // machine's description, and the notes kept beside the benchmarks.
 //
-// Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] RESULT.json...
+// Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE]
+//            [--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...
 //
 // The instructions file has one line per benchmark: its name, the
 // instructions counted over its measured operations and their number,
 // separated by tabs. The host file has one line per run of vkt_host from
 // start to exit: the number of dialogs, the seconds and the peak resident
-// memory in KiB, separated by blanks.
+// memory in KiB, separated by blanks. The --qt6 results, instructions and
+// host runs, from the same programs built with Qt 6, add their ratios and
+// figures beside the others.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -298,8 +301,55 @@ QString proc_value(const QString& text, const QString& key)
     return QString();
 }
 
-// The machine's description, one "| what | value |" row each.
-QString machine_rows(const QJsonObject& context)
+// One set of results: the figures, instruction counts and vkt_host runs of
+// the programs built with one Qt major, and the Qt version they ran with.
+struct RESULTS
+{
+    QMap<QString, FIGURE> figures;
+    QMap<QString, double> instructions;
+    QMap<int, std::vector<std::pair<double, double>>> host_runs;
+    QJsonObject context;
+};
+
+// A ratio of `r` in one set of results.
+struct RATIO_VALUE
+{
+    bool measured = false;
+    double module = 0;
+    double peer = 0;
+    double ratio = NAN;
+    QString instruction_ratio = QStringLiteral("—");
+};
+
+RATIO_VALUE ratio_of(const RATIO& r, const RESULTS& results)
+{
+    RATIO_VALUE value;
+    const auto m = results.figures.find(QString::fromLatin1(r.module));
+    const auto p = results.figures.find(QString::fromLatin1(r.peer));
+    if (m == results.figures.end() || p == results.figures.end()) {
+        return value;
+    }
+    value.measured = true;
+    value.module = r.counter ? m->counters.value(QString::fromLatin1(r.counter)) : m->ns;
+    value.peer = r.counter ? p->counters.value(QString::fromLatin1(r.counter)) : p->ns;
+    value.ratio = value.peer > 0 ? value.module / value.peer : NAN;
+    const double mi = results.instructions.value(QString::fromLatin1(r.module), 0);
+    const double pi = results.instructions.value(QString::fromLatin1(r.peer), 0);
+    if (r.counter == nullptr && mi > 0 && pi > 0) {
+        value.instruction_ratio = QString::number(mi / pi, 'f', 2);
+    }
+    return value;
+}
+
+// The Qt version that a set of results ran with.
+QString qt_version_of(const RESULTS& results)
+{
+    return results.context.value(QStringLiteral("qt_version")).toString(QStringLiteral("unknown"));
+}
+
+// The machine's description, one "| what | value |" row each. `qt` names
+// the Qt version (or versions) of the figures.
+QString machine_rows(const QJsonObject& context, const QString& qt)
 {
     const QString cpuinfo = read_text(QStringLiteral("/proc/cpuinfo"));
     const QString meminfo = read_text(QStringLiteral("/proc/meminfo"));
@@ -319,153 +369,34 @@ QString machine_rows(const QJsonObject& context)
     out << "| Memory | " << QString::number(mem_kib / (1024.0 * 1024.0), 'f', 1) << " GiB |\n";
     out << "| OS | " << QSysInfo::prettyProductName() << ", kernel " << QSysInfo::kernelVersion() << " |\n";
     out << "| Compiler | " << VKT_BENCH_COMPILER << ", " << VKT_BENCH_BUILD_TYPE << " build |\n";
-    out << "| Libraries | Qt " << qVersion() << ", Tcl " << TCL_PATCH_LEVEL << ", tinyxml2 " << TIXML2_MAJOR_VERSION
+    out << "| Libraries | " << qt << ", Tcl " << TCL_PATCH_LEVEL << ", tinyxml2 " << TIXML2_MAJOR_VERSION
         << '.' << TIXML2_MINOR_VERSION << '.' << TIXML2_PATCH_VERSION << " |\n";
     return rows;
 }
 
-}  // namespace
-
 /*
- * main --
- *	Reads the results, prints the ratios and writes the document.
+ * write_growth --
+ *	Writes the rows of the growth table for one set of results: each
+ *	measurement at the three numbers of dialogs and the two ratios between
+ *	them, with the target where there is one, and prints the ratios.
  *
- * Results:
- *	0 when the document was written; 1 when an argument, a result file or
- *	the output file failed. A missing figure is reported in the document
- *	and on standard error, and does not fail the report.
+ * Side effects:
+ *	Sets `missing` when a targeted measurement has no figure.
  */
-int main(int argc, char** argv)
+void write_growth(QTextStream& md, const RESULTS& results, const char* label, bool& missing)
 {
-    QCoreApplication app(argc, argv);
-    QString out_path;
-    QString notes_path;
-    QString instructions_path;
-    QString host_path;
-    QStringList inputs;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
-            out_path = args[++i];
-        } else if (args[i] == QLatin1String("--notes") && i + 1 < args.size()) {
-            notes_path = args[++i];
-        } else if (args[i] == QLatin1String("--instructions") && i + 1 < args.size()) {
-            instructions_path = args[++i];
-        } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
-            host_path = args[++i];
-        } else {
-            inputs << args[i];
-        }
-    }
-    if (out_path.isEmpty() || inputs.isEmpty()) {
-        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
-                             "RESULT.json...\n");
-        return 1;
-    }
-
-    QMap<QString, FIGURE> figures;
-    QJsonObject context;
-    for (const QString& input : inputs) {
-        if (!read_results(input, figures, context)) {
-            return 1;
-        }
-    }
-    const QMap<QString, double> instructions = read_instructions(instructions_path);
-    const QMap<int, std::vector<std::pair<double, double>>> host_runs = read_host_runs(host_path);
-    int repetitions = 1;
-    for (const FIGURE& f : figures) {
-        repetitions = std::max(repetitions, f.repetitions);
-    }
-
-    QString doc;
-    QTextStream md(&doc);
-    md << "# Performance\n\n"
-       << "The module's costs next to the alternatives that a host developer would otherwise use, "
-       << "measured in one run of `make bench` (scripts/bench.sh): a Release build, the offscreen platform, "
-       << "the host's real Tcl interpreter. Each figure is the median of " << repetitions
-       << " repetitions, wall-clock time per operation; the repetitions of all benchmarks of a program are "
-       << "interleaved, so that a ratio compares figures taken side by side. Wall-clock figures move with the "
-       << "machine's load; the last column counts the instructions of the same operations with callgrind "
-       << "(only what runs inside the measured operation, after an uncounted first one), which repeats "
-       << "exactly and is the steadier guide to a ratio. Regenerate this file with `make bench`.\n\n"
-       << "Run of " << context.value(QStringLiteral("date")).toString() << ".\n\n"
-       << "## Machine\n\n| | |\n|---|---|\n"
-       << machine_rows(context) << "\n"
-       << "## Ratios\n\n"
-       << "| Measurement | Module | Peer | Ratio | Target | Met | Ratio (instructions) |\n"
-       << "|---|---:|---:|---:|---|---|---:|\n";
-
-    std::printf("%-84s %12s %12s %7s %7s  %s\n", "ratio", "module", "peer", "ratio", "instr", "target");
-    bool missing = false;
-    for (const RATIO& r : s_ratios) {
-        const auto m = figures.find(QString::fromLatin1(r.module));
-        const auto p = figures.find(QString::fromLatin1(r.peer));
-        if (m == figures.end() || p == figures.end()) {
-            std::fprintf(stderr, "vkt_bench_report: no figure for %s or %s\n", r.module, r.peer);
-            md << "| " << QString::fromUtf8(r.measurement) << QStringLiteral(" | — | — | — | ") << QString::fromUtf8(r.target_text)
-               << QStringLiteral(" | not measured | — |\n");
-            missing = true;
-            continue;
-        }
-        const double mv = r.counter ? m->counters.value(QString::fromLatin1(r.counter)) : m->ns;
-        const double pv = r.counter ? p->counters.value(QString::fromLatin1(r.counter)) : p->ns;
-        const double ratio = pv > 0 ? mv / pv : NAN;
-        QString met = QStringLiteral("—");
-        if (r.target > 0) {
-            const bool ok = r.target == 1.0 ? ratio < 1.0 : ratio <= r.target;
-            met = ok ? QStringLiteral("yes") : QStringLiteral("no");
-        }
-        // The instruction ratio: the module's run name may carry the
-        // fixed-iterations suffix of the counting run, which the file leaves out.
-        const double mi = instructions.value(QString::fromLatin1(r.module), 0);
-        const double pi = instructions.value(QString::fromLatin1(r.peer), 0);
-        const QString instruction_ratio =
-            r.counter == nullptr && mi > 0 && pi > 0 ? QString::number(mi / pi, 'f', 2) : QStringLiteral("—");
-        md << "| " << QString::fromUtf8(r.measurement) << " | " << format_value(mv, r.counter) << " | "
-           << format_value(pv, r.counter) << " | " << QString::number(ratio, 'f', 2) << " | "
-           << QString::fromUtf8(r.target_text) << " | " << met << " | " << instruction_ratio << " |\n";
-        std::printf("%-84s %12s %12s %7.2f %7s  %s %s\n", r.measurement, qPrintable(format_value(mv, r.counter)),
-                    qPrintable(format_value(pv, r.counter)), ratio, qPrintable(instruction_ratio), r.target_text,
-                    r.target > 0 ? qPrintable(met) : "");
-    }
-
-    // Allocations per lookup: the module's must be zero.
-    md << "\nHeap allocations per option lookup (target for the module: 0):\n\n"
-       << "| Lookup | Module | unordered_map, std::string key | unordered_map, key made from const char* |\n"
-       << "|---|---:|---:|---:|\n";
-    for (const char* kind : {"full", "abbreviation", "miss"}) {
-        auto allocs = [&figures, kind](const char* family) {
-            const auto it = figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family), QLatin1String(kind)));
-            return it == figures.end() ? QStringLiteral("—")
-                                       : QString::number(it->counters.value(QStringLiteral("allocs_per_lookup")), 'g', 3);
-        };
-        md << "| " << kind << " | " << allocs("BM_lookup_module") << " | " << allocs("BM_lookup_unordered_map")
-           << " | " << allocs("BM_lookup_unordered_map_cstr") << " |\n";
-        std::printf("allocations per lookup, %-13s module %s, unordered_map %s\n", kind,
-                    qPrintable(allocs("BM_lookup_module")), qPrintable(allocs("BM_lookup_unordered_map")));
-    }
-
-    // Growth with the number of dialogs: a starting host that quits before
-    // its event loop turns, and vkt_host from start to exit.
-    md << "\n## Growth with the number of dialogs\n\n"
-       << "Registering N dialogs and destroying them with their host widget, no posted event processed (as a host "
-       << "that registers before its event loop runs and quits before it turns), and `vkt_host` run from start "
-       << "to exit over a tasks file of the same dialogs in 10 subsystems, headless, with a script that only "
-       << "exits (median of its runs). Linear growth gives 10 and 5.\n\n"
-       << "| Measurement | 100 | 1,000 | 5,000 | 1,000 / 100 | 5,000 / 1,000 | Target | Met |\n"
-       << "|---|---:|---:|---:|---:|---:|---|---|\n";
     for (const GROWTH& g : s_growths) {
         double values[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i) {
             const int size = s_growth_sizes[i];
             const QString name = QString::fromLatin1(g.figure).arg(size);
             if (g.source == GROWTH::TIME) {
-                values[i] = figures.value(name).ns;
+                values[i] = results.figures.value(name).ns;
             } else if (g.source == GROWTH::INSTRUCTIONS) {
-                values[i] = instructions.value(name, 0);
+                values[i] = results.instructions.value(name, 0);
             } else {
                 std::vector<double> taken;
-                for (const auto& run : host_runs.value(size)) {
+                for (const auto& run : results.host_runs.value(size)) {
                     taken.push_back(g.source == GROWTH::HOST_TIME ? run.first * 1e9 : run.second);
                 }
                 values[i] = median(taken);
@@ -501,36 +432,233 @@ int main(int argc, char** argv)
             }
         }
         auto shown_ratio = [](double r) { return std::isnan(r) ? QStringLiteral("—") : QString::number(r, 'f', 2); };
-        md << "| " << QString::fromUtf8(g.measurement) << " | " << shown(values[0]) << " | " << shown(values[1])
-           << " | " << shown(values[2]) << " | " << shown_ratio(first) << " | " << shown_ratio(second) << " | "
-           << target << " | " << met << " |\n";
-        std::printf("%-84s %7s %7s  %s\n", g.measurement, qPrintable(shown_ratio(first)), qPrintable(shown_ratio(second)),
-                    g.targeted ? qPrintable(met) : "");
+        md << "| " << label << QString::fromUtf8(g.measurement) << " | " << shown(values[0]) << " | "
+           << shown(values[1]) << " | " << shown(values[2]) << " | " << shown_ratio(first) << " | "
+           << shown_ratio(second) << " | " << target << " | " << met << " |\n";
+        std::printf("%s%-84s %7s %7s  %s\n", label, g.measurement, qPrintable(shown_ratio(first)),
+                    qPrintable(shown_ratio(second)), g.targeted ? qPrintable(met) : "");
+    }
+}
+
+}  // namespace
+
+/*
+ * main --
+ *	Reads the results, prints the ratios and writes the document.
+ *
+ * Results:
+ *	0 when the document was written; 1 when an argument, a result file or
+ *	the output file failed. A missing figure is reported in the document
+ *	and on standard error, and does not fail the report.
+ */
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString out_path;
+    QString notes_path;
+    QString instructions_path;
+    QString qt6_instructions_path;
+    QString host_path;
+    QString qt6_host_path;
+    QStringList inputs;
+    QStringList qt6_inputs;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
+            out_path = args[++i];
+        } else if (args[i] == QLatin1String("--notes") && i + 1 < args.size()) {
+            notes_path = args[++i];
+        } else if (args[i] == QLatin1String("--instructions") && i + 1 < args.size()) {
+            instructions_path = args[++i];
+        } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
+            host_path = args[++i];
+        } else if (args[i] == QLatin1String("--qt6-host") && i + 1 < args.size()) {
+            qt6_host_path = args[++i];
+        } else if (args[i] == QLatin1String("--qt6") && i + 1 < args.size()) {
+            qt6_inputs << args[++i];
+        } else if (args[i] == QLatin1String("--qt6-instructions") && i + 1 < args.size()) {
+            qt6_instructions_path = args[++i];
+        } else {
+            inputs << args[i];
+        }
+    }
+    if (out_path.isEmpty() || inputs.isEmpty()) {
+        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
+                             "[--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...\n");
+        return 1;
+    }
+
+    RESULTS results;
+    for (const QString& input : inputs) {
+        if (!read_results(input, results.figures, results.context)) {
+            return 1;
+        }
+    }
+    results.instructions = read_instructions(instructions_path);
+    results.host_runs = read_host_runs(host_path);
+    RESULTS qt6;
+    for (const QString& input : qt6_inputs) {
+        if (!read_results(input, qt6.figures, qt6.context)) {
+            return 1;
+        }
+    }
+    qt6.instructions = read_instructions(qt6_instructions_path);
+    qt6.host_runs = read_host_runs(qt6_host_path);
+    const bool with_qt6 = !qt6_inputs.isEmpty();
+    const QMap<QString, FIGURE>& figures = results.figures;
+    const QMap<QString, double>& instructions = results.instructions;
+    int repetitions = 1;
+    for (const FIGURE& f : figures) {
+        repetitions = std::max(repetitions, f.repetitions);
+    }
+
+    QString qt = QStringLiteral("Qt ") + qt_version_of(results);
+    if (with_qt6) {
+        qt += QStringLiteral(" (the Qt 6 columns: Qt %1)").arg(qt_version_of(qt6));
+    }
+    QString doc;
+    QTextStream md(&doc);
+    md << "# Performance\n\n"
+       << "The module's costs next to the alternatives that a host developer would otherwise use, "
+       << "measured in one run of `make bench` (scripts/bench.sh): a Release build, the offscreen platform, "
+       << "the host's real Tcl interpreter. Each figure is the median of " << repetitions
+       << " repetitions, wall-clock time per operation; the repetitions of all benchmarks of a program are "
+       << "interleaved, so that a ratio compares figures taken side by side. Wall-clock figures move with the "
+       << "machine's load; the instruction columns count the instructions of the same operations with callgrind "
+       << "(only what runs inside the measured operation, after an uncounted first one), which repeats "
+       << "exactly and is the steadier guide to a ratio.";
+    if (with_qt6) {
+        md << " The same programs built with Qt 6 ran in the same run, after the Qt 5 ones; their ratios stand "
+           << "in the Qt 6 columns, each against its peer built with Qt 6.";
+    }
+    md << " Regenerate this file with `make bench`.\n\n"
+       << "Run of " << results.context.value(QStringLiteral("date")).toString() << ".\n\n"
+       << "## Machine\n\n| | |\n|---|---|\n"
+       << machine_rows(results.context, qt) << "\n"
+       << "## Ratios\n\n"
+       << "| Measurement | Module | Peer | Ratio | Target | Met | Ratio (instructions) |";
+    if (with_qt6) {
+        md << " Qt 6: ratio | Qt 6: met | Qt 6: ratio (instructions) |";
+    }
+    md << "\n|---|---:|---:|---:|---|---|---:|" << (with_qt6 ? "---:|---|---:|" : "") << "\n";
+
+    std::printf("%-84s %12s %12s %7s %7s  %s%s\n", "ratio", "module", "peer", "ratio", "instr", "target",
+                with_qt6 ? "  qt6 ratio, instr" : "");
+    bool missing = false;
+    auto met_text = [](const RATIO& r, const RATIO_VALUE& v) {
+        if (r.target <= 0) {
+            return QStringLiteral("—");
+        }
+        const bool ok = r.target == 1.0 ? v.ratio < 1.0 : v.ratio <= r.target;
+        return ok ? QStringLiteral("yes") : QStringLiteral("no");
+    };
+    for (const RATIO& r : s_ratios) {
+        const RATIO_VALUE v = ratio_of(r, results);
+        const RATIO_VALUE v6 = ratio_of(r, qt6);
+        QString qt6_cells;
+        if (with_qt6) {
+            qt6_cells = v6.measured ? QStringLiteral(" %1 | %2 | %3 |")
+                                          .arg(QString::number(v6.ratio, 'f', 2), met_text(r, v6), v6.instruction_ratio)
+                                    : QStringLiteral(" — | not measured | — |");
+            missing = missing || !v6.measured;
+        }
+        if (!v.measured) {
+            std::fprintf(stderr, "vkt_bench_report: no figure for %s or %s\n", r.module, r.peer);
+            md << "| " << QString::fromUtf8(r.measurement) << QStringLiteral(" | — | — | — | ") << QString::fromUtf8(r.target_text)
+               << QStringLiteral(" | not measured | — |") << qt6_cells << "\n";
+            missing = true;
+            continue;
+        }
+        md << "| " << QString::fromUtf8(r.measurement) << " | " << format_value(v.module, r.counter) << " | "
+           << format_value(v.peer, r.counter) << " | " << QString::number(v.ratio, 'f', 2) << " | "
+           << QString::fromUtf8(r.target_text) << " | " << met_text(r, v) << " | " << v.instruction_ratio << " |"
+           << qt6_cells << "\n";
+        std::printf("%-84s %12s %12s %7.2f %7s  %s %s", r.measurement, qPrintable(format_value(v.module, r.counter)),
+                    qPrintable(format_value(v.peer, r.counter)), v.ratio, qPrintable(v.instruction_ratio),
+                    r.target_text, r.target > 0 ? qPrintable(met_text(r, v)) : "");
+        if (with_qt6) {
+            std::printf("  %.2f, %s", v6.ratio, qPrintable(v6.instruction_ratio));
+        }
+        std::printf("\n");
+    }
+
+    // Allocations per lookup: the module's must be zero.
+    md << "\nHeap allocations per option lookup (target for the module: 0):\n\n"
+       << "| Lookup | Module | unordered_map, std::string key | unordered_map, key made from const char* |\n"
+       << "|---|---:|---:|---:|\n";
+    for (const char* kind : {"full", "abbreviation", "miss"}) {
+        auto allocs = [&figures, kind](const char* family) {
+            const auto it = figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family), QLatin1String(kind)));
+            return it == figures.end() ? QStringLiteral("—")
+                                       : QString::number(it->counters.value(QStringLiteral("allocs_per_lookup")), 'g', 3);
+        };
+        md << "| " << kind << " | " << allocs("BM_lookup_module") << " | " << allocs("BM_lookup_unordered_map")
+           << " | " << allocs("BM_lookup_unordered_map_cstr") << " |\n";
+        std::printf("allocations per lookup, %-13s module %s, unordered_map %s\n", kind,
+                    qPrintable(allocs("BM_lookup_module")), qPrintable(allocs("BM_lookup_unordered_map")));
+    }
+
+    // Growth with the number of dialogs: a starting host that quits before
+    // its event loop turns, and vkt_host from start to exit.
+    md << "\n## Growth with the number of dialogs\n\n"
+       << "Registering N dialogs and destroying them with their host widget, no posted event processed (as a host "
+       << "that registers before its event loop runs and quits before it turns), and `vkt_host` run from start "
+       << "to exit over a tasks file of the same dialogs in 10 subsystems, headless, with a script that only "
+       << "exits (median of its runs). Linear growth gives 10 and 5.";
+    if (with_qt6) {
+        md << " The rows marked Qt 6 are the same measurements of the programs built with Qt 6.";
+    }
+    md << "\n\n| Measurement | 100 | 1,000 | 5,000 | 1,000 / 100 | 5,000 / 1,000 | Target | Met |\n"
+       << "|---|---:|---:|---:|---:|---:|---|---|\n";
+    write_growth(md, results, "", missing);
+    if (with_qt6) {
+        write_growth(md, qt6, "Qt 6: ", missing);
     }
     md << "\nThe destruction's share of registration and destruction, measured in the same runs:\n\n"
-       << "| Dialogs | Module | Hand-built |\n|---:|---:|---:|\n";
+       << "| Dialogs | Module | Hand-built |" << (with_qt6 ? " Qt 6: module | Qt 6: hand-built |" : "") << "\n"
+       << "|---:|---:|---:|" << (with_qt6 ? "---:|---:|" : "") << "\n";
     for (const int size : s_growth_sizes) {
-        auto share = [&figures, size](const char* family) {
-            const auto it = figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family)).arg(size));
-            return it == figures.end() || !it->counters.contains(QStringLiteral("destroy_share"))
+        auto share = [size](const RESULTS& set, const char* family) {
+            const auto it = set.figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family)).arg(size));
+            return it == set.figures.end() || !it->counters.contains(QStringLiteral("destroy_share"))
                        ? QStringLiteral("—")
                        : QStringLiteral("%1%").arg(100 * it->counters.value(QStringLiteral("destroy_share")), 0, 'f', 0);
         };
-        md << "| " << QLocale(QLocale::English).toString(size) << " | " << share("BM_teardown_module") << " | "
-           << share("BM_teardown_floor") << " |\n";
+        md << "| " << QLocale(QLocale::English).toString(size) << " | " << share(results, "BM_teardown_module")
+           << " | " << share(results, "BM_teardown_floor") << " |";
+        if (with_qt6) {
+            md << " " << share(qt6, "BM_teardown_module") << " | " << share(qt6, "BM_teardown_floor") << " |";
+        }
+        md << "\n";
     }
 
-    md << "\n## All figures\n\n| Benchmark | Time per operation | Instructions per operation | Counters |\n"
-       << "|---|---:|---:|---|\n";
-    for (auto it = figures.begin(); it != figures.end(); ++it) {
+    md << "\n## All figures\n\n| Benchmark | Time per operation | Instructions per operation | Counters |"
+       << (with_qt6 ? " Qt 6: time | Qt 6: instructions | Qt 6: counters |" : "") << "\n"
+       << "|---|---:|---:|---|" << (with_qt6 ? "---:|---:|---|" : "") << "\n";
+    auto counters_text = [](const FIGURE& figure) {
         QStringList counters;
-        for (auto c = it->counters.begin(); c != it->counters.end(); ++c) {
+        for (auto c = figure.counters.begin(); c != figure.counters.end(); ++c) {
             counters << QStringLiteral("%1 = %2").arg(c.key()).arg(c.value(), 0, 'g', 4);
         }
-        const double count = instructions.value(it.key(), 0);
-        md << "| `" << it.key() << "` | " << format_time(it->ns) << " | "
-           << (count > 0 ? QString::number(count, 'f', 0) : QStringLiteral("—")) << " | "
-           << counters.join(QStringLiteral(", ")) << " |\n";
+        return counters.join(QStringLiteral(", "));
+    };
+    auto count_text = [](const QMap<QString, double>& counts, const QString& name) {
+        const double count = counts.value(name, 0);
+        return count > 0 ? QString::number(count, 'f', 0) : QStringLiteral("—");
+    };
+    for (auto it = figures.begin(); it != figures.end(); ++it) {
+        md << "| `" << it.key() << "` | " << format_time(it->ns) << " | " << count_text(instructions, it.key())
+           << " | " << counters_text(*it) << " |";
+        if (with_qt6) {
+            const auto other = qt6.figures.find(it.key());
+            if (other == qt6.figures.end()) {
+                md << " — | — | |";
+            } else {
+                md << " " << format_time(other->ns) << " | " << count_text(qt6.instructions, it.key()) << " | "
+                   << counters_text(*other) << " |";
+            }
+        }
+        md << "\n";
     }
 
     if (!notes_path.isEmpty()) {

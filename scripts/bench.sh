@@ -11,6 +11,10 @@
 # exit over tasks files of 100, 1,000 and 5,000 dialogs, BENCH_HOST_RUNS
 # times each (default 5) after one run that is not counted; BENCH_HOST=0
 # leaves that out.
+# Then the same programs are built with Qt 6 in BUILD_DIR-qt6 and run,
+# counted and timed the same way (the script runs itself with
+# BENCH_QT_MAJOR=6, which stops before the report); the document shows their
+# figures beside the Qt 5 ones. BENCH_QT6=0 leaves the Qt 6 pass out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,8 +24,9 @@ min_time=${BENCH_MIN_TIME:-0.5}
 jobs=${BENCH_JOBS:-4}
 host_runs=${BENCH_HOST_RUNS:-5}
 programs=(bench_registration bench_teardown bench_keystroke bench_option_lookup)
+qt_major=${BENCH_QT_MAJOR:-5}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVKT_BUILD_BENCH=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVKT_BUILD_BENCH=ON -DVKT_QT_MAJOR="$qt_major"
 cmake --build "$build" -j "$jobs" --target "${programs[@]}" vkt_bench_report vkt_bench_tasks_file \
     vkt_host omba_vkt vkt_host_bridge
 
@@ -104,12 +109,14 @@ host="$results/vkt_host.txt"
 if [ "${BENCH_HOST:-1}" != 0 ]; then
     echo "== vkt_host start to exit" >&2
     echo "exit" >"$results/exit.tcl"
+    host_program=$build/bin/vkt_host
+    [ "$qt_major" = 6 ] && host_program=$build/bin/vkt_host_qt6
     for count in 100 1000 5000; do
         tasks="$results/tasks_$count.xml"
         "$build/bin/vkt_bench_tasks_file" "$count" "$tasks"
         for run in $(seq 0 "$host_runs"); do
             /usr/bin/time -f "%e %M" -o "$results/time.txt" \
-                "$build/bin/vkt_host" --tasks "$tasks" --script "$results/exit.tcl" >/dev/null 2>&1 </dev/null
+                "$host_program" --tasks "$tasks" --script "$results/exit.tcl" >/dev/null 2>&1 </dev/null
             if [ "$run" -gt 0 ]; then
                 printf '%s %s\n' "$count" "$(cat "$results/time.txt")" >>"$host"
             fi
@@ -117,10 +124,20 @@ if [ "${BENCH_HOST:-1}" != 0 ]; then
     done
 fi
 
+[ "$qt_major" = 6 ] && exit 0
+
 inputs=()
 for program in "${programs[@]}"; do
     inputs+=("$results/$program.json")
 done
+if [ "${BENCH_QT6:-1}" != 0 ]; then
+    echo "== the same programs built with Qt 6" >&2
+    BENCH_QT_MAJOR=6 bash scripts/bench.sh "$build-qt6"
+    for program in "${programs[@]}"; do
+        inputs+=(--qt6 "$build-qt6/bench-results/$program.json")
+    done
+    inputs+=(--qt6-instructions "$build-qt6/bench-results/instructions.tsv" --qt6-host "$build-qt6/bench-results/vkt_host.txt")
+fi
 echo "== ratios" >&2
 "$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md \
     --instructions "$instructions" --host "$host" "${inputs[@]}"
