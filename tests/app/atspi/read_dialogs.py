@@ -157,6 +157,8 @@ def check(dialog, host, tasks_file, work):
     log = open(os.path.join(work, "vkt_host.log"), "w")
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # Qt 6.4 never registers when given the bus address here (see tst_app_atspi.sh).
+    environment.pop("AT_SPI_BUS_ADDRESS", None)
     process = subprocess.Popen([host, "--tasks", tasks_file, "--script", script],
                                stdout=log, stderr=subprocess.STDOUT, env=environment)
     failures = []

@@ -5,10 +5,16 @@
 # accessibility bus and its registry; then read_dialogs.py opens each
 # dialog of the tasks file in vkt_host and reads it through AT-SPI.
 #
-# Qt reads the accessibility bus's address from the root window's
+# Qt 5 reads the accessibility bus's address from the root window's
 # AT_SPI_BUS property while it starts; without it, it asks the session
 # bus too late and never appears in the tree. Xvfb runs with -noreset, so
-# that the property stays when its last client goes.
+# that the property stays when its last client goes. Qt 5 ignores
+# AT_SPI_BUS_ADDRESS; Qt 6.4 takes it first, connects to that bus while
+# its bridge is still being built, before the bridge listens for the news
+# that accessibility is on, and so never registers with the registry.
+# read_dialogs.py therefore starts vkt_host without it (the registry and
+# the reader keep it); Qt 6.4 then asks the session bus for the address
+# and registers when the answer comes, root property or not.
 #
 # Skips (status 77) only where the packages cannot be installed; where
 # they can, their absence is a failure that names scripts/install-deps.sh.
