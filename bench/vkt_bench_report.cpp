@@ -407,7 +407,7 @@ void write_growth(QTextStream& md, const RESULTS& results, const char* label, bo
                 return QStringLiteral("—");
             }
             if (g.source == GROWTH::INSTRUCTIONS) {
-                return QStringLiteral("%1 M").arg(value / 1e6, 0, 'f', 1);
+                return QLocale(QLocale::English).toString(value / 1e6, 'f', 1) + QStringLiteral(" M");
             }
             if (g.source == GROWTH::HOST_MEMORY) {
                 return QStringLiteral("%1 MB").arg(value / 1024.0, 0, 'f', 0);
