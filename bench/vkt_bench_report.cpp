@@ -311,6 +311,20 @@ struct RESULTS
     QJsonObject context;
 };
 
+// Reads one set of results: the result files, the instruction counts and
+// the vkt_host runs; false when a result file cannot be read.
+bool read_set(const QStringList& inputs, const QString& instructions_path, const QString& host_path, RESULTS& set)
+{
+    for (const QString& input : inputs) {
+        if (!read_results(input, set.figures, set.context)) {
+            return false;
+        }
+    }
+    set.instructions = read_instructions(instructions_path);
+    set.host_runs = read_host_runs(host_path);
+    return true;
+}
+
 // A ratio of `r` in one set of results.
 struct RATIO_VALUE
 {
@@ -489,21 +503,11 @@ int main(int argc, char** argv)
     }
 
     RESULTS results;
-    for (const QString& input : inputs) {
-        if (!read_results(input, results.figures, results.context)) {
-            return 1;
-        }
-    }
-    results.instructions = read_instructions(instructions_path);
-    results.host_runs = read_host_runs(host_path);
     RESULTS qt6;
-    for (const QString& input : qt6_inputs) {
-        if (!read_results(input, qt6.figures, qt6.context)) {
-            return 1;
-        }
+    if (!read_set(inputs, instructions_path, host_path, results)
+        || !read_set(qt6_inputs, qt6_instructions_path, qt6_host_path, qt6)) {
+        return 1;
     }
-    qt6.instructions = read_instructions(qt6_instructions_path);
-    qt6.host_runs = read_host_runs(qt6_host_path);
     const bool with_qt6 = !qt6_inputs.isEmpty();
     const QMap<QString, FIGURE>& figures = results.figures;
     const QMap<QString, double>& instructions = results.instructions;
