@@ -4,7 +4,7 @@
 // check runs on every save of an author's file, so it must cost a small
 // part of what registering costs; BM_check_per_register gives the ratio.
 
-#include "apps/vkt_lint/vkt_lint_checker.h"
+#include "checker/vkt_lint_checker.h"
 #include "bench/vkt_bench_forms.h"
 #include "bench/vkt_bench_support.h"
 #include "omba/vkt/vkt_manager.h"

@@ -1,8 +1,8 @@
 #include "apps/vkt_host/vkt_host_diagnostics.h"
 
-#include "apps/vkt_lint/vkt_lint_checker.h"
-#include "apps/vkt_lint/vkt_lint_output.h"
-#include "apps/vkt_lint/vkt_lint_run.h"
+#include "checker/vkt_lint_checker.h"
+#include "checker/vkt_lint_output.h"
+#include "checker/vkt_lint_run.h"
 
 VKT_HOST_DIAGNOSTICS::VKT_HOST_DIAGNOSTICS()
     : m_checker(std::make_unique<VKT_LINT_CHECKER>())

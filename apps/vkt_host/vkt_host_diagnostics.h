@@ -11,7 +11,7 @@
 
 #include "apps/vkt_host/vkt_host_console.h"
 
-#include "apps/vkt_lint/vkt_lint_diagnostic.h"
+#include "checker/vkt_lint_diagnostic.h"
 
 #include <QByteArray>
 #include <QSet>

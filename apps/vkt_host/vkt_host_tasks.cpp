@@ -6,6 +6,7 @@
 #include "apps/vkt_host/vkt_host_module_log.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
 
+#include "checker/vkt_tasks_vocabulary.h"
 #include "host/zorp_internal_error.h"
 #include "omba/vkt/vkt_vocabulary.h"
 

@@ -7,7 +7,7 @@
 // when something is (or, with --werror, a warning), 2 for a usage error or
 // a file that cannot be read.
 
-#include "apps/vkt_lint/vkt_lint_run.h"
+#include "checker/vkt_lint_run.h"
 
 #include <QStringList>
 

@@ -1,12 +1,13 @@
 #pragma once
 
-// The vocabulary of dialog definitions and of the tasks files that hold them,
-// in one place: the element names, the attributes each element takes, which
-// of them are flags, the rule that turns a flag on, and what a place marker
-// of the command template is (find_marker, at the end). The module reads
-// definitions with these names and rules; the host's tasks reader and the
-// definition checker take them from here too, so that none of them can
-// disagree on what a definition means.
+// The vocabulary of dialog definitions, in one place: the element names, the
+// attributes each element takes, which of them are flags, the rule that
+// turns a flag on, and what a place marker of the command template is
+// (find_marker, at the end). The module reads definitions with these names
+// and rules; the host's tasks reader and the definition checker take them
+// from here too, so that none of them can disagree on what a definition
+// means. The names of the tasks file that holds definitions are the
+// checker's (checker/vkt_tasks_vocabulary.h).
 //
 // Header only and free of Qt and tinyxml2, so that programs that do not link
 // the module can use it.
@@ -42,16 +43,6 @@ inline constexpr char k_show_name_picker[] = "show_name_picker";  // field, flag
 inline constexpr char k_cmd[] = "cmd";                     // combobox
 inline constexpr char k_linked_field[] = "linked_field";   // combobox
 inline constexpr char k_word_wrap[] = "word_wrap";         // label, flag
-
-// ---------------------------------------------------------------------------
-// The tasks file of the host application: a "tasks" root, optionally with a
-// "source" script, holding "subsystem" elements named by "name", each a
-// container of "dialog" elements.
-
-inline constexpr char k_tasks[] = "tasks";
-inline constexpr char k_source[] = "source";
-inline constexpr char k_subsystem[] = "subsystem";
-inline constexpr char k_name[] = "name";
 
 // ---------------------------------------------------------------------------
 // What each element of a definition takes

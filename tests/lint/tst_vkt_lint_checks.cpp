@@ -6,8 +6,9 @@
 #include "tests/lint/lint_cases.h"
 #include "tests/support/vkt_test_support.h"
 
-#include "apps/vkt_lint/vkt_lint_checker.h"
-#include "apps/vkt_lint/vkt_lint_output.h"
+#include "checker/vkt_lint_checker.h"
+#include "checker/vkt_lint_output.h"
+#include "checker/vkt_tasks_vocabulary.h"
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"

@@ -4,7 +4,7 @@
 
 #include "tests/support/vkt_test_support.h"
 
-#include "apps/vkt_lint/vkt_lint_checker.h"
+#include "checker/vkt_lint_checker.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // The two forms in which vkt_lint writes a diagnostic: the compilers' line
 // that editors and CI read, and one JSON object per line for programs.
 
-#include "apps/vkt_lint/vkt_lint_diagnostic.h"
+#include "checker/vkt_lint_diagnostic.h"
 
 #include <QByteArray>
 #include <QString>

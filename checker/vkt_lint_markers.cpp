@@ -1,4 +1,4 @@
-#include "apps/vkt_lint/vkt_lint_markers.h"
+#include "checker/vkt_lint_markers.h"
 
 #include "omba/vkt/vkt_vocabulary.h"
 

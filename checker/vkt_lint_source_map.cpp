@@ -1,4 +1,4 @@
-#include "apps/vkt_lint/vkt_lint_source_map.h"
+#include "checker/vkt_lint_source_map.h"
 
 #include <algorithm>
 #include <cstring>

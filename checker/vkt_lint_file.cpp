@@ -1,4 +1,4 @@
-#include "apps/vkt_lint/vkt_lint_file.h"
+#include "checker/vkt_lint_file.h"
 
 #include "omba/vkt/vkt_xml.h"
 

@@ -1,6 +1,6 @@
-#include "apps/vkt_lint/vkt_lint_run.h"
+#include "checker/vkt_lint_run.h"
 
-#include "apps/vkt_lint/vkt_lint_output.h"
+#include "checker/vkt_lint_output.h"
 
 int vkt_lint_run(const VKT_LINT_RUN& run, std::FILE* out, std::FILE* errors)
 {

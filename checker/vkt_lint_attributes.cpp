@@ -1,7 +1,7 @@
-#include "apps/vkt_lint/vkt_lint_attributes.h"
+#include "checker/vkt_lint_attributes.h"
 
-#include "apps/vkt_lint/vkt_lint_file.h"
-#include "apps/vkt_lint/vkt_lint_suggest.h"
+#include "checker/vkt_lint_file.h"
+#include "checker/vkt_lint_suggest.h"
 #include "omba/vkt/vkt_vocabulary.h"
 
 #include <tinyxml2.h>

@@ -1,4 +1,4 @@
-#include "apps/vkt_lint/vkt_lint_suggest.h"
+#include "checker/vkt_lint_suggest.h"
 
 #include <QVector>
 

@@ -15,7 +15,7 @@
 // named in two of them is noted. vkt_lint is a command-line front end to
 // this class; a host can link it and check what it is about to register.
 
-#include "apps/vkt_lint/vkt_lint_diagnostic.h"
+#include "checker/vkt_lint_diagnostic.h"
 
 #include <QByteArray>
 #include <QHash>

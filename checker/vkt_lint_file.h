@@ -5,8 +5,8 @@
 // report through it, naming an element (and an attribute, or a place in a
 // text), and it turns that into a line and a column.
 
-#include "apps/vkt_lint/vkt_lint_diagnostic.h"
-#include "apps/vkt_lint/vkt_lint_source_map.h"
+#include "checker/vkt_lint_diagnostic.h"
+#include "checker/vkt_lint_source_map.h"
 
 #include <QHash>
 #include <QList>

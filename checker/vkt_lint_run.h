@@ -4,7 +4,7 @@
 // it: every file checked by one checker, the diagnostics written one a line,
 // and the exit status that they call for.
 
-#include "apps/vkt_lint/vkt_lint_checker.h"
+#include "checker/vkt_lint_checker.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "apps/vkt_lint/vkt_lint_output.h"
+#include "checker/vkt_lint_output.h"
 
 QString vkt_lint_format_message(const VKT_LINT_DIAGNOSTIC& diagnostic)
 {

@@ -6,7 +6,7 @@
 // items of its combo boxes. It reads the definition as the module does and
 // reports what the module would refuse or silently do otherwise than meant.
 
-#include "apps/vkt_lint/vkt_lint_diagnostic.h"
+#include "checker/vkt_lint_diagnostic.h"
 
 #include <QString>
 #include <QVector>

@@ -1,10 +1,10 @@
-#include "apps/vkt_lint/vkt_lint_dialog.h"
+#include "checker/vkt_lint_dialog.h"
 
-#include "apps/vkt_lint/vkt_lint_attributes.h"
-#include "apps/vkt_lint/vkt_lint_commands.h"
-#include "apps/vkt_lint/vkt_lint_file.h"
-#include "apps/vkt_lint/vkt_lint_markers.h"
-#include "apps/vkt_lint/vkt_lint_suggest.h"
+#include "checker/vkt_lint_attributes.h"
+#include "checker/vkt_lint_commands.h"
+#include "checker/vkt_lint_file.h"
+#include "checker/vkt_lint_markers.h"
+#include "checker/vkt_lint_suggest.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 
