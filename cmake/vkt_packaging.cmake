@@ -12,9 +12,9 @@ endif()
 if(NOT DEFINED VKT_QT_MAJOR)
     set(VKT_QT_MAJOR 5)
 endif()
-# The folder of pkgIndex.tcl under the library folder.
-if(NOT DEFINED VKT_TCL_PACKAGE_FOLDER)
-    set(VKT_TCL_PACKAGE_FOLDER omba_vkt)
+# The folder of pkgIndex.tcl under the prefix.
+if(NOT DEFINED VKT_INSTALL_TCLDIR)
+    set(VKT_INSTALL_TCLDIR ${CMAKE_INSTALL_LIBDIR}/${VKT_PACKAGE_NAME})
 endif()
 # The folder of the headers under the prefix.
 if(NOT DEFINED VKT_INSTALL_INCLUDEDIR)
