@@ -12,9 +12,9 @@ endif()
 if(NOT DEFINED VKT_QT_MAJOR)
     set(VKT_QT_MAJOR 5)
 endif()
-# The folder of pkgIndex.tcl under the library folder.
-if(NOT DEFINED VKT_TCL_PACKAGE_FOLDER)
-    set(VKT_TCL_PACKAGE_FOLDER omba_vkt)
+# The folder of pkgIndex.tcl under the prefix.
+if(NOT DEFINED VKT_INSTALL_TCLDIR)
+    set(VKT_INSTALL_TCLDIR ${CMAKE_INSTALL_LIBDIR}/${VKT_PACKAGE_NAME})
 endif()
 # The folder of the headers under the prefix.
 if(NOT DEFINED VKT_INSTALL_INCLUDEDIR)
@@ -81,7 +81,13 @@ set(CPACK_DEBIAN_PACKAGE_NAME ${VKT_DEBIAN_PACKAGE_NAME})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VKT_DEBIAN_DEPENDS}")
+# Depends: what dpkg-shlibdeps finds for the libraries that the programs
+# and libraries load. The package's own libraries get a shlibs file, so that
+# a package built against them depends on this one, and ldconfig triggers.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${VKT_DEBIAN_RECOMMENDS}")
 # The long description, below the summary; CPack indents its lines.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -89,5 +95,15 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "values make a Tcl command; with the host's platform layer, the name\n"
     "picker, the Tcl package ::morvane::vkt, the host application vkt_host,\n"
     "the definition checker vkt_lint, headers, CMake and pkg-config files.")
+# The copyright (machine-readable, the BSD 3-Clause licence) and the Debian
+# changelog, compressed without a time stamp, in the package's doc folder.
+set(VKT_DEBIAN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${VKT_DEBIAN_PACKAGE_NAME})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+    COMMAND gzip -n -9 -c ${CMAKE_BINARY_DIR}/debian/changelog.Debian > ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian)
+add_custom_target(vkt_debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+    DESTINATION ${VKT_DEBIAN_DOC_DIR})
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 include(CPack)

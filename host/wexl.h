@@ -31,7 +31,10 @@ HOST_EXPORT Tcl_Interp* wexl_create_interpreter(std::string* error = nullptr);
 // Hands the host's interpreter to the layer (null takes it away). The
 // commands of every registered package are created in it at once. An
 // interpreter taken away keeps the commands created in it; the layer learns
-// from Tcl when they or the interpreter are deleted.
+// from Tcl when they or the interpreter are deleted. The global variable
+// wexl_qt_major of the interpreter is set to the major of this build's Qt
+// ("5" or "6"): a package index that is installed for both majors offers
+// only the build that this process can load.
 HOST_EXPORT void wexl_set_interpreter(Tcl_Interp* interp);
 
 // The host's interpreter; null while there is none.

@@ -40,6 +40,10 @@ void wexl_set_interpreter(Tcl_Interp* interp)
     if (interp == nullptr) {
         return;
     }
+    // The Qt major of this process, for the packages' indexes: the Qt 5 and
+    // the Qt 6 build of a package may both be installed, and only the one of
+    // this major can be loaded here.
+    Tcl_SetVar(interp, "wexl_qt_major", QT_STRINGIFY(QT_VERSION_MAJOR), TCL_GLOBAL_ONLY);
     wexl_private::create_registered_commands(interp);
 }
 

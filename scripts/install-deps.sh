@@ -21,6 +21,7 @@ packages=(
     binutils
     libxml2-utils
     time
+    lintian
 )
 
 missing=()

@@ -19,6 +19,8 @@ namespace {
 const char* const s_module_file = VKT_HOST_MODULE_FILE;
 const char* const s_bridge_file = VKT_HOST_BRIDGE_FILE;
 const char* const s_package_folder = VKT_HOST_PACKAGE_NAME;
+// The installed index's folder, from the installed library folder.
+const char* const s_installed_index_folder = VKT_HOST_INDEX_FOLDER;
 
 // The text of dlerror(), or a fallback when the loader gave none.
 QString loader_error()
@@ -50,9 +52,9 @@ QString VKT_HOST_MODULE::default_library_folder()
  *	application opens the library itself: its static registration runs and
  *	makes the Tcl package "Vkt" known, and `load {} Vkt` initialises it in
  *	the host's interpreter. With `dynamically` the host layer is told so
- *	first (the module then registers nothing while it is opened), the
- *	package's own folder inside `library_folder` goes onto auto_path and
- *	Tcl's own load opens the library through the shipped pkgIndex.tcl. Both
+ *	first (the module then registers nothing while it is opened), this
+ *	build's pkgIndex.tcl is read and Tcl's own load opens the library
+ *	through it. Both
  *	end with `package require ::morvane::vkt`.
  *
  * Results:
@@ -80,14 +82,21 @@ bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QStr
             return false;
         }
     } else {
-        // The package's own folder, not the library folder: Tcl also reads
-        // the indexes in the folders of a folder on auto_path, and the other
-        // Qt major's index, installed beside this one, provides the same
-        // package from a library that this process cannot load.
-        const QString package_folder = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_package_folder));
-        const QString append = QStringLiteral("lappend ::auto_path %1").arg(VKT_HOST_TCL::quote(package_folder));
-        if (!run_quietly(append, &result)) {
-            *error = QStringLiteral("cannot extend auto_path: %1").arg(result);
+        // This build's own index, read here, not found on auto_path: the
+        // other Qt major's index, installed beside it, provides the same
+        // package from a library that this process cannot load, and another
+        // copy of this major (a build folder, an install) would do as well.
+        // In the build the index lies in the package's folder beside the
+        // library; installed, in its folder for Tcl packages.
+        QDir index_folder(QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_package_folder)));
+        if (!index_folder.exists(QStringLiteral("pkgIndex.tcl"))) {
+            index_folder.setPath(QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_installed_index_folder)));
+        }
+        const QString read_index =
+            QStringLiteral("apply {{dir} {source [file join $dir pkgIndex.tcl]}} %1")
+                .arg(VKT_HOST_TCL::quote(QDir::cleanPath(index_folder.absolutePath())));
+        if (!run_quietly(read_index, &result)) {
+            *error = QStringLiteral("cannot read the package index: %1").arg(result);
             return false;
         }
     }

@@ -49,7 +49,7 @@ status=0
 for file in "usr/$libdir/lib$name.so" "usr/$libdir/libhost_platform$suffix.so" "usr/$libdir/liblom_stev$suffix.so" \
             "$include/omba/vkt/vkt_manager.h" "$include/host/wexl.h" \
             "usr/$libdir/cmake/$name/${name}Config.cmake" "usr/$libdir/pkgconfig/$name.pc" \
-            "usr/$libdir/$name/pkgIndex.tcl" "usr/share/$name/translations/omba_vkt_fr.qm" \
+            "usr/lib/tcltk/$(gcc -print-multiarch)/$name/pkgIndex.tcl" "usr/share/$name/translations/omba_vkt_fr.qm" \
             "usr/bin/vkt_host$suffix" "usr/bin/vkt_lint$suffix"; do
     if [ ! -f "$root/$file" ]; then
         echo "missing from the package: /$file"

@@ -17,9 +17,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-# The Qt major of a build, from its cache.
+# A value of a build's cache.
+cache_value() {
+    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+# The Qt major of a build.
 qt_major() {
-    sed -n 's/^VKT_QT_MAJOR:[A-Z]*=//p' "$1/CMakeCache.txt"
+    cache_value "$1" VKT_QT_MAJOR
+}
+# The library folder and the Tcl package index's folder, under the prefix;
+# the same for both majors.
+libdir=$(cache_value "$build" CMAKE_INSTALL_LIBDIR)
+# The path of the module of a major (suffix "" or _qt6) by the name of its
+# SONAME, the file that the index loads.
+module() {
+    local file=$prefix/$libdir/libomba_vkt$1.so
+    echo "$prefix/$libdir/$(readelf -d "$file" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')"
 }
 
 builds=("$build")
@@ -38,11 +51,12 @@ check_package() {
         include=$prefix/include/omba_vkt_qt6
     fi
     local package=omba_vkt$suffix
+    local tcldir=$prefix/$(cache_value "$2" VKT_INSTALL_TCLDIR)
     echo "== $package (Qt $major)"
-    test -f "$prefix/lib/$package/pkgIndex.tcl"
-    test -f "$prefix/lib/libomba_vkt$suffix.so"
-    test -f "$prefix/lib/libhost_platform$suffix.so"
-    test -f "$prefix/lib/liblom_stev$suffix.so"
+    test -f "$tcldir/pkgIndex.tcl"
+    test -f "$prefix/$libdir/libomba_vkt$suffix.so"
+    test -f "$prefix/$libdir/libhost_platform$suffix.so"
+    test -f "$prefix/$libdir/liblom_stev$suffix.so"
 
     # A header is installed only when it declares something exported, or
     # when such a header includes it (directly or through other such
@@ -71,8 +85,8 @@ check_package() {
     # The package config, the exported targets and the pkg-config file find
     # their dependencies on the consumer's machine and name their own files
     # relative to the prefix.
-    local config=$prefix/lib/cmake/$package status=0
-    for file in "$config"/*.cmake "$prefix/lib/pkgconfig/$package.pc"; do
+    local config=$prefix/$libdir/cmake/$package status=0
+    for file in "$config"/*.cmake "$prefix/$libdir/pkgconfig/$package.pc"; do
         if sed "s|$prefix|<prefix>|g" "$file" | grep -nE '(^|["; (])/[A-Za-z0-9_.+-]'; then
             echo "${file#"$prefix"/}: the lines above name a path of the machine that built it"
             status=1
@@ -99,14 +113,48 @@ check_package() {
     done
 
     # Tcl's own load, from the package's folder, loads this build's library.
-    output=$(printf '%s\n' "lappend auto_path {$prefix/lib/$package}" \
+    output=$(printf '%s\n' "lappend auto_path {$tcldir}" \
                  'puts [package require ::morvane::vkt]' \
                  'puts [lindex [info loaded] 0 0]' | tclsh8.6)
     echo "$output"
     [ "$output" = "1.0
-$prefix/lib/libomba_vkt$suffix.so" ]
+$(module "$suffix")" ]
 }
 
 for each in "${builds[@]}"; do
-    check_package "$(qt_major "$each")"
+    check_package "$(qt_major "$each")" "$each"
 done
+[ -z "$other" ] && exit 0
+
+# Both majors in one prefix, their index folders side by side in one folder
+# that Tcl searches, as Debian's tclsh has /usr/lib/tcltk/<multiarch> on
+# auto_path (TCLLIBPATH puts it there): Tcl reads both indexes, and each
+# process gets the library of its own Qt.
+echo "== both majors on one auto_path"
+shared=$(dirname "$prefix/$(cache_value "$build" VKT_INSTALL_TCLDIR)")
+export TCLLIBPATH=$shared
+loaded() {
+    printf '%s\n' "$@" 'package require ::morvane::vkt' 'puts [lindex [info loaded] 0 0]' | tclsh8.6
+}
+# A plain tclsh, which no host layer tells its major, gets the Qt 5 build;
+# a script that sets ::wexl_qt_major chooses.
+status=0
+for row in "5|" "5|set ::wexl_qt_major 5" "6|set ::wexl_qt_major 6"; do
+    want=${row%%|*}
+    setting=${row#*|}
+    suffix=""
+    [ "$want" = 6 ] && suffix=_qt6
+    output=$(loaded "$setting")
+    echo "tclsh${setting:+ after \"$setting\"}: $output"
+    [ "$output" = "$(module "$suffix")" ] || { echo "FAIL: expected $(module "$suffix")"; status=1; }
+done
+# Each major's host, loading the module through Tcl's load.
+printf '%s\n' 'puts "LOADED [lindex [info loaded] 0 0]"' 'exit 0' >"$work/loaded.tcl"
+echo '<tasks/>' >"$work/tasks.xml"
+for suffix in "" _qt6; do
+    output=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$prefix/bin/vkt_host$suffix" --dynamic \
+                 --tasks "$work/tasks.xml" --script "$work/loaded.tcl" 2>&1)
+    echo "vkt_host$suffix --dynamic: $(grep '^LOADED' <<<"$output" || echo "$output")"
+    grep -Fxq "LOADED $(module "$suffix")" <<<"$output" || { echo "FAIL: expected $(module "$suffix")"; status=1; }
+done
+exit "$status"

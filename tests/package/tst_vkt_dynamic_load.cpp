@@ -21,7 +21,8 @@
 namespace {
 
 const QString s_library_dir = QStringLiteral(VKT_LIBRARY_DIR);
-const QString s_library = QFileInfo(s_library_dir + "/libomba_vkt" VKT_NAME_SUFFIX ".so").canonicalFilePath();
+// The file that the index loads: the one named by the library's SONAME.
+const QString s_library = QFileInfo(s_library_dir).canonicalFilePath() + QStringLiteral("/" VKT_MODULE_SONAME_FILE);
 
 QString eval_text(const QString& script, int* code = nullptr)
 {

@@ -1,7 +1,8 @@
 // What libomba_vkt.so exports, read with `nm -D --defined-only`: the four
 // plain entry points under their undecorated names, the members of
 // VKT_MANAGER and VKT_DIALOG_BOX (with their meta-objects, vtables and type
-// information), and the symbols that the linker adds; nothing else.
+// information), and the symbols that the linker adds; nothing else. Each
+// under the library's symbol version.
 
 #include "tests/support/vkt_test_support.h"
 
@@ -22,11 +23,12 @@ const QRegularExpression s_class_member(
 const QSet<QString> s_plain_names = {"Vkt_Init", "Vkt_Unload", "vkt_vkt_register_tcl", "vkt_vkt_unregister_tcl"};
 const QSet<QString> s_linker_names = {"_init", "_fini", "__bss_start", "_edata", "_end"};
 
-// The defined dynamic symbols: name -> nm's type letter.
-QMap<QString, QString> defined_symbols()
+// The defined dynamic symbols: name -> nm's type letter; *versions gets
+// the version node of each, "" for one without.
+QMap<QString, QString> defined_symbols(QMap<QString, QString>* versions)
 {
     QProcess nm;
-    nm.start("nm", {"-D", "--defined-only", s_library});
+    nm.start("nm", {"-D", "--defined-only", "--with-symbol-versions", s_library});
     if (!nm.waitForFinished(30000) || nm.exitCode() != 0) {
         return {};
     }
@@ -34,8 +36,12 @@ QMap<QString, QString> defined_symbols()
     const QStringList lines = QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
-        if (fields.size() >= 3) {
-            symbols.insert(fields[2], fields[1]);
+        // The version nodes themselves are absolute symbols ("A").
+        if (fields.size() >= 3 && fields[1] != QLatin1String("A")) {
+            const int at = fields[2].indexOf(QLatin1String("@@"));
+            const QString name = at < 0 ? fields[2] : fields[2].left(at);
+            symbols.insert(name, fields[1]);
+            versions->insert(name, at < 0 ? QString() : fields[2].mid(at + 2));
         }
     }
     return symbols;
@@ -59,7 +65,8 @@ void TST_VKT_EXPORTED_SYMBOLS::only_the_interface_is_exported()
     // build, which this test checks there.
     QSKIP("a sanitizer build exports the sanitizers' own symbols");
 #endif
-    const QMap<QString, QString> symbols = defined_symbols();
+    QMap<QString, QString> versions;
+    const QMap<QString, QString> symbols = defined_symbols(&versions);
     QVERIFY2(!symbols.isEmpty(), "nm gave nothing");
 
     QStringList unexpected;
@@ -78,6 +85,13 @@ void TST_VKT_EXPORTED_SYMBOLS::only_the_interface_is_exported()
         unexpected.append(name);
     }
     QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected exports: " + unexpected.join(' ')));
+
+    // Every export of the interface carries the library's version node.
+    for (auto it = symbols.cbegin(); it != symbols.cend(); ++it) {
+        if (!s_linker_names.contains(it.key())) {
+            QCOMPARE(versions.value(it.key()), QStringLiteral(VKT_SYMBOL_NODE));
+        }
+    }
 
     // The four entry points are code, under their plain names.
     for (const QString& name : s_plain_names) {
