@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -100,10 +101,41 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     }
     vkt_host_create_commands(m_tcl, m_tasks, this);
     resize(960, 680);
+    fit_to_screen();
     m_tree->setFocus();
 }
 
 VKT_HOST_WINDOW::~VKT_HOST_WINDOW() = default;
+
+/*
+ * VKT_HOST_WINDOW::fit_to_screen --
+ *	Makes the window no larger than the part of its screen that windows
+ *	may use, with room for the window manager's frame, and places it
+ *	inside that part. The size is in Qt's pixels, so a scale factor
+ *	(QT_SCALE_FACTOR, a high-resolution screen) shrinks the room and
+ *	the window with it, and the console input and the status bar stay
+ *	on the screen.
+ *
+ * Side effects:
+ *	None without a display: the offscreen platform's screen is a fiction,
+ *	and the pictures made there keep the window's own size.
+ */
+void VKT_HOST_WINDOW::fit_to_screen()
+{
+    QScreen* screen = this->screen();
+    if (screen == nullptr || !VKT_HOST_APPLICATION::has_display()) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    // The frame is not known before the window is shown: a title bar and
+    // borders of this size are what common window managers draw.
+    const QSize frame(16, 48);
+    const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+    resize(size().boundedTo(room));
+    const QSize outer = size() + frame;
+    move(available.x() + qMax(0, (available.width() - outer.width()) / 2),
+         available.y() + qMax(0, (available.height() - outer.height()) / 2));
+}
 
 void VKT_HOST_WINDOW::report(const QString& report)
 {

@@ -71,6 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fit_to_screen();
     void rebuild_tree();
     void choose_tasks_file();
     void show_about();
