@@ -274,6 +274,8 @@ bool VKT_HOST_WINDOW::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// A closed dialog opens reset to its defaults; its pin keeps its state,
+// which is not one of the dialog's values.
 void VKT_HOST_WINDOW::open_item(QTreeWidgetItem* item)
 {
     if (item == nullptr || !item->data(0, ROLE_IS_DIALOG).toBool()) {
@@ -281,7 +283,12 @@ void VKT_HOST_WINDOW::open_item(QTreeWidgetItem* item)
     }
     const QString subsystem = item->data(0, ROLE_SUBSYSTEM).toString();
     const QString id = item->data(0, ROLE_ID).toString();
-    m_module->show_dialog(subsystem, id, true);
+    QWidget* open = m_tasks->dialog_widget(subsystem, id);
+    // A dialog that is open already is only brought to the front: what the
+    // person typed into it stays.
+    if (open == nullptr || !open->isVisible()) {
+        m_module->show_dialog(subsystem, id, true);
+    }
     if (QWidget* dialog = m_tasks->dialog_widget(subsystem, id)) {
         dialog->raise();
         dialog->activateWindow();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The application's main window: the tasks tree above (subsystems and their
-// dialogs; Enter or a double-click opens a dialog reset to its defaults,
+// dialogs; Enter or a double-click opens a dialog reset to its defaults, or
+// raises it unchanged when it is open,
 // Enter on a subsystem expands or collapses it), the Tcl console below,
 // File > Open (Ctrl+O), which adds a tasks file, File > Reload (Ctrl+R),
 // which registers the tasks files again, and Help > About. Every command
@@ -61,7 +62,8 @@ public slots:
     void reload();
     // Echoes and runs a command that a dialog emitted.
     void run_emitted_command(const QString& command);
-    // Opens the dialog of a tree item, reset to its defaults.
+    // Opens the dialog of a tree item, reset to its defaults; one that is
+    // open already is raised as it is.
     void open_item(QTreeWidgetItem* item);
     // Adds a tasks file to those registered, unless it is one of them
     // already, and registers them all again.
