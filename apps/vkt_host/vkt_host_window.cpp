@@ -3,6 +3,7 @@
 #include "apps/vkt_host/vkt_host_application.h"
 #include "apps/vkt_host/vkt_host_commands.h"
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_help.h"
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_snapshot.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
@@ -100,6 +101,7 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
         connect(m_module->manager(), SIGNAL(run_cmd(QString)), this, SLOT(run_emitted_command(QString)));
     }
     vkt_host_create_commands(m_tcl, m_tasks, this);
+    m_help = new VKT_HOST_HELP(m_tasks, this);
     resize(960, 680);
     fit_to_screen();
     m_tree->setFocus();

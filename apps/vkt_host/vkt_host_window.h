@@ -5,7 +5,8 @@
 // raises it unchanged when it is open,
 // Enter on a subsystem expands or collapses it), the Tcl console below,
 // File > Open (Ctrl+O), which adds a tasks file, File > Reload (Ctrl+R),
-// which registers the tasks files again, and Help > About. Every command
+// which registers the tasks files again, and Help > About. Help and F1 in a
+// dialog show its help page (vkt_host_help.h). Every command
 // that the manager's run_cmd delivers is echoed, joins the console's
 // history and is run in the interpreter; when it fails, its dialog opens
 // again with what the user had entered, so that it can be corrected.
@@ -21,6 +22,7 @@ class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
 class VKT_HOST_CONSOLE;
+class VKT_HOST_HELP;
 class VKT_HOST_MODULE;
 class VKT_HOST_TASKS;
 class VKT_HOST_TCL;
@@ -37,6 +39,7 @@ public:
     VKT_HOST_CONSOLE* console() const { return m_console; }
     VKT_HOST_TCL* tcl() const { return m_tcl; }
     VKT_HOST_TASKS* tasks() const { return m_tasks; }
+    VKT_HOST_HELP* help() const { return m_help; }
     QTreeWidget* tree() const { return m_tree; }
     QAction* reload_action() const { return m_reload_action; }
     QAction* open_action() const { return m_open_action; }
@@ -91,6 +94,7 @@ private:
     VKT_HOST_CONSOLE* m_console = nullptr;
     VKT_HOST_TCL* m_tcl = nullptr;
     VKT_HOST_TASKS* m_tasks = nullptr;
+    VKT_HOST_HELP* m_help = nullptr;
     QTreeWidget* m_tree = nullptr;
     QAction* m_reload_action = nullptr;
     QAction* m_open_action = nullptr;

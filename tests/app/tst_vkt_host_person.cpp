@@ -6,6 +6,8 @@
 #include "apps/vkt_host/vkt_host_application.h"
 #include "apps/vkt_host/vkt_host_console.h"
 #include "apps/vkt_host/vkt_host_console_input.h"
+#include "apps/vkt_host/vkt_host_help.h"
+#include "apps/vkt_host/vkt_host_help_page.h"
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
@@ -15,15 +17,19 @@
 #include "tests/support/vkt_host_setup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <tcl.h>
+#include <tinyxml2.h>
 
 #include <cstdio>
 #include <memory>
@@ -68,6 +74,9 @@ private slots:
     void cleanup();
 
     void enter_on_an_open_dialog_raises_it_unchanged();
+    void help_key_and_button_show_the_page_data();
+    void help_key_and_button_show_the_page();
+    void help_page_tells_each_input();
 
 private:
     QString path(const QString& name) const { return m_folder->filePath(name); }
@@ -137,6 +146,86 @@ void TST_VKT_HOST_PERSON::enter_on_an_open_dialog_raises_it_unchanged()
     QVERIFY(grant->isVisible());
     QCOMPARE(user->text(), QStringLiteral("nobody"));
     QVERIFY(pin->isChecked());
+}
+
+void TST_VKT_HOST_PERSON::help_key_and_button_show_the_page_data()
+{
+    QTest::addColumn<bool>("by_key");
+    QTest::newRow("F1 in the field") << true;
+    QTest::newRow("the Help button") << false;
+}
+
+// F1 in any input, or the Help button, opens the help window with the
+// page of that dialog, its command as it is now included; the dialog
+// stays as it was.
+void TST_VKT_HOST_PERSON::help_key_and_button_show_the_page()
+{
+    QFETCH(bool, by_key);
+    load("<dialog id=\"g\"><title>Grant Access</title><label>Gives a user access.</label>"
+         "<field value=\"-user\" braces=\"true\">User</field><tcl>grant_access %1</tcl></dialog>\n");
+    QTreeWidget* tree = m_window->tree();
+    tree->setCurrentItem(dialog_row(tree, QStringLiteral("g")));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QWidget* grant = dialog(QStringLiteral("g"));
+    QVERIFY(grant->isVisible());
+    // A shortcut such as F1 acts in the active window only.
+    QApplication::setActiveWindow(grant);
+    QVERIFY(QTest::qWaitForWindowActive(grant));
+    QLineEdit* user = field_line(grant);
+    user->setFocus();
+    QTest::keyClicks(user, QStringLiteral("bob"));
+    QVERIFY(m_window->help()->help_window() == nullptr);
+
+    if (by_key) {
+        QTest::keyClick(user, Qt::Key_F1);
+    } else {
+        QTest::mouseClick(grant->findChild<QPushButton*>(QStringLiteral("m_help_button")), Qt::LeftButton);
+    }
+    QDialog* help = m_window->help()->help_window();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help: Grant Access"));
+    const QString page = help->findChild<QTextBrowser*>()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("Gives a user access.")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("grant_access %1")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("grant_access -user {bob}")), qPrintable(page));
+    QVERIFY(grant->isVisible());
+    QCOMPARE(user->text(), QStringLiteral("bob"));
+
+    // Escape closes the help window only.
+    QTest::keyClick(help->findChild<QTextBrowser*>(), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    QVERIFY(grant->isVisible());
+}
+
+// What the page says of each kind of input, numbered as the place markers
+// count (labels do not).
+void TST_VKT_HOST_PERSON::help_page_tells_each_input()
+{
+    tinyxml2::XMLDocument document;
+    QCOMPARE(document.Parse("<dialog><label>Pick</label>"
+                            "<field value=\"-file\" quotes=\"true\" default=\"out.txt\" "
+                            "show_name_picker=\"true\">File</field>"
+                            "<checkbox value=\"-force\" default=\"true\">Overwrite</checkbox>"
+                            "<combobox value=\"-format\" cmd=\"formats %1\" linked_field=\"File\">Format</combobox>"
+                            "<field>Note</field><tcl>export %1 %2 %3 %4</tcl></dialog>"),
+             tinyxml2::XML_SUCCESS);
+    const VKT_HOST_HELP_PAGE page(document.RootElement(), QStringLiteral("Run Tcl Command"),
+                                  QStringLiteral("export -file \"out.txt\" -force"));
+    QCOMPARE(page.title(), QStringLiteral("Run Tcl Command"));
+    QTextDocument text;
+    text.setHtml(page.html());
+    const QString plain = text.toPlainText();
+    for (const char* expected :
+         {"File (text field)\n%1\n-file followed by the text in double quotes; nothing while it is empty. "
+          "Starts with out.txt. The \"...\" button beside it picks a name.",
+          "Overwrite (check box)\n%2\nWhen checked: -force; when not checked: nothing. Checked at first.",
+          "Format (list)\n%3\n-format followed by the chosen item. The items are the result of formats %1. "
+          "They are made again whenever File changes.",
+          "Note (text field)\n%4\nThe text as typed; nothing while it is empty.", "export %1 %2 %3 %4",
+          "export -file \"out.txt\" -force"}) {
+        QVERIFY2(plain.contains(QString::fromUtf8(expected)), qPrintable(plain));
+    }
 }
 
 // The application object, the interpreter and the module, as vkt_host makes
