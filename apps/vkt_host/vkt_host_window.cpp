@@ -89,6 +89,12 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     QAction* quit = file_menu->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
+    QMenu* console_menu = menuBar()->addMenu(tr("&Console"));
+    m_clear_action = console_menu->addAction(tr("&Clear"), m_console, &VKT_HOST_CONSOLE::clear);
+    m_clear_action->setObjectName(QStringLiteral("vkt_host_clear"));
+    m_clear_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_clear_action->setStatusTip(tr("Empty the console's output"));
+
     QMenu* help_menu = menuBar()->addMenu(tr("&Help"));
     m_about_action = help_menu->addAction(tr("&About vkt_host"), this, &VKT_HOST_WINDOW::show_about);
     m_about_action->setObjectName(QStringLiteral("vkt_host_about"));
@@ -101,6 +107,14 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
         connect(m_module->manager(), SIGNAL(run_cmd(QString)), this, SLOT(run_emitted_command(QString)));
     }
     vkt_host_create_commands(m_tcl, m_tasks, this);
+    m_tcl->create_command(QStringLiteral("::vkt_host::clear"), [this](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+        if (objc != 1) {
+            Tcl_WrongNumArgs(interp, 1, objv, "");
+            return TCL_ERROR;
+        }
+        m_console->clear();
+        return TCL_OK;
+    });
     m_help = new VKT_HOST_HELP(m_tasks, this);
     resize(960, 680);
     fit_to_screen();

@@ -5,7 +5,9 @@
 // raises it unchanged when it is open,
 // Enter on a subsystem expands or collapses it), the Tcl console below,
 // File > Open (Ctrl+O), which adds a tasks file, File > Reload (Ctrl+R),
-// which registers the tasks files again, and Help > About. Help and F1 in a
+// which registers the tasks files again, Console > Clear (Ctrl+L, and the
+// command ::vkt_host::clear), which empties the console's output, and
+// Help > About. Help and F1 in a
 // dialog show its help page (vkt_host_help.h). Every command
 // that the manager's run_cmd delivers is echoed, joins the console's
 // history and is run in the interpreter; when it fails, its dialog opens
@@ -44,6 +46,7 @@ public:
     QAction* reload_action() const { return m_reload_action; }
     QAction* open_action() const { return m_open_action; }
     QAction* about_action() const { return m_about_action; }
+    QAction* clear_action() const { return m_clear_action; }
 
     // What Help > About says: the application's, the module's, Qt's and
     // Tcl's versions.
@@ -99,5 +102,6 @@ private:
     QAction* m_reload_action = nullptr;
     QAction* m_open_action = nullptr;
     QAction* m_about_action = nullptr;
+    QAction* m_clear_action = nullptr;
     FAILED_COMMAND m_failed;
 };

@@ -17,6 +17,7 @@
 #include "tests/support/vkt_host_setup.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -77,6 +78,11 @@ private slots:
     void help_key_and_button_show_the_page_data();
     void help_key_and_button_show_the_page();
     void help_page_tells_each_input();
+    void console_clears_data();
+    void console_clears();
+    void error_info_is_that_of_the_failed_command_data();
+    void error_info_is_that_of_the_failed_command();
+    void many_lines_reach_the_view_in_order();
 
 private:
     QString path(const QString& name) const { return m_folder->filePath(name); }
@@ -226,6 +232,105 @@ void TST_VKT_HOST_PERSON::help_page_tells_each_input()
           "export -file \"out.txt\" -force"}) {
         QVERIFY2(plain.contains(QString::fromUtf8(expected)), qPrintable(plain));
     }
+}
+
+void TST_VKT_HOST_PERSON::console_clears_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+L in the input") << "key";
+    QTest::newRow("Console > Clear") << "menu";
+    QTest::newRow("::vkt_host::clear") << "command";
+}
+
+// Ctrl+L, the menu entry and the command empty the output; the history
+// and what is typed in the input stay.
+void TST_VKT_HOST_PERSON::console_clears()
+{
+    QFETCH(QString, how);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("set a 1"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(m_window->console()->output_text().contains(QStringLiteral("=> 1")));
+
+    if (how == QLatin1String("key")) {
+        QTest::keyClicks(input, QStringLiteral("half"));
+        QTest::keyClick(input, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(input->toPlainText(), QStringLiteral("half"));
+    } else if (how == QLatin1String("menu")) {
+        QCOMPARE(m_window->clear_action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        m_window->clear_action()->trigger();
+    } else {
+        m_window->tcl()->run_command(QStringLiteral("::vkt_host::clear"));
+    }
+    QCOMPARE(m_window->console()->output_text(), QString());
+    QCOMPARE(m_window->console()->history().first(), QStringLiteral("set a 1"));
+    m_window->tcl()->run_command(QStringLiteral("set a"));
+    QCOMPARE(m_window->console()->output_text(), QStringLiteral("% set a\n=> 1"));
+}
+
+void TST_VKT_HOST_PERSON::error_info_is_that_of_the_failed_command_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("trace");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("error") << "error boom" << "boom\n    while executing\n\"error boom\"" << "NONE";
+    QTest::newRow("in a procedure, over two lines")
+        << "proc p {} {error deep {} {MINE 1}}\np"
+        << "deep\n    while executing\n\"error deep {} {MINE 1}\"\n    (procedure \"p\" line 1)\n"
+           "    invoked from within\n\"p\""
+        << "MINE 1";
+    QTest::newRow("unknown command") << "no_such_thing"
+                                     << "invalid command name \"no_such_thing\"\n    while executing\n"
+                                        "\"no_such_thing\""
+                                     << "TCL LOOKUP COMMAND no_such_thing";
+}
+
+// After a command that failed, typed in the input, $errorInfo and
+// $errorCode are that command's, whatever ran in between (a combo box's
+// quiet command, an earlier error); a later command that succeeds leaves
+// them.
+void TST_VKT_HOST_PERSON::error_info_is_that_of_the_failed_command()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, trace);
+    QFETCH(QString, code);
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
+    m_window->tcl()->run_command(QStringLiteral("error earlier"));
+    input->setPlainText(command);
+    QTest::keyClick(input, Qt::Key_Return);
+    QString result;
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("set errorInfo"), false, &result), TCL_OK);
+    QCOMPARE(result, trace);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("set errorCode"), false, &result), TCL_OK);
+    QCOMPARE(result, code);
+    // The error and the result read as before: the message alone, and
+    // break outside a loop still an error.
+    QVERIFY(m_window->console()->output_text().contains(QStringLiteral("% ") + command));
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("break"), false, &result), TCL_ERROR);
+    QCOMPARE(result, QStringLiteral("invoked \"break\" outside of a loop"));
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("return -level 0 fine"), false, &result), TCL_OK);
+    QCOMPARE(result, QStringLiteral("fine"));
+}
+
+// A command that writes many lines: all of them in the view, in order,
+// after its echo and before its result, as the log has them.
+void TST_VKT_HOST_PERSON::many_lines_reach_the_view_in_order()
+{
+    m_window->show();
+    m_window->tcl()->run_command(QStringLiteral("for {set i 0} {$i < 3000} {incr i} {puts \"line $i\"}; set done yes"));
+    QCoreApplication::processEvents();
+    const QStringList lines = m_window->console()->output_view()->toPlainText().split(QLatin1Char('\n'));
+    const int first = lines.indexOf(QStringLiteral("line 0"));
+    QVERIFY(first > 0);
+    QVERIFY(lines.at(first - 1).startsWith(QStringLiteral("% for ")));
+    QCOMPARE(lines.at(first + 2999), QStringLiteral("line 2999"));
+    QCOMPARE(lines.at(first + 3000), QStringLiteral("=> yes"));
+    QCOMPARE(lines.size(), first + 3001);
 }
 
 // The application object, the interpreter and the module, as vkt_host makes
