@@ -1,6 +1,7 @@
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "apps/vkt_host/vkt_host_application.h"
+#include "apps/vkt_host/vkt_host_combobox_watch.h"
 #include "apps/vkt_host/vkt_host_commands.h"
 #include "apps/vkt_host/vkt_host_console.h"
 #include "apps/vkt_host/vkt_host_help.h"
@@ -116,6 +117,7 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
         return TCL_OK;
     });
     m_help = new VKT_HOST_HELP(m_tasks, this);
+    new VKT_HOST_COMBOBOX_WATCH(m_tasks, m_console, this);
     resize(960, 680);
     fit_to_screen();
     m_tree->setFocus();

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -83,10 +84,12 @@ private slots:
     void error_info_is_that_of_the_failed_command_data();
     void error_info_is_that_of_the_failed_command();
     void many_lines_reach_the_view_in_order();
+    void failed_combo_box_says_so();
 
 private:
     QString path(const QString& name) const { return m_folder->filePath(name); }
     void load(const QByteArray& dialogs);
+    void show(const QString& id) const { s_module->show_dialog(QStringLiteral("person"), id, false); }
     QWidget* dialog(const QString& id) const
     {
         return m_window->tasks()->dialog_widget(QStringLiteral("person"), id);
@@ -331,6 +334,41 @@ void TST_VKT_HOST_PERSON::many_lines_reach_the_view_in_order()
     QCOMPARE(lines.at(first + 2999), QStringLiteral("line 2999"));
     QCOMPARE(lines.at(first + 3000), QStringLiteral("=> yes"));
     QCOMPARE(lines.size(), first + 3001);
+}
+
+// A combo box whose command fails says so in its tool tip and accessible
+// description, and the console names it with its dialog, once; when the
+// command works again (a linked one, on the next keystroke) the marks go.
+void TST_VKT_HOST_PERSON::failed_combo_box_says_so()
+{
+    m_window->tcl()->run_command(QStringLiteral("proc ::person_items {{text {}}} {if {$text eq {}} {error {no such list}}; "
+                                                "return [list $text ${text}2]}"));
+    load("<dialog id=\"k\"><title>Kinds</title><combobox cmd=\"error {not today}\">Broken</combobox>"
+         "<field>Name</field><combobox cmd=\"::person_items %1\" linked_field=\"Name\">Linked</combobox>"
+         "<tcl>k %1 %2 %3</tcl></dialog>\n");
+    QCoreApplication::processEvents();
+    QWidget* kinds = dialog(QStringLiteral("k"));
+    const QList<QComboBox*> boxes = kinds->findChildren<QComboBox*>();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0)->toolTip(), QStringLiteral("The items could not be made: not today"));
+    QCOMPARE(boxes.at(0)->accessibleDescription(), boxes.at(0)->toolTip());
+    QCOMPARE(boxes.at(1)->accessibleDescription(), QStringLiteral("The items could not be made: no such list"));
+    const QString output = m_window->console()->output_text();
+    QVERIFY2(output.contains(QStringLiteral("error: the combo box \"Broken\" of the dialog \"Kinds\" (person/k) "
+                                            "could not make its items: not today")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("error: the combo box \"Linked\" of the dialog \"Kinds\" (person/k) "
+                                            "could not make its items: no such list")),
+             qPrintable(output));
+
+    show(QStringLiteral("k"));
+    QLineEdit* name = field_line(kinds);
+    QTest::keyClicks(name, QStringLiteral("ab"));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.at(1)->count(), 2);
+    QCOMPARE(boxes.at(1)->toolTip(), QString());
+    QCOMPARE(boxes.at(1)->accessibleDescription(), QString());
+    QCOMPARE(m_window->console()->output_text().count(QStringLiteral("could not make its items")), 2);
 }
 
 // The application object, the interpreter and the module, as vkt_host makes
