@@ -1,12 +1,22 @@
 #include "host/plix_dialog.h"
 
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
 
 namespace {
+
+// The help system's handler of every dialog's Help.
+PLIX_DIALOG::HELP_HANDLER& help_handler()
+{
+    static PLIX_DIALOG::HELP_HANDLER s_help_handler;
+    return s_help_handler;
+}
 
 // Draws a round-capped line of `colour` and `width` from `from` to `to`.
 void draw_stroke(QPainter& painter, const QColor& colour, qreal width, QPointF from, QPointF to)
@@ -109,8 +119,13 @@ QIcon plix_get_icon(PLIX_ICON_ENUM icon)
     return result;
 }
 
+// F1 is the platform's key for help (QKeySequence::HelpContents), in any
+// widget of the dialog.
 PLIX_DIALOG::PLIX_DIALOG(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
+    auto* help_key = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
+    help_key->setContext(Qt::WindowShortcut);
+    connect(help_key, &QShortcut::activated, this, &PLIX_DIALOG::show_help);
 }
 
 PLIX_DIALOG::~PLIX_DIALOG() = default;
@@ -130,9 +145,27 @@ void PLIX_DIALOG::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+// The Help button exists only once the derived dialog has built its form,
+// so it is found when the dialog is shown; the connection is made once.
 void PLIX_DIALOG::showEvent(QShowEvent* event)
 {
+    if (auto* help = findChild<QPushButton*>(QStringLiteral("m_help_button"))) {
+        connect(help, &QPushButton::clicked, this, &PLIX_DIALOG::show_help, Qt::UniqueConnection);
+    }
     QDialog::showEvent(event);
+}
+
+void PLIX_DIALOG::set_help_handler(HELP_HANDLER handler)
+{
+    help_handler() = std::move(handler);
+}
+
+void PLIX_DIALOG::show_help()
+{
+    const HELP_HANDLER handler = help_handler();
+    if (handler) {
+        handler(this, get_help_topic_string());
+    }
 }
 
 std::string PLIX_DIALOG::get_help_topic_string() const

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QIcon>
 
+#include <functional>
 #include <string>
 
 enum PLIX_ICON_ENUM
@@ -23,6 +24,7 @@ HOST_EXPORT QIcon plix_get_icon(PLIX_ICON_ENUM icon);
 
 // A QDialog with the host's conventions. The overrides below are the host's
 // hooks; they keep QDialog's behaviour and add only what their comments say.
+// Help is the host's: F1 and the dialog's Help button ask the help handler.
 class HOST_EXPORT PLIX_DIALOG : public QDialog
 {
     Q_OBJECT
@@ -33,9 +35,24 @@ public:
 
     void done(int result) override;
 
+    // What the host's help system does for a dialog: shows the help of
+    // `dialog`, whose topic is `topic` (its get_help_topic_string()).
+    using HELP_HANDLER = std::function<void(PLIX_DIALOG* dialog, const std::string& topic)>;
+
+    // Sets the handler of every dialog's Help; an empty one (the default)
+    // leaves Help doing nothing.
+    static void set_help_handler(HELP_HANDLER handler);
+
+    // Help for this dialog: calls the handler with the dialog's topic.
+    // The Help button (a push button child named "m_help_button") and F1
+    // anywhere in the dialog call it.
+    void show_help();
+
 protected:
     void childEvent(QChildEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Also ties the Help button, which the dialog's form makes after this
+    // base, to show_help.
     void showEvent(QShowEvent* event) override;
 
     // The help topic of the dialog; the host's help system shows it. The

@@ -162,7 +162,7 @@ int main(int argc, char** argv)
         }
         if (offscreen_chosen) {
             window.console()->append(VKT_HOST_CONSOLE::LINE_INFO,
-                                     QStringLiteral("no display: using the offscreen platform"));
+                                     VKT_HOST_WINDOW::tr("no display: using the offscreen platform"));
         }
         window.console()->append(VKT_HOST_CONSOLE::LINE_INFO, module.description());
         for (const VKT_HOST_TRANSLATIONS::NOTE& note : translation_notes) {

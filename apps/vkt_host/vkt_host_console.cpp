@@ -85,12 +85,19 @@ VKT_HOST_CONSOLE::VKT_HOST_CONSOLE(QWidget* parent)
     m_input->setAccessibleDescription(tr("A Tcl command; Enter runs it when it is complete, Shift+Enter starts a "
                                          "new line, Up and Down browse the history"));
     prompt->setBuddy(m_input);
+    // The prompt stands on the input's first text line: as far down as the
+    // input's frame and its document's margin put that line.
+    prompt->setContentsMargins(4, m_input->frameWidth() + qRound(m_input->document()->documentMargin()), 0, 0);
     connect(m_input, &VKT_HOST_CONSOLE_INPUT::command_entered, this, &VKT_HOST_CONSOLE::command_entered);
 
     auto* input_row = new QHBoxLayout;
     input_row->setContentsMargins(0, 0, 0, 0);
-    input_row->addWidget(prompt);
+    input_row->addWidget(prompt, 0, Qt::AlignTop);
     input_row->addWidget(m_input);
+
+    m_show_timer.setSingleShot(true);
+    m_show_timer.setInterval(0);
+    connect(&m_show_timer, &QTimer::timeout, this, [this]() { show_pending(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,20 +136,16 @@ QString VKT_HOST_CONSOLE::plain_text(LINE_KIND kind, const QString& text)
  * Side effects:
  *	The entry's plain form goes to standard output (when echoing) and to
  *	the log file (when set), each flushed at once so that a reader of the
- *	stream sees it while the application runs.
+ *	stream sees it while the application runs. The view shows it once
+ *	the event loop runs again (show_pending).
  */
 void VKT_HOST_CONSOLE::append(LINE_KIND kind, const QString& text)
 {
     const QString plain = plain_text(kind, text);
-
-    QTextCursor cursor(m_output->document());
-    cursor.movePosition(QTextCursor::End);
-    if (!m_output->document()->isEmpty()) {
-        cursor.insertBlock();
+    m_pending.append(PENDING{kind, plain});
+    if (!m_show_timer.isActive()) {
+        m_show_timer.start();
     }
-    cursor.insertText(plain, format_for(kind));
-    m_output->setTextCursor(cursor);
-    m_output->ensureCursorVisible();
 
     const QByteArray bytes = plain.toUtf8() + '\n';
     if (m_echo_to_stdout) {
@@ -153,6 +156,49 @@ void VKT_HOST_CONSOLE::append(LINE_KIND kind, const QString& text)
         m_log.write(bytes);
         m_log.flush();
     }
+}
+
+/*
+ * VKT_HOST_CONSOLE::show_pending --
+ *	Inserts the entries that wait for the view at its end, as one edit,
+ *	and scrolls to the last once.
+ *
+ * Side effects:
+ *	The view's cursor moves to the end.
+ */
+void VKT_HOST_CONSOLE::show_pending() const
+{
+    m_show_timer.stop();
+    if (m_pending.isEmpty()) {
+        return;
+    }
+    const QList<PENDING> pending = m_pending;
+    m_pending.clear();
+    QTextCursor cursor(m_output->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (const PENDING& entry : pending) {
+        if (!m_output->document()->isEmpty()) {
+            cursor.insertBlock();
+        }
+        cursor.insertText(entry.plain, format_for(entry.kind));
+    }
+    cursor.endEditBlock();
+    m_output->setTextCursor(cursor);
+    m_output->ensureCursorVisible();
+}
+
+void VKT_HOST_CONSOLE::clear()
+{
+    m_pending.clear();
+    m_show_timer.stop();
+    m_output->clear();
+}
+
+QPlainTextEdit* VKT_HOST_CONSOLE::output_view() const
+{
+    show_pending();
+    return m_output;
 }
 
 bool VKT_HOST_CONSOLE::set_log_file(const QString& path, QString* error)
@@ -168,6 +214,7 @@ bool VKT_HOST_CONSOLE::set_log_file(const QString& path, QString* error)
 
 QString VKT_HOST_CONSOLE::output_text() const
 {
+    show_pending();
     return m_output->toPlainText();
 }
 

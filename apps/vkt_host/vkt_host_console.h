@@ -13,7 +13,9 @@
 // names.
 
 #include <QFile>
+#include <QList>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -39,8 +41,15 @@ public:
     explicit VKT_HOST_CONSOLE(QWidget* parent = nullptr);
     ~VKT_HOST_CONSOLE() override;
 
-    // Adds one entry (which may span several lines) to the output.
+    // Adds one entry (which may span several lines) to the output. Standard
+    // output and the log get it at once; the view gets the entries added
+    // since the event loop last ran all together, when it next runs, so
+    // that a command writing thousands of lines does not lay out and
+    // scroll the view once a line.
     void append(LINE_KIND kind, const QString& text);
+
+    // Empties the output view (not the log, not the history).
+    void clear();
 
     // The plain form of an entry, as standard output and the log get it.
     static QString plain_text(LINE_KIND kind, const QString& text);
@@ -56,7 +65,8 @@ public:
     QString output_text() const;
 
     VKT_HOST_CONSOLE_INPUT* input_line() const { return m_input; }
-    QPlainTextEdit* output_view() const { return m_output; }
+    // The output view, holding every entry added so far.
+    QPlainTextEdit* output_view() const;
 
     // The commands entered in the input, and those added, oldest first.
     const QStringList& history() const;
@@ -69,7 +79,19 @@ signals:
     void command_entered(const QString& command);
 
 private:
+    // An entry on its way to the view.
+    struct PENDING
+    {
+        LINE_KIND kind;
+        QString plain;
+    };
+
+    // Puts the pending entries into the view, in one edit.
+    void show_pending() const;
+
     QPlainTextEdit* m_output = nullptr;
+    mutable QList<PENDING> m_pending;
+    mutable QTimer m_show_timer;
     VKT_HOST_CONSOLE_INPUT* m_input = nullptr;
     bool m_echo_to_stdout = true;
     QFile m_log;

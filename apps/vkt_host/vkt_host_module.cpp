@@ -1,5 +1,7 @@
 #include "apps/vkt_host/vkt_host_module.h"
 
+#include <QCoreApplication>
+
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include "host/dask_drl.h"
@@ -120,8 +122,10 @@ bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QStr
     if (!load_bridge(library_folder, error)) {
         return false;
     }
-    m_description = QStringLiteral("%1 loaded %2; ::morvane::vkt %3")
-                        .arg(module_path, dynamically ? QStringLiteral("by Tcl's load") : QStringLiteral("with dlopen"),
+    m_description = QCoreApplication::translate("VKT_HOST_MODULE", "%1 loaded %2; ::morvane::vkt %3")
+                        .arg(module_path,
+                             dynamically ? QCoreApplication::translate("VKT_HOST_MODULE", "by Tcl's load")
+                                         : QCoreApplication::translate("VKT_HOST_MODULE", "with dlopen"),
                              version);
     m_version = version;
     return true;

@@ -619,7 +619,7 @@ VKT_HOST_TASKS::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
     if (!title.isEmpty() && !filed.isEmpty()) {
         name += QStringLiteral(" (%1)").arg(filed);
     }
-    origin.dialog = name.isEmpty() ? QStringLiteral("a dialog being registered") : QStringLiteral("the dialog ") + name;
+    origin.dialog = name.isEmpty() ? tr("a dialog being registered") : tr("the dialog %1").arg(name);
 
     // The caption of the newest combo box laid out: "Branch:".
     QString caption;
@@ -636,11 +636,11 @@ VKT_HOST_TASKS::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
         }
     }
     if (!caption.isEmpty()) {
-        origin.component = QStringLiteral("the combo box \"%1\"").arg(caption);
+        origin.component = tr("the combo box \"%1\"").arg(caption);
     } else if (dialog->findChild<QWidget*>(QStringLiteral("lom_stev_picker")) != nullptr) {
-        origin.component = QStringLiteral("the name picker");
+        origin.component = tr("the name picker");
     } else {
-        origin.component = QStringLiteral("a combo box");
+        origin.component = tr("a combo box");
     }
     return origin;
 }
@@ -651,11 +651,13 @@ void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QStrin
 {
     const ORIGIN origin = quiet_command_origin();
     const QString what = origin.dialog.isEmpty()
-                             ? QStringLiteral("a quiet command")
-                             : QStringLiteral("the command of %1 of %2").arg(origin.component, origin.dialog);
+                             ? tr("a quiet command")
+                             : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
     m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                      QStringLiteral("%1 ran longer than %2 s and was stopped (%3): %4")
-                          .arg(what, QString::number(milliseconds / 1000.0), message, command));
+                      tr("%1 ran longer than %2 s and was stopped (%3): %4")
+                          .arg(what, QString::number(milliseconds / 1000.0),
+                               message == QLatin1String("time limit exceeded") ? tr("time limit exceeded") : message,
+                               command));
 }
 
 /*

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,7 @@ VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
         // Tcl's exit would end the process from inside a Qt event handler,
         // with windows open and the module's statics still in use.
         Tcl_Eval(m_interp, "rename exit {}");
+        Tcl_Eval(m_interp, "namespace eval ::vkt_host {}");
         // Output of puts keeps its place among the console's lines, which
         // go to standard output as they are made.
         Tcl_Eval(m_interp, "fconfigure stdout -buffering line");
@@ -110,7 +112,19 @@ QString VKT_HOST_TCL::quote(const QString& text)
 int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* result_text)
 {
     m_console->append(emitted ? VKT_HOST_CONSOLE::LINE_EMITTED : VKT_HOST_CONSOLE::LINE_COMMAND, command);
-    const QByteArray bytes = command.toUtf8();
+    // The post restores the interpreter's error state when it ends, which
+    // would leave $errorInfo telling of some earlier error: the command
+    // runs inside a catch that keeps its return options, and is then
+    // raised again with them, so that its result or error is what it
+    // would be on its own (keep_error_trace).
+    if (m_interp != nullptr) {
+        Tcl_SetVar2(m_interp, "::vkt_host::person_command", nullptr, command.toUtf8().constData(), TCL_GLOBAL_ONLY);
+    }
+    const QByteArray bytes =
+        m_interp == nullptr ? command.toUtf8()
+                            : QByteArrayLiteral("catch {eval $::vkt_host::person_command} ::vkt_host::person_result "
+                                                "::vkt_host::person_options\n"
+                                                "return -options $::vkt_host::person_options $::vkt_host::person_result");
     std::string result;
     int code = TCL_ERROR;
     m_own_posts.push_back(bytes.constData());
@@ -128,6 +142,9 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* res
     if (m_exit_requested) {
         return TCL_OK;
     }
+    if (code == TCL_ERROR) {
+        keep_error_trace();
+    }
     const QString text = QString::fromUtf8(result.c_str());
     if (result_text != nullptr) {
         *result_text = text;
@@ -140,6 +157,38 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* res
         m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, text);
     }
     return code;
+}
+
+/*
+ * VKT_HOST_TCL::keep_error_trace --
+ *	After a command of run_command failed: sets ::errorInfo and
+ *	::errorCode from its return options, its trace without the frames of
+ *	the catch that ran it.
+ */
+void VKT_HOST_TCL::keep_error_trace()
+{
+    Tcl_Obj* options = Tcl_GetVar2Ex(m_interp, "::vkt_host::person_options", nullptr, TCL_GLOBAL_ONLY);
+    if (options == nullptr) {
+        return;
+    }
+    Tcl_Obj* info = nullptr;
+    Tcl_Obj* error_code = nullptr;
+    Tcl_Obj* info_key = Tcl_NewStringObj("-errorinfo", -1);
+    Tcl_Obj* code_key = Tcl_NewStringObj("-errorcode", -1);
+    Tcl_IncrRefCount(info_key);
+    Tcl_IncrRefCount(code_key);
+    if (Tcl_DictObjGet(nullptr, options, info_key, &info) == TCL_OK && info != nullptr) {
+        static const QRegularExpression s_wrapper(
+            QStringLiteral("\\n    \\(\"eval\" body line \\d+\\)\\n    invoked from within\\n"
+                           "\"eval \\$::vkt_host::person_command\"$"));
+        const QString trace = QString::fromUtf8(Tcl_GetString(info)).remove(s_wrapper);
+        Tcl_SetVar2(m_interp, "::errorInfo", nullptr, trace.toUtf8().constData(), TCL_GLOBAL_ONLY);
+    }
+    if (Tcl_DictObjGet(nullptr, options, code_key, &error_code) == TCL_OK && error_code != nullptr) {
+        Tcl_SetVar2Ex(m_interp, "::errorCode", nullptr, error_code, TCL_GLOBAL_ONLY);
+    }
+    Tcl_DecrRefCount(info_key);
+    Tcl_DecrRefCount(code_key);
 }
 
 /*

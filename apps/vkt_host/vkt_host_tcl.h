@@ -44,7 +44,8 @@ public:
     // Echoes `command`, runs it and shows its result or error. Returns the
     // completion code. `emitted`: the command comes from a dialog's OK and
     // is echoed in the look of emitted commands. `result`, when given,
-    // receives the result or the error message.
+    // receives the result or the error message. After an error, $errorInfo
+    // and $errorCode are that command's.
     int run_command(const QString& command, bool emitted = false, QString* result = nullptr);
 
     // Runs the script in `path` command by command, each as run_command
@@ -91,6 +92,7 @@ private:
     struct OBSERVED;
     int exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     void pump_events();
+    void keep_error_trace();
 
     VKT_HOST_CONSOLE* m_console;
     Tcl_Interp* m_interp;

@@ -55,16 +55,25 @@ QList<VKT_HOST_TRANSLATIONS::NOTE> VKT_HOST_TRANSLATIONS::install(const QString&
     for (const char* domain : {"omba_vkt", "vkt_host", "lom_stev"}) {
         const QString file = VKT_HOST_OPTIONS::translation_file(code, QLatin1String(domain));
         if (install_file(file)) {
-            notes.append(NOTE{true, QStringLiteral("translation %1").arg(file)});
+            // Worded once the application's own translation is in (below).
+            notes.append(NOTE{true, file});
         } else {
             notes.append(NOTE{false, QStringLiteral("no translation %1_%2.qm was found").arg(QLatin1String(domain), code)});
+        }
+    }
+
+    // The application's translation words its own notes, also the note of
+    // the module's translation, which is installed before it.
+    for (NOTE& note : notes) {
+        if (note.found) {
+            note.text = QCoreApplication::translate("VKT_HOST_TRANSLATIONS", "translation %1").arg(note.text);
         }
     }
 
     const QString folder = qt_translations_folder();
     const QString qt_file = QDir(folder).absoluteFilePath(QStringLiteral("qtbase_%1.qm").arg(code));
     if (install_file(qt_file)) {
-        notes.append(NOTE{true, QStringLiteral("Qt's translation %1").arg(qt_file)});
+        notes.append(NOTE{true, QCoreApplication::translate("VKT_HOST_TRANSLATIONS", "Qt's translation %1").arg(qt_file)});
     } else {
         // Debian ships Qt's translations in a package of each major.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)

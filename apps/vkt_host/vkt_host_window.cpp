@@ -1,8 +1,10 @@
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "apps/vkt_host/vkt_host_application.h"
+#include "apps/vkt_host/vkt_host_combobox_watch.h"
 #include "apps/vkt_host/vkt_host_commands.h"
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_help.h"
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_snapshot.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -87,6 +90,12 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     QAction* quit = file_menu->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
+    QMenu* console_menu = menuBar()->addMenu(tr("&Console"));
+    m_clear_action = console_menu->addAction(tr("&Clear"), m_console, &VKT_HOST_CONSOLE::clear);
+    m_clear_action->setObjectName(QStringLiteral("vkt_host_clear"));
+    m_clear_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_clear_action->setStatusTip(tr("Empty the console's output"));
+
     QMenu* help_menu = menuBar()->addMenu(tr("&Help"));
     m_about_action = help_menu->addAction(tr("&About vkt_host"), this, &VKT_HOST_WINDOW::show_about);
     m_about_action->setObjectName(QStringLiteral("vkt_host_about"));
@@ -99,11 +108,52 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
         connect(m_module->manager(), SIGNAL(run_cmd(QString)), this, SLOT(run_emitted_command(QString)));
     }
     vkt_host_create_commands(m_tcl, m_tasks, this);
+    m_tcl->create_command(QStringLiteral("::vkt_host::clear"), [this](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+        if (objc != 1) {
+            Tcl_WrongNumArgs(interp, 1, objv, "");
+            return TCL_ERROR;
+        }
+        m_console->clear();
+        return TCL_OK;
+    });
+    m_help = new VKT_HOST_HELP(m_tasks, this);
+    new VKT_HOST_COMBOBOX_WATCH(m_tasks, m_console, this);
     resize(960, 680);
+    fit_to_screen();
     m_tree->setFocus();
 }
 
 VKT_HOST_WINDOW::~VKT_HOST_WINDOW() = default;
+
+/*
+ * VKT_HOST_WINDOW::fit_to_screen --
+ *	Makes the window no larger than the part of its screen that windows
+ *	may use, with room for the window manager's frame, and places it
+ *	inside that part. The size is in Qt's pixels, so a scale factor
+ *	(QT_SCALE_FACTOR, a high-resolution screen) shrinks the room and
+ *	the window with it, and the console input and the status bar stay
+ *	on the screen.
+ *
+ * Side effects:
+ *	None without a display: the offscreen platform's screen is a fiction,
+ *	and the pictures made there keep the window's own size.
+ */
+void VKT_HOST_WINDOW::fit_to_screen()
+{
+    QScreen* screen = this->screen();
+    if (screen == nullptr || !VKT_HOST_APPLICATION::has_display()) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    // The frame is not known before the window is shown: a title bar and
+    // borders of this size are what common window managers draw.
+    const QSize frame(16, 48);
+    const QSize room = (available.size() - frame).expandedTo(QSize(1, 1));
+    resize(size().boundedTo(room));
+    const QSize outer = size() + frame;
+    move(available.x() + qMax(0, (available.width() - outer.width()) / 2),
+         available.y() + qMax(0, (available.height() - outer.height()) / 2));
+}
 
 void VKT_HOST_WINDOW::report(const QString& report)
 {
@@ -242,6 +292,8 @@ bool VKT_HOST_WINDOW::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// A closed dialog opens reset to its defaults; its pin keeps its state,
+// which is not one of the dialog's values.
 void VKT_HOST_WINDOW::open_item(QTreeWidgetItem* item)
 {
     if (item == nullptr || !item->data(0, ROLE_IS_DIALOG).toBool()) {
@@ -249,7 +301,12 @@ void VKT_HOST_WINDOW::open_item(QTreeWidgetItem* item)
     }
     const QString subsystem = item->data(0, ROLE_SUBSYSTEM).toString();
     const QString id = item->data(0, ROLE_ID).toString();
-    m_module->show_dialog(subsystem, id, true);
+    QWidget* open = m_tasks->dialog_widget(subsystem, id);
+    // A dialog that is open already is only brought to the front: what the
+    // person typed into it stays.
+    if (open == nullptr || !open->isVisible()) {
+        m_module->show_dialog(subsystem, id, true);
+    }
     if (QWidget* dialog = m_tasks->dialog_widget(subsystem, id)) {
         dialog->raise();
         dialog->activateWindow();

@@ -1,10 +1,14 @@
 #pragma once
 
 // The application's main window: the tasks tree above (subsystems and their
-// dialogs; Enter or a double-click opens a dialog reset to its defaults,
+// dialogs; Enter or a double-click opens a dialog reset to its defaults, or
+// raises it unchanged when it is open,
 // Enter on a subsystem expands or collapses it), the Tcl console below,
 // File > Open (Ctrl+O), which adds a tasks file, File > Reload (Ctrl+R),
-// which registers the tasks files again, and Help > About. Every command
+// which registers the tasks files again, Console > Clear (Ctrl+L, and the
+// command ::vkt_host::clear), which empties the console's output, and
+// Help > About. Help and F1 in a
+// dialog show its help page (vkt_host_help.h). Every command
 // that the manager's run_cmd delivers is echoed, joins the console's
 // history and is run in the interpreter; when it fails, its dialog opens
 // again with what the user had entered, so that it can be corrected.
@@ -20,6 +24,7 @@ class QAction;
 class QTreeWidget;
 class QTreeWidgetItem;
 class VKT_HOST_CONSOLE;
+class VKT_HOST_HELP;
 class VKT_HOST_MODULE;
 class VKT_HOST_TASKS;
 class VKT_HOST_TCL;
@@ -36,10 +41,12 @@ public:
     VKT_HOST_CONSOLE* console() const { return m_console; }
     VKT_HOST_TCL* tcl() const { return m_tcl; }
     VKT_HOST_TASKS* tasks() const { return m_tasks; }
+    VKT_HOST_HELP* help() const { return m_help; }
     QTreeWidget* tree() const { return m_tree; }
     QAction* reload_action() const { return m_reload_action; }
     QAction* open_action() const { return m_open_action; }
     QAction* about_action() const { return m_about_action; }
+    QAction* clear_action() const { return m_clear_action; }
 
     // What Help > About says: the application's, the module's, Qt's and
     // Tcl's versions.
@@ -61,7 +68,8 @@ public slots:
     void reload();
     // Echoes and runs a command that a dialog emitted.
     void run_emitted_command(const QString& command);
-    // Opens the dialog of a tree item, reset to its defaults.
+    // Opens the dialog of a tree item, reset to its defaults; one that is
+    // open already is raised as it is.
     void open_item(QTreeWidgetItem* item);
     // Adds a tasks file to those registered, unless it is one of them
     // already, and registers them all again.
@@ -71,6 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fit_to_screen();
     void rebuild_tree();
     void choose_tasks_file();
     void show_about();
@@ -88,9 +97,11 @@ private:
     VKT_HOST_CONSOLE* m_console = nullptr;
     VKT_HOST_TCL* m_tcl = nullptr;
     VKT_HOST_TASKS* m_tasks = nullptr;
+    VKT_HOST_HELP* m_help = nullptr;
     QTreeWidget* m_tree = nullptr;
     QAction* m_reload_action = nullptr;
     QAction* m_open_action = nullptr;
     QAction* m_about_action = nullptr;
+    QAction* m_clear_action = nullptr;
     FAILED_COMMAND m_failed;
 };

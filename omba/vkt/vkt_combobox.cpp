@@ -10,6 +10,7 @@
 #include "host/wexl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,10 +175,54 @@ vkt_command_template::PARTS VKT_COMBOBOX::get_tcl_argument_parts()
  *	more when old items were removed). A command that fails, or whose
  *	result is not a Tcl list, changes no item: a linked combo box keeps
  *	its items, an unlinked one marks its dialog not valid. A result that
- *	is not a list is also reported as a warning of "omba.vkt".
+ *	is not a list is also reported as a warning of "omba.vkt". While the
+ *	command fails, the combo box's tool tip and accessible description
+ *	say so (show_command_state).
  *
  *----------------------------------------------------------------------
  */
+namespace {
+
+// The dynamic property of the combo box widget that holds the error of its
+// item command while the last run failed, and is empty otherwise; a host
+// can watch it (QEvent::DynamicPropertyChange).
+const char* const s_command_error_property = "vkt_command_error";
+
+/*
+ * show_command_state --
+ *	Says on the combo box widget whether its items could be made: while
+ *	the item command fails, its tool tip and accessible description tell
+ *	the error, and the property above holds it; after a success they are
+ *	as they were before the failure.
+ *
+ * Side effects:
+ *	Changes the widget only when the state changes, so that the property
+ *	changes once a failure, not once a run.
+ */
+void show_command_state(QComboBox* combobox, const QString& error)
+{
+    const QString shown = combobox->property(s_command_error_property).toString();
+    if (shown == error) {
+        return;
+    }
+    if (shown.isEmpty()) {
+        combobox->setProperty("vkt_tool_tip_before", combobox->toolTip());
+        combobox->setProperty("vkt_description_before", combobox->accessibleDescription());
+    }
+    if (error.isEmpty()) {
+        combobox->setToolTip(combobox->property("vkt_tool_tip_before").toString());
+        combobox->setAccessibleDescription(combobox->property("vkt_description_before").toString());
+    } else {
+        const QString text =
+            QCoreApplication::translate("VKT_DIALOG_BOX", "The items could not be made: %1").arg(error);
+        combobox->setToolTip(text);
+        combobox->setAccessibleDescription(text);
+    }
+    combobox->setProperty(s_command_error_property, error);
+}
+
+}  // namespace
+
 void VKT_COMBOBOX::update_combobox()
 {
     QString command = m_cmd;
@@ -191,6 +236,10 @@ void VKT_COMBOBOX::update_combobox()
     std::string result;
     const QByteArray utf8_command = command.toUtf8();
     bool ok = wexl_post(utf8_command.constData(), true, &result) == TCL_OK;
+    QString error = ok ? QString() : QString::fromUtf8(result.c_str());
+    if (!ok && error.isEmpty()) {
+        error = QCoreApplication::translate("VKT_DIALOG_BOX", "the command failed without a message");
+    }
 
     QStringList items;
     if (ok) {
@@ -203,9 +252,13 @@ void VKT_COMBOBOX::update_combobox()
             qCWarning(vkt_log).noquote() << "VKT_COMBOBOX::update_combobox: the result of" << command
                                          << "is not a Tcl list:" << list_complaint(result);
             ok = false;
+            error = QCoreApplication::translate("VKT_DIALOG_BOX", "the result is not a Tcl list");
         }
     }
 
+    if (m_combobox != nullptr) {
+        show_command_state(m_combobox, error);
+    }
     if (ok) {
         m_combobox->clear();
         // All items in one call: the first becomes current once, exactly as

@@ -51,6 +51,22 @@ grep -Fxq 'error: the command of a combo box of the dialog "Paint" (limits/paint
 grep -Eq '^NEXT ([0-9]|[1-9][0-9]|[1-9][0-9][0-9]) green grey$' "$work/out" ||
     fail "the next change of the field did not run its command at once"
 
+# In French, the start-up lines, the stop and the combo box that it left
+# without items read French too.
+QT_QPA_PLATFORM=offscreen timeout 60 "$host" --tasks "$work/tasks.xml" --script "$work/script.tcl" \
+    --command-timeout 1 --lang fr >"$work/french" 2>&1
+code=$?
+echo "--- vkt_host --command-timeout 1 --lang fr (exit $code)"
+cat "$work/french"
+[ "$code" -eq 0 ] || fail "vkt_host --lang fr exited with $code"
+grep -Eq '^# .*libomba_vkt[_a-z0-9]*\.so chargé avec dlopen ; ::morvane::vkt 1\.0$' "$work/french" ||
+    fail "the module's line is not French"
+grep -Eq '^# traduction .*/vkt_host_fr\.qm$' "$work/french" || fail "the translation lines are not French"
+grep -Fxq 'error: la commande pour la liste déroulante « Branch » de la boîte de dialogue "Stuck" a duré plus de 1 s et a été arrêtée (délai dépassé) : forever' \
+    "$work/french" || fail "the stopped command is not reported in French"
+grep -Fxq 'error: la liste déroulante « Branch » de la boîte de dialogue « Stuck » (limits/stuck) n'"'"'a pas pu faire ses éléments : time limit exceeded' \
+    "$work/french" || fail "the combo box left without items is not reported in French"
+
 QT_QPA_PLATFORM=offscreen "$host" --command-timeout soon >"$work/bad" 2>&1
 code=$?
 [ "$code" -eq 2 ] || fail "a timeout that is not a number exited with $code"

@@ -59,13 +59,13 @@ TCL
 QT_QPA_PLATFORM=offscreen "$host" --tasks "$work/tasks.xml" --script "$work/french.tcl" --lang fr >"$work/french" 2>&1
 echo "--- french (exit $?)"
 cat "$work/french"
-grep -Eq "^# translation .*/$package_name/translations/omba_vkt_fr\\.qm\$" "$work/french" || { echo "FAIL: the translation was not loaded"; failed=1; }
+grep -Eq "^# traduction .*/$package_name/translations/omba_vkt_fr\\.qm\$" "$work/french" || { echo "FAIL: the translation was not loaded"; failed=1; }
 grep -Eq '^CANCEL [0-9]+ [0-9]+ [0-9]+ [0-9]+$' "$work/french" || { echo "FAIL: no button Annuler"; failed=1; }
 for domain in vkt_host lom_stev; do
-    grep -Eq "^# translation .*/$package_name/translations/${domain}_fr\.qm\$" "$work/french" ||
+    grep -Eq "^# traduction .*/$package_name/translations/${domain}_fr\.qm\$" "$work/french" ||
         { echo "FAIL: the translation ${domain}_fr.qm was not loaded"; failed=1; }
 done
-grep -Eq "^# Qt's translation .*/qtbase_fr\.qm\$" "$work/french" ||
+grep -Eq "^# traduction de Qt .*/qtbase_fr\.qm\$" "$work/french" ||
     { echo "FAIL: Qt's translation qtbase_fr.qm was not loaded (qttranslations5-l10n)"; failed=1; }
 QT_QPA_PLATFORM=offscreen "$host" --tasks "$work/tasks.xml" --script "$work/french.tcl" --lang xx >"$work/unknown" 2>&1
 grep -Fxq 'error: no translation omba_vkt_xx.qm was found' "$work/unknown" || { echo "FAIL: a missing translation was not reported"; failed=1; }

@@ -558,9 +558,9 @@ void TST_VKT_HOST::french_texts()
     load({path("tasks.xml")});
 
     const QList<QAction*> menus = m_window->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus.at(0)->text(), QStringLiteral("&Fichier"));
-    QCOMPARE(menus.at(1)->text(), QStringLiteral("&Aide"));
+    QCOMPARE(menus.last()->text(), QStringLiteral("&Aide"));
     QCOMPARE(m_window->open_action()->text(), QStringLiteral("&Ouvrir..."));
     QCOMPARE(m_window->tree()->headerItem()->text(0), QStringLiteral("Sous-système / boîte de dialogue"));
     QCOMPARE(m_window->statusBar()->currentMessage(),

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>VKT_HOST_COMBOBOX_WATCH</name>
+    <message>
+        <source>the dialog &quot;%1&quot; (%2/%3)</source>
+        <translation>la boîte de dialogue «&#xa0;%1&#xa0;» (%2/%3)</translation>
+    </message>
+    <message>
+        <source>a dialog</source>
+        <translation>une boîte de dialogue</translation>
+    </message>
+    <message>
+        <source>the combo box &quot;%1&quot; of %2 could not make its items: %3</source>
+        <translation>la liste déroulante «&#xa0;%1&#xa0;» de %2 n&apos;a pas pu faire ses éléments&#xa0;: %3</translation>
+    </message>
+</context>
+<context>
     <name>VKT_HOST_CONSOLE</name>
     <message>
         <source>Console output</source>
@@ -26,6 +41,220 @@
     <message>
         <source>A Tcl command; Enter runs it when it is complete, Shift+Enter starts a new line, Up and Down browse the history</source>
         <translation>Une commande Tcl&#xa0;; Entrée l&apos;exécute lorsqu&apos;elle est complète, Maj+Entrée commence une nouvelle ligne, Haut et Bas parcourent l&apos;historique</translation>
+    </message>
+</context>
+<context>
+    <name>VKT_HOST_HELP</name>
+    <message>
+        <source>Help page</source>
+        <translation>Page d&apos;aide</translation>
+    </message>
+    <message>
+        <source>Help: %1</source>
+        <translation>Aide&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The help of the dialog &quot;%1&quot;</source>
+        <translation>L&apos;aide de la boîte de dialogue «&#xa0;%1&#xa0;»</translation>
+    </message>
+</context>
+<context>
+    <name>VKT_HOST_HELP_PAGE</name>
+    <message>
+        <source>This dialog has no inputs.</source>
+        <translation>Cette boîte de dialogue n&apos;a aucune saisie.</translation>
+    </message>
+    <message>
+        <source>Inputs</source>
+        <translation>Saisies</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Saisie</translation>
+    </message>
+    <message>
+        <source>Place</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>What it puts into the command</source>
+        <translation>Ce qu&apos;elle met dans la commande</translation>
+    </message>
+    <message>
+        <source>%1 (check box)</source>
+        <translation>%1 (case à cocher)</translation>
+    </message>
+    <message>
+        <source>Nothing, checked or not.</source>
+        <translation>Rien, cochée ou non.</translation>
+    </message>
+    <message>
+        <source>When checked: %1; when not checked: nothing.</source>
+        <translation>Cochée&#xa0;: %1&#xa0;; non cochée&#xa0;: rien.</translation>
+    </message>
+    <message>
+        <source>Checked at first.</source>
+        <translation>Cochée au départ.</translation>
+    </message>
+    <message>
+        <source>Not checked at first.</source>
+        <translation>Non cochée au départ.</translation>
+    </message>
+    <message>
+        <source>%1 (text field)</source>
+        <translation>%1 (champ de texte)</translation>
+    </message>
+    <message>
+        <source>the text as typed</source>
+        <translation>le texte tel que saisi</translation>
+    </message>
+    <message>
+        <source>the text in double quotes</source>
+        <translation>le texte entre guillemets droits</translation>
+    </message>
+    <message>
+        <source>the text in braces</source>
+        <translation>le texte entre accolades</translation>
+    </message>
+    <message>
+        <source>%1; nothing while it is empty.</source>
+        <translation>%1&#xa0;; rien tant qu&apos;il est vide.</translation>
+    </message>
+    <message>
+        <source>%1 followed by %2; nothing while it is empty.</source>
+        <translation>%1 suivi de %2&#xa0;; rien tant qu&apos;il est vide.</translation>
+    </message>
+    <message>
+        <source>Starts with %1.</source>
+        <translation>Commence par %1.</translation>
+    </message>
+    <message>
+        <source>The &quot;...&quot; button beside it picks a name.</source>
+        <translation>Le bouton «&#xa0;...&#xa0;» à côté choisit un nom.</translation>
+    </message>
+    <message>
+        <source>%1 (list)</source>
+        <translation>%1 (liste)</translation>
+    </message>
+    <message>
+        <source>the chosen item.</source>
+        <translation>l&apos;élément choisi.</translation>
+    </message>
+    <message>
+        <source>%1 followed by the chosen item.</source>
+        <translation>%1 suivi de l&apos;élément choisi.</translation>
+    </message>
+    <message>
+        <source>The items are the result of %1.</source>
+        <translation>Les éléments sont le résultat de %1.</translation>
+    </message>
+    <message>
+        <source>They are made again whenever %1 changes.</source>
+        <translation>Ils sont refaits chaque fois que %1 change.</translation>
+    </message>
+    <message>
+        <source>Command template</source>
+        <translation>Modèle de commande</translation>
+    </message>
+    <message>
+        <source>Each place marker (%1, %2, ...) is replaced by what its input puts there; blanks left over are dropped.</source>
+        <translation>Chaque marque de place (%1, %2, ...) est remplacée par ce que sa saisie y met&#xa0;; les blancs en trop sont supprimés.</translation>
+    </message>
+    <message>
+        <source>Command now</source>
+        <translation>Commande actuelle</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(vide)</translation>
+    </message>
+    <message>
+        <source>OK hands this command to the application, which runs it. The &quot;Tcl command&quot; line can be edited before.</source>
+        <translation>OK transmet cette commande à l&apos;application, qui l&apos;exécute. La ligne «&#xa0;Commande Tcl&#xa0;» peut être modifiée avant.</translation>
+    </message>
+</context>
+<context>
+    <name>VKT_HOST_MODULE</name>
+    <message>
+        <source>%1 loaded %2; ::morvane::vkt %3</source>
+        <translation>%1 chargé %2&#xa0;; ::morvane::vkt %3</translation>
+    </message>
+    <message>
+        <source>by Tcl&apos;s load</source>
+        <translation>par le load de Tcl</translation>
+    </message>
+    <message>
+        <source>with dlopen</source>
+        <translation>avec dlopen</translation>
+    </message>
+</context>
+<context>
+    <name>VKT_HOST_OPTIONS</name>
+    <message>
+        <source>Register the tasks files again whenever one of them or its Tcl file changes.</source>
+        <translation>Enregistrer de nouveau les fichiers de tâches chaque fois que l&apos;un d&apos;eux ou son fichier Tcl change.</translation>
+    </message>
+    <message>
+        <source>Check the tasks files as vkt_lint does, print the diagnostics and exit with vkt_lint&apos;s status, without a window.</source>
+        <translation>Vérifier les fichiers de tâches comme vkt_lint, afficher les diagnostics et quitter avec le statut de vkt_lint, sans fenêtre.</translation>
+    </message>
+</context>
+<context>
+    <name>VKT_HOST_TASKS</name>
+    <message>
+        <source>the dialog &quot;%1&quot; is left out; the other dialogs of the subsystem &quot;%2&quot; are registered</source>
+        <translation>la boîte de dialogue «&#xa0;%1&#xa0;» est laissée de côté&#xa0;; les autres boîtes de dialogue du sous-système «&#xa0;%2&#xa0;» sont enregistrées</translation>
+    </message>
+    <message>
+        <source>a dialog being registered</source>
+        <translation>une boîte de dialogue en cours d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>the dialog %1</source>
+        <translation>la boîte de dialogue %1</translation>
+    </message>
+    <message>
+        <source>the combo box &quot;%1&quot;</source>
+        <translation>la liste déroulante «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>the name picker</source>
+        <translation>le sélecteur de noms</translation>
+    </message>
+    <message>
+        <source>a combo box</source>
+        <translation>une liste déroulante</translation>
+    </message>
+    <message>
+        <source>a quiet command</source>
+        <translation>une commande silencieuse</translation>
+    </message>
+    <message>
+        <source>the command of %1 of %2</source>
+        <translation>la commande pour %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 ran longer than %2 s and was stopped (%3): %4</source>
+        <translation>%1 a duré plus de %2 s et a été arrêtée (%3)&#xa0;: %4</translation>
+    </message>
+    <message>
+        <source>time limit exceeded</source>
+        <translation>délai dépassé</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>%1 de %2&#xa0;: %3</translation>
+    </message>
+</context>
+<context>
+    <name>VKT_HOST_TRANSLATIONS</name>
+    <message>
+        <source>translation %1</source>
+        <translation>traduction %1</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s translation %1</source>
+        <translation>traduction de Qt %1</translation>
     </message>
 </context>
 <context>
@@ -179,6 +408,26 @@ Tcl&#xa0;: %4</translation>
     <message>
         <source>cannot make the folder %1</source>
         <translation>impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <source>no display: using the offscreen platform</source>
+        <translation>pas d&apos;affichage&#xa0;: plateforme offscreen utilisée</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>modifié&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Console</source>
+        <translation>&amp;Console</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Effacer</translation>
+    </message>
+    <message>
+        <source>Empty the console&apos;s output</source>
+        <translation>Vider la sortie de la console</translation>
     </message>
 </context>
 </TS>

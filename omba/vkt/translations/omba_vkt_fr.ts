@@ -35,5 +35,17 @@
         <source>Choose names</source>
         <translation>Choisir des noms</translation>
     </message>
+    <message>
+        <source>The items could not be made: %1</source>
+        <translation>Les éléments n&apos;ont pas pu être faits&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the result is not a Tcl list</source>
+        <translation>le résultat n&apos;est pas une liste Tcl</translation>
+    </message>
+    <message>
+        <source>the command failed without a message</source>
+        <translation>la commande a échoué sans message</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,41 @@
+#pragma once
+
+// The help page of a dialog, built from its definition: the title, the
+// labels' texts, each input (check box, field, combo box) with the place
+// marker that it fills and what it puts there, the command template, and
+// the command that the dialog holds now. The page is HTML for a text
+// browser; every word of it is in the interface language.
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+class VKT_HOST_HELP_PAGE
+{
+    Q_DECLARE_TR_FUNCTIONS(VKT_HOST_HELP_PAGE)
+
+public:
+    // `definition`: the dialog element (may be null: the page then has only
+    // the title and the command). `title`: the window's title, used when
+    // the definition has none. `command`: the dialog's command now.
+    VKT_HOST_HELP_PAGE(const tinyxml2::XMLElement* definition, const QString& title, const QString& command);
+
+    // The page's title: the definition's title, else the window's.
+    QString title() const { return m_title; }
+
+    // The whole page.
+    QString html() const;
+
+private:
+    QString labels_section() const;
+    QString inputs_section() const;
+    QString command_section() const;
+    QString input_row(const tinyxml2::XMLElement* element, int marker) const;
+
+    const tinyxml2::XMLElement* m_definition;
+    QString m_title;
+    QString m_command;
+};

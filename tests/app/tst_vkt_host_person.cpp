@@ -1,0 +1,401 @@
+// vkt_host as a person uses it with the keyboard: opening a dialog that is
+// open already, Help and F1, the console's Clear and its error trace, a
+// combo box whose command failed, and where the focus shows. Keys go
+// through the application object, as in vkt_host.
+
+#include "apps/vkt_host/vkt_host_application.h"
+#include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_console_input.h"
+#include "apps/vkt_host/vkt_host_help.h"
+#include "apps/vkt_host/vkt_host_help_page.h"
+#include "apps/vkt_host/vkt_host_module.h"
+#include "apps/vkt_host/vkt_host_tasks.h"
+#include "apps/vkt_host/vkt_host_tcl.h"
+#include "apps/vkt_host/vkt_host_window.h"
+
+#include "host/wexl.h"
+#include "tests/support/vkt_host_setup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <tcl.h>
+#include <tinyxml2.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+VKT_HOST_MODULE* s_module = nullptr;
+
+void write_file(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(text);
+}
+
+// The line edit of the dialog's first field (the preview line is not one).
+QLineEdit* field_line(QWidget* dialog)
+{
+    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+        if (line->objectName() != QLatin1String("tcl_command_line_edit")) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+// The tree's row of the dialog `id`.
+QTreeWidgetItem* dialog_row(QTreeWidget* tree, const QString& id)
+{
+    const QList<QTreeWidgetItem*> rows = tree->findItems(id, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+}  // namespace
+
+class TST_VKT_HOST_PERSON : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void enter_on_an_open_dialog_raises_it_unchanged();
+    void help_key_and_button_show_the_page_data();
+    void help_key_and_button_show_the_page();
+    void help_page_tells_each_input();
+    void console_clears_data();
+    void console_clears();
+    void error_info_is_that_of_the_failed_command_data();
+    void error_info_is_that_of_the_failed_command();
+    void many_lines_reach_the_view_in_order();
+    void failed_combo_box_says_so();
+
+private:
+    QString path(const QString& name) const { return m_folder->filePath(name); }
+    void load(const QByteArray& dialogs);
+    void show(const QString& id) const { s_module->show_dialog(QStringLiteral("person"), id, false); }
+    QWidget* dialog(const QString& id) const
+    {
+        return m_window->tasks()->dialog_widget(QStringLiteral("person"), id);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<VKT_HOST_WINDOW> m_window;
+};
+
+void TST_VKT_HOST_PERSON::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_window = std::make_unique<VKT_HOST_WINDOW>(s_module);
+    m_window->console()->set_echo_to_stdout(false);
+    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter(
+        [this](const QString& report) { m_window->report(report); });
+}
+
+void TST_VKT_HOST_PERSON::cleanup()
+{
+    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter(nullptr);
+    wexl_set_quiet_post_time_limit(5000);
+    m_window.reset();
+    m_folder.reset();
+}
+
+// One subsystem "person" holding `dialogs`, registered.
+void TST_VKT_HOST_PERSON::load(const QByteArray& dialogs)
+{
+    write_file(path("tasks.xml"), "<tasks>\n<subsystem name=\"person\">\n" + dialogs + "</subsystem>\n</tasks>\n");
+    m_window->tasks()->set_files({path("tasks.xml")});
+    m_window->reload();
+}
+
+// Enter on the row of an open dialog brings it forward as it is, what was
+// typed and the pin included; once closed, Enter opens it reset, and the
+// pin, which is no value of the command, stays as it was.
+void TST_VKT_HOST_PERSON::enter_on_an_open_dialog_raises_it_unchanged()
+{
+    load("<dialog id=\"g\" pushpin=\"true\"><title>Grant</title>"
+         "<field value=\"-user\" default=\"nobody\">User</field><tcl>grant %1</tcl></dialog>\n");
+    QTreeWidget* tree = m_window->tree();
+    tree->setCurrentItem(dialog_row(tree, QStringLiteral("g")));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QWidget* grant = dialog(QStringLiteral("g"));
+    QVERIFY(grant != nullptr && grant->isVisible());
+    QLineEdit* user = field_line(grant);
+    user->selectAll();
+    QTest::keyClicks(user, QStringLiteral("bob"));
+    auto* pin = grant->findChild<QPushButton*>(QStringLiteral("pushpin"));
+    pin->setChecked(true);
+
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(grant->isVisible());
+    QCOMPARE(user->text(), QStringLiteral("bob"));
+    QCOMPARE(grant->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"))->text(),
+             QStringLiteral("grant -user bob"));
+
+    QTest::mouseClick(grant->findChild<QPushButton*>(QStringLiteral("m_close_button")), Qt::LeftButton);
+    QVERIFY(!grant->isVisible());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(grant->isVisible());
+    QCOMPARE(user->text(), QStringLiteral("nobody"));
+    QVERIFY(pin->isChecked());
+}
+
+void TST_VKT_HOST_PERSON::help_key_and_button_show_the_page_data()
+{
+    QTest::addColumn<bool>("by_key");
+    QTest::newRow("F1 in the field") << true;
+    QTest::newRow("the Help button") << false;
+}
+
+// F1 in any input, or the Help button, opens the help window with the
+// page of that dialog, its command as it is now included; the dialog
+// stays as it was.
+void TST_VKT_HOST_PERSON::help_key_and_button_show_the_page()
+{
+    QFETCH(bool, by_key);
+    load("<dialog id=\"g\"><title>Grant Access</title><label>Gives a user access.</label>"
+         "<field value=\"-user\" braces=\"true\">User</field><tcl>grant_access %1</tcl></dialog>\n");
+    QTreeWidget* tree = m_window->tree();
+    tree->setCurrentItem(dialog_row(tree, QStringLiteral("g")));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QWidget* grant = dialog(QStringLiteral("g"));
+    QVERIFY(grant->isVisible());
+    // A shortcut such as F1 acts in the active window only.
+    QApplication::setActiveWindow(grant);
+    QVERIFY(QTest::qWaitForWindowActive(grant));
+    QLineEdit* user = field_line(grant);
+    user->setFocus();
+    QTest::keyClicks(user, QStringLiteral("bob"));
+    QVERIFY(m_window->help()->help_window() == nullptr);
+
+    if (by_key) {
+        QTest::keyClick(user, Qt::Key_F1);
+    } else {
+        QTest::mouseClick(grant->findChild<QPushButton*>(QStringLiteral("m_help_button")), Qt::LeftButton);
+    }
+    QDialog* help = m_window->help()->help_window();
+    QVERIFY(help != nullptr);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help: Grant Access"));
+    const QString page = help->findChild<QTextBrowser*>()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("Gives a user access.")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("grant_access %1")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("grant_access -user {bob}")), qPrintable(page));
+    QVERIFY(grant->isVisible());
+    QCOMPARE(user->text(), QStringLiteral("bob"));
+
+    // Escape closes the help window only.
+    QTest::keyClick(help->findChild<QTextBrowser*>(), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    QVERIFY(grant->isVisible());
+}
+
+// What the page says of each kind of input, numbered as the place markers
+// count (labels do not).
+void TST_VKT_HOST_PERSON::help_page_tells_each_input()
+{
+    tinyxml2::XMLDocument document;
+    QCOMPARE(document.Parse("<dialog><label>Pick</label>"
+                            "<field value=\"-file\" quotes=\"true\" default=\"out.txt\" "
+                            "show_name_picker=\"true\">File</field>"
+                            "<checkbox value=\"-force\" default=\"true\">Overwrite</checkbox>"
+                            "<combobox value=\"-format\" cmd=\"formats %1\" linked_field=\"File\">Format</combobox>"
+                            "<field>Note</field><tcl>export %1 %2 %3 %4</tcl></dialog>"),
+             tinyxml2::XML_SUCCESS);
+    const VKT_HOST_HELP_PAGE page(document.RootElement(), QStringLiteral("Run Tcl Command"),
+                                  QStringLiteral("export -file \"out.txt\" -force"));
+    QCOMPARE(page.title(), QStringLiteral("Run Tcl Command"));
+    QTextDocument text;
+    text.setHtml(page.html());
+    const QString plain = text.toPlainText();
+    for (const char* expected :
+         {"File (text field)\n%1\n-file followed by the text in double quotes; nothing while it is empty. "
+          "Starts with out.txt. The \"...\" button beside it picks a name.",
+          "Overwrite (check box)\n%2\nWhen checked: -force; when not checked: nothing. Checked at first.",
+          "Format (list)\n%3\n-format followed by the chosen item. The items are the result of formats %1. "
+          "They are made again whenever File changes.",
+          "Note (text field)\n%4\nThe text as typed; nothing while it is empty.", "export %1 %2 %3 %4",
+          "export -file \"out.txt\" -force"}) {
+        QVERIFY2(plain.contains(QString::fromUtf8(expected)), qPrintable(plain));
+    }
+}
+
+void TST_VKT_HOST_PERSON::console_clears_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+L in the input") << "key";
+    QTest::newRow("Console > Clear") << "menu";
+    QTest::newRow("::vkt_host::clear") << "command";
+}
+
+// Ctrl+L, the menu entry and the command empty the output; the history
+// and what is typed in the input stay.
+void TST_VKT_HOST_PERSON::console_clears()
+{
+    QFETCH(QString, how);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("set a 1"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(m_window->console()->output_text().contains(QStringLiteral("=> 1")));
+
+    if (how == QLatin1String("key")) {
+        QTest::keyClicks(input, QStringLiteral("half"));
+        QTest::keyClick(input, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(input->toPlainText(), QStringLiteral("half"));
+    } else if (how == QLatin1String("menu")) {
+        QCOMPARE(m_window->clear_action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        m_window->clear_action()->trigger();
+    } else {
+        m_window->tcl()->run_command(QStringLiteral("::vkt_host::clear"));
+    }
+    QCOMPARE(m_window->console()->output_text(), QString());
+    QCOMPARE(m_window->console()->history().first(), QStringLiteral("set a 1"));
+    m_window->tcl()->run_command(QStringLiteral("set a"));
+    QCOMPARE(m_window->console()->output_text(), QStringLiteral("% set a\n=> 1"));
+}
+
+void TST_VKT_HOST_PERSON::error_info_is_that_of_the_failed_command_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("trace");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("error") << "error boom" << "boom\n    while executing\n\"error boom\"" << "NONE";
+    QTest::newRow("in a procedure, over two lines")
+        << "proc p {} {error deep {} {MINE 1}}\np"
+        << "deep\n    while executing\n\"error deep {} {MINE 1}\"\n    (procedure \"p\" line 1)\n"
+           "    invoked from within\n\"p\""
+        << "MINE 1";
+    QTest::newRow("unknown command") << "no_such_thing"
+                                     << "invalid command name \"no_such_thing\"\n    while executing\n"
+                                        "\"no_such_thing\""
+                                     << "TCL LOOKUP COMMAND no_such_thing";
+}
+
+// After a command that failed, typed in the input, $errorInfo and
+// $errorCode are that command's, whatever ran in between (a combo box's
+// quiet command, an earlier error); a later command that succeeds leaves
+// them.
+void TST_VKT_HOST_PERSON::error_info_is_that_of_the_failed_command()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, trace);
+    QFETCH(QString, code);
+    VKT_HOST_CONSOLE_INPUT* input = m_window->console()->input_line();
+    m_window->tcl()->run_command(QStringLiteral("error earlier"));
+    input->setPlainText(command);
+    QTest::keyClick(input, Qt::Key_Return);
+    QString result;
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("set errorInfo"), false, &result), TCL_OK);
+    QCOMPARE(result, trace);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("set errorCode"), false, &result), TCL_OK);
+    QCOMPARE(result, code);
+    // The error and the result read as before: the message alone, and
+    // break outside a loop still an error.
+    QVERIFY(m_window->console()->output_text().contains(QStringLiteral("% ") + command));
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("break"), false, &result), TCL_ERROR);
+    QCOMPARE(result, QStringLiteral("invoked \"break\" outside of a loop"));
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("return -level 0 fine"), false, &result), TCL_OK);
+    QCOMPARE(result, QStringLiteral("fine"));
+}
+
+// A command that writes many lines: all of them in the view, in order,
+// after its echo and before its result, as the log has them.
+void TST_VKT_HOST_PERSON::many_lines_reach_the_view_in_order()
+{
+    m_window->show();
+    m_window->tcl()->run_command(QStringLiteral("for {set i 0} {$i < 3000} {incr i} {puts \"line $i\"}; set done yes"));
+    QCoreApplication::processEvents();
+    const QStringList lines = m_window->console()->output_view()->toPlainText().split(QLatin1Char('\n'));
+    const int first = lines.indexOf(QStringLiteral("line 0"));
+    QVERIFY(first > 0);
+    QVERIFY(lines.at(first - 1).startsWith(QStringLiteral("% for ")));
+    QCOMPARE(lines.at(first + 2999), QStringLiteral("line 2999"));
+    QCOMPARE(lines.at(first + 3000), QStringLiteral("=> yes"));
+    QCOMPARE(lines.size(), first + 3001);
+}
+
+// A combo box whose command fails says so in its tool tip and accessible
+// description, and the console names it with its dialog, once; when the
+// command works again (a linked one, on the next keystroke) the marks go.
+void TST_VKT_HOST_PERSON::failed_combo_box_says_so()
+{
+    m_window->tcl()->run_command(QStringLiteral("proc ::person_items {{text {}}} {if {$text eq {}} {error {no such list}}; "
+                                                "return [list $text ${text}2]}"));
+    load("<dialog id=\"k\"><title>Kinds</title><combobox cmd=\"error {not today}\">Broken</combobox>"
+         "<field>Name</field><combobox cmd=\"::person_items %1\" linked_field=\"Name\">Linked</combobox>"
+         "<tcl>k %1 %2 %3</tcl></dialog>\n");
+    QCoreApplication::processEvents();
+    QWidget* kinds = dialog(QStringLiteral("k"));
+    const QList<QComboBox*> boxes = kinds->findChildren<QComboBox*>();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0)->toolTip(), QStringLiteral("The items could not be made: not today"));
+    QCOMPARE(boxes.at(0)->accessibleDescription(), boxes.at(0)->toolTip());
+    QCOMPARE(boxes.at(1)->accessibleDescription(), QStringLiteral("The items could not be made: no such list"));
+    const QString output = m_window->console()->output_text();
+    QVERIFY2(output.contains(QStringLiteral("error: the combo box \"Broken\" of the dialog \"Kinds\" (person/k) "
+                                            "could not make its items: not today")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("error: the combo box \"Linked\" of the dialog \"Kinds\" (person/k) "
+                                            "could not make its items: no such list")),
+             qPrintable(output));
+
+    show(QStringLiteral("k"));
+    QLineEdit* name = field_line(kinds);
+    QTest::keyClicks(name, QStringLiteral("ab"));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.at(1)->count(), 2);
+    QCOMPARE(boxes.at(1)->toolTip(), QString());
+    QCOMPARE(boxes.at(1)->accessibleDescription(), QString());
+    QCOMPARE(m_window->console()->output_text().count(QStringLiteral("could not make its items")), 2);
+}
+
+// The application object, the interpreter and the module, as vkt_host makes
+// them, for the whole suite.
+int main(int argc, char** argv)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+#endif
+    VKT_HOST_APPLICATION application(argc, argv);
+    std::string error;
+    Tcl_Interp* interp = vkt_host_setup::set_up(&error);
+    if (interp == nullptr) {
+        std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
+        return 1;
+    }
+    VKT_HOST_MODULE module;
+    QString load_error;
+    if (!module.load(VKT_HOST_MODULE::default_library_folder(), false, &load_error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(load_error));
+        return 1;
+    }
+    s_module = &module;
+    TST_VKT_HOST_PERSON test;
+    const int result = QTest::qExec(&test, argc, argv);
+    vkt_host_setup::take_down(interp);
+    return result;
+}
+
+#include "tst_vkt_host_person.moc"
