@@ -111,6 +111,54 @@ run missing_item 1 "$work/missing_item.xml"
 grep -Fxq "$work/missing_item.xml:3:1: error: example 1 of dialog \"d\": the combo box \"Format\" has no item \"xml\"; its items: \"csv\", \"text\" [example-not-run]" \
     "$work/missing_item" || fail "missing_item: not the items"
 
+# Recording: ::vkt_host::example after OK gives elements that, pasted into
+# the definition, pass: the defaults as they are, and every kind of
+# component changed, with text that XML and Tcl lists must quote.
+cat >"$work/record.xml" <<'XML'
+<tasks>
+  <subsystem name="s">
+    <dialog id="d">
+      <field value="-file" quotes="true" default="out.txt">File</field>
+      <checkbox value="-force">Overwrite</checkbox>
+      <checkbox value="-quiet" default="true">Quiet</checkbox>
+      <field value="-table" default="orders">Table</field>
+      <combobox value="-key" cmd="list {%1} id {%1 key}" linked_field="Table">Key column</combobox>
+      <tcl>set ::ran {%1 %2 %3 %4 %5}</tcl>
+      <!-- RECORDED -->
+    </dialog>
+  </subsystem>
+</tasks>
+XML
+cat >"$work/record.tcl" <<TCL
+set out [open {$work/recorded} w]
+vkt_open_dialog -s s -n d
+::vkt_host::ok
+puts \$out [::vkt_host::example]
+vkt_open_dialog -s s -n d
+::vkt_host::type File: {my "report" & <a> \{.csv}
+::vkt_host::check Overwrite
+::vkt_host::check Quiet 0
+::vkt_host::type Table: {a b}
+::vkt_host::choose {Key column:} {a b key}
+::vkt_host::ok
+puts \$out [::vkt_host::example {all & "more"}]
+close \$out
+exit 0
+TCL
+timeout 60 "$host" --tasks "$work/record.xml" --script "$work/record.tcl" >"$work/record.out" 2>&1 || {
+    cat "$work/record.out"; fail "recording: the script failed"; }
+echo "--- recorded"
+cat "$work/recorded"
+"$python" - "$work/record.xml" "$work/recorded" <<'PY'
+import sys
+tasks, recorded = sys.argv[1], sys.argv[2]
+text = open(tasks, encoding="utf-8").read()
+open(tasks, "w", encoding="utf-8").write(text.replace("<!-- RECORDED -->", open(recorded, encoding="utf-8").read()))
+PY
+grep -Fq 'description="all &amp; &quot;more&quot;"' "$work/record.xml" || fail "recording: the description is not escaped"
+run recorded 0 "$work/record.xml"
+grep -Fxq "vkt_host: 2 examples, 2 passed, 0 failed" "$work/recorded.err" || fail "recording: the recorded examples do not pass"
+
 # Usage and file errors.
 run unreadable 2 "$work/no_such.xml"
 grep -Fq "vkt_host: cannot read $work/no_such.xml" "$work/unreadable.err" || fail "unreadable: the file is not named"
