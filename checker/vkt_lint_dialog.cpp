@@ -2,6 +2,7 @@
 
 #include "checker/vkt_lint_attributes.h"
 #include "checker/vkt_lint_commands.h"
+#include "checker/vkt_lint_examples.h"
 #include "checker/vkt_lint_file.h"
 #include "checker/vkt_lint_markers.h"
 #include "checker/vkt_lint_suggest.h"
@@ -51,6 +52,7 @@ const QStringList& dialog_child_names()
                 names.append(latin(element.name));
             }
         }
+        names.append(latin(voc::k_example));
         return names;
     }();
     return s_names;
@@ -168,6 +170,7 @@ void VKT_LINT_DIALOG::check()
     }
     check_combobox_names();
     check_template();
+    VKT_LINT_EXAMPLES(m_file, m_dialog).check();
 }
 
 VKT_LINT_DIAGNOSTIC& VKT_LINT_DIALOG::refuse(VKT_LINT_DIAGNOSTIC& diagnostic) const
@@ -215,6 +218,9 @@ const VKT_LINT_DIALOG::COMPONENT* VKT_LINT_DIALOG::find_named(const QString& nam
  */
 void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
 {
+    if (std::strcmp(child->Value(), voc::k_example) == 0) {
+        return;  // checked with the others, VKT_LINT_EXAMPLES
+    }
     const voc::ELEMENT* kind = voc::find_element(child->Value());
     if (kind == nullptr || is(kind, voc::k_dialog)) {
         m_file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",

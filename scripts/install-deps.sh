@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (with Qt 5 and with Qt 6),
 # testing, the demo, the X-server tests (the accessibility test among them)
-# and screenshots need. Qt 6's UiTools, which the benchmarks use, needs
+# and screenshots need (python3-junitparser reads the JUnit report of
+# vkt_host --test back). Qt 6's UiTools, which the benchmarks use, needs
 # libqt6opengl6-dev, which qt6-base-dev only recommends. Idempotent: when
 # everything is present it only asks dpkg and returns; apt-get update runs
 # only when something is missing.
@@ -20,6 +21,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi openbox
     binutils
     libxml2-utils
+    python3-junitparser
     time
     lintian
 )

@@ -3,11 +3,13 @@
 // of its tasks files, and shows the tasks window with its Tcl console.
 // Headless (--script, --screenshot, the offscreen platform) it is also the
 // demo and the tool with which a dialog author tries definitions; --watch
-// reloads them on every save, --check only checks them.
+// reloads them on every save, --check only checks them, --test runs their
+// examples.
 
 #include "apps/vkt_host/vkt_host_application.h"
 #include "apps/vkt_host/vkt_host_console.h"
 #include "apps/vkt_host/vkt_host_diagnostics.h"
+#include "apps/vkt_host/vkt_host_example_runner.h"
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_options.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
@@ -112,7 +114,9 @@ int main(int argc, char** argv)
     if (checked >= 0) {
         return checked;
     }
-    const bool offscreen_chosen = VKT_HOST_OPTIONS::choose_offscreen_without_display(argc, argv);
+    // --test shows no window, also where there is a display.
+    const bool offscreen_chosen =
+        VKT_HOST_OPTIONS::choose_offscreen_without_display(argc, argv, VKT_HOST_OPTIONS::asks_for_test(argc, argv));
 
     // Icons and pictures at the screen's device pixel ratio (QT_SCALE_FACTOR,
     // high-DPI screens), not stretched from their 1x size. Qt reads it only
@@ -153,7 +157,10 @@ int main(int argc, char** argv)
     wexl_set_quiet_post_time_limit(static_cast<int>(options.command_timeout * 1000 + 0.5));
 
     int code = 0;
-    {
+    if (options.test) {
+        code = vkt_host_run_examples(&module, VKT_HOST_EXAMPLE_RUN{options.tasks_files, options.junit_file}, stdout,
+                                     stderr);
+    } else {
         VKT_HOST_WINDOW window(&module);
         application.set_reporter([&window](const QString& report) { window.report(report); });
         if (!options.log_file.isEmpty() && !window.console()->set_log_file(options.log_file, &error)) {

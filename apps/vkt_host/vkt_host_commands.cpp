@@ -1,5 +1,6 @@
 #include "apps/vkt_host/vkt_host_commands.h"
 
+#include "apps/vkt_host/vkt_host_example_recorder.h"
 #include "apps/vkt_host/vkt_host_snapshot.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
@@ -344,6 +345,7 @@ void vkt_host_create_commands(VKT_HOST_TCL* tcl, VKT_HOST_TASKS* tasks, QWidget*
     create_on_dialog(tcl, tasks, "type", 2, 2, "caption text", &type_command);
     create_on_dialog(tcl, tasks, "check", 1, 2, "caption ?boolean?", &check_command);
     create_on_dialog(tcl, tasks, "pin", 0, 1, "?boolean?", &pin_command);
+    vkt_host_create_example_command(tcl, tasks);
     tcl->observe_command(QStringLiteral("vkt_open_dialog"),
                          [tasks](Tcl_Interp*, int code, int objc, Tcl_Obj* const objv[]) {
                              track_open_dialog(tasks, code, objc, objv);

@@ -21,6 +21,10 @@
 //                                   box CAPTION; the new state, 1 or 0
 //   ::vkt_host::pin ?BOOLEAN?       toggles the pin (or sets it); the new
 //                                   state, 1 or 0
+//   ::vkt_host::example ?DESCRIPTION?
+//                                   the <example> element that reproduces
+//                                   the last command a dialog emitted
+//                                   (vkt_host_example_recorder.h)
 // The current dialog is the registered dialog shown last that is still open;
 // a command that needs one fails with "no dialog is open" when there is none.
 // A vkt_open_dialog call makes the dialog that it opens the current one, and

@@ -64,10 +64,49 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
         QCoreApplication::translate("VKT_HOST_OPTIONS",
                                     "Check the tasks files as vkt_lint does, print the diagnostics and exit with "
                                     "vkt_lint's status, without a window."));
+    const QCommandLineOption test_option(
+        QStringLiteral("test"),
+        QCoreApplication::translate("VKT_HOST_OPTIONS",
+                                    "Run the examples of the tasks files given after the options (and of --tasks) "
+                                    "as tests, print each failure and exit with 0 when all pass, 1 on a failure, "
+                                    "2 on a usage or file error, without a window."));
+    // Two words follow --format; it is taken out of the arguments before
+    // they are parsed, and is here for --help.
+    const QCommandLineOption format_option(
+        QStringLiteral("format"),
+        QCoreApplication::translate("VKT_HOST_OPTIONS", "With --test: --format junit FILE also writes a JUnit XML "
+                                                        "report of the examples to FILE."),
+        QStringLiteral("junit FILE"));
     parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option,
-                       timeout_option, watch_option, check_option});
+                       timeout_option, watch_option, check_option, test_option, format_option});
 
-    if (!parser.parse(application.arguments())) {
+    QStringList arguments = application.arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& word = arguments.at(i);
+        if (word == QLatin1String("--")) {
+            break;
+        }
+        if (word != QLatin1String("--format") && word != QLatin1String("-format")
+            && word != QLatin1String("--format=junit") && word != QLatin1String("-format=junit")) {
+            continue;
+        }
+        const int format_words = word.endsWith(QLatin1String("=junit")) ? 1 : 2;
+        if (format_words == 2 && (i + 1 >= arguments.size() || arguments.at(i + 1) != QLatin1String("junit"))) {
+            *error = i + 1 >= arguments.size()
+                         ? QStringLiteral("--format takes junit and a file")
+                         : QStringLiteral("bad format \"%1\": must be junit").arg(arguments.at(i + 1));
+            return false;
+        }
+        if (i + format_words >= arguments.size()) {
+            *error = QStringLiteral("--format junit takes the file of the report");
+            return false;
+        }
+        junit_file = arguments.at(i + format_words);
+        arguments.erase(arguments.begin() + i, arguments.begin() + i + format_words + 1);
+        --i;
+    }
+
+    if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
     }
@@ -77,12 +116,26 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     if (parser.isSet(QStringLiteral("version"))) {
         parser.showVersion();
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    test = parser.isSet(test_option);
+    if (!test && !parser.positionalArguments().isEmpty()) {
         *error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
+        return false;
+    }
+    if (!test && !junit_file.isEmpty()) {
+        *error = QStringLiteral("--format junit goes with --test");
         return false;
     }
 
     tasks_files = parser.values(tasks_option);
+    if (test) {
+        // The files to test are named; an empty list of them (an empty
+        // glob in a CI script) is a usage error, not the examples.
+        tasks_files += parser.positionalArguments();
+        if (tasks_files.isEmpty()) {
+            *error = QStringLiteral("--test needs a tasks file");
+            return false;
+        }
+    }
     if (tasks_files.isEmpty()) {
         tasks_files << default_tasks_file();
     }
@@ -132,15 +185,19 @@ void VKT_HOST_OPTIONS::answer_help_and_version(int& argc, char** argv)
  * Results:
  *	True when it chose the offscreen platform: QT_QPA_PLATFORM is unset
  *	or empty, no -platform argument is given, and neither DISPLAY nor
- *	WAYLAND_DISPLAY names a display. False, changing nothing, otherwise.
+ *	WAYLAND_DISPLAY names a display (or `even_with_display`: whatever
+ *	they name). False, changing nothing, otherwise.
  *
  * Side effects:
  *	Sets QT_QPA_PLATFORM to "offscreen" when it returns true.
  */
-bool VKT_HOST_OPTIONS::choose_offscreen_without_display(int argc, char** argv)
+bool VKT_HOST_OPTIONS::choose_offscreen_without_display(int argc, char** argv, bool even_with_display)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return false;
+    }
+    if (!even_with_display
+        && (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
         return false;
     }
     for (int index = 1; index < argc; ++index) {
@@ -149,6 +206,19 @@ bool VKT_HOST_OPTIONS::choose_offscreen_without_display(int argc, char** argv)
         }
     }
     return qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+}
+
+bool VKT_HOST_OPTIONS::asks_for_test(int argc, char** argv)
+{
+    for (int index = 1; index < argc; ++index) {
+        if (qstrcmp(argv[index], "--") == 0) {
+            break;
+        }
+        if (qstrcmp(argv[index], "--test") == 0 || qstrcmp(argv[index], "-test") == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString VKT_HOST_OPTIONS::default_tasks_file()

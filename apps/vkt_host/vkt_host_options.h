@@ -19,6 +19,8 @@ struct VKT_HOST_OPTIONS
     bool watch = false;  // --watch: reload when a tasks file or its Tcl file changes
     bool check = false;  // --check: check the tasks files, print, exit; no window
     double command_timeout = 5;  // --command-timeout SECONDS: of combo box commands; 0: none
+    bool test = false;  // --test FILE...: run the files' examples as tests, print, exit; no window
+    QString junit_file;  // --format junit FILE, with --test: also write a JUnit XML report
 
     // Parses the application's arguments; --help and --version print and
     // exit as QCommandLineParser does. False with the reason in *error for
@@ -30,8 +32,12 @@ struct VKT_HOST_OPTIONS
     static void answer_help_and_version(int& argc, char** argv);
 
     // Chooses the offscreen platform when nothing names a platform and
-    // there is no display to connect to. True when it did so.
-    static bool choose_offscreen_without_display(int argc, char** argv);
+    // there is no display to connect to, or, with `even_with_display`,
+    // whenever nothing names a platform. True when it did so.
+    static bool choose_offscreen_without_display(int argc, char** argv, bool even_with_display = false);
+
+    // Whether the arguments ask for --test, before they are parsed.
+    static bool asks_for_test(int argc, char** argv);
 
     // The example tasks file: <datadir>/omba_vkt/examples/tasks.xml
     // (omba_vkt_qt6 in the Qt 6 build) of the build or the installation,

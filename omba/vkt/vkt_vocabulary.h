@@ -80,6 +80,31 @@ inline constexpr ELEMENT k_elements[] = {
     {k_label, k_label_attributes, std::size(k_label_attributes), false},
 };
 
+// ---------------------------------------------------------------------------
+// Examples of a definition
+//
+// A dialog may hold "example" elements after its components, each a test
+// and a piece of help: the presets, written as vkt_open_dialog's -params
+// takes them (a Tcl list of NAME=VALUE), the combo box items to choose (a
+// Tcl list of COMBOBOX=ITEM, COMBOBOX being the combo box's name), a short
+// description, and as the element text the command that the dialog then
+// shows. The module reads none of it: it skips the element as it skips
+// every element that the format does not name, so it is not one of
+// k_elements. The checker and vkt_host read it.
+
+inline constexpr char k_example[] = "example";
+inline constexpr char k_params[] = "params";             // example
+inline constexpr char k_choose[] = "choose";             // example
+inline constexpr char k_description[] = "description";   // example
+
+// Presets and choices are split at their first "=", as the manager splits
+// presets: "Pattern=a=b" presets "a=b".
+inline constexpr char k_example_separator = '=';
+
+inline constexpr ATTRIBUTE k_example_attributes[] = {{k_params, false}, {k_choose, false}, {k_description, false}};
+inline constexpr ELEMENT k_example_element = {k_example, k_example_attributes, std::size(k_example_attributes),
+                                              false};
+
 // The element called `name`; null when the format has no such element.
 inline const ELEMENT* find_element(std::string_view name)
 {

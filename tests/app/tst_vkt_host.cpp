@@ -156,6 +156,7 @@ private slots:
     void script_runs_command_by_command();
     void removed_subsystem_is_emptied();
     void translation_of_the_build_is_found();
+    void example_is_not_recorded_from_an_edited_command();
 
 private:
     QString path(const char* name) const { return m_folder->filePath(QString::fromLatin1(name)); }
@@ -1357,6 +1358,38 @@ void TST_VKT_HOST::translation_of_the_build_is_found()
     QVERIFY2(file.endsWith(QStringLiteral("/share/" VKT_PACKAGE_NAME "/translations/omba_vkt_fr.qm")),
              qPrintable(file));
     QVERIFY(VKT_HOST_OPTIONS::translation_file(QStringLiteral("xx")).isEmpty());
+}
+
+// ::vkt_host::example reproduces a command from the dialog's values; one
+// typed into the command line by hand has none that make it, so it is
+// refused rather than recorded as an example that cannot pass.
+void TST_VKT_HOST::example_is_not_recorded_from_an_edited_command()
+{
+    QFile file(path("tasks.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<tasks><subsystem name=\"s\"><dialog id=\"d\">"
+               "<checkbox value=\"-v\">Verbose</checkbox><tcl>set ::ran {%1}</tcl></dialog></subsystem></tasks>");
+    file.close();
+    load({path("tasks.xml")});
+    VKT_HOST_TCL* tcl = m_window->tcl();
+    QString result;
+    QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::example"), false, &result), TCL_ERROR);
+    QCOMPARE(result, QStringLiteral("no dialog has emitted a command yet"));
+
+    QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s s -n d -params Verbose=true")), TCL_OK);
+    QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
+    QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::example checked"), false, &result), TCL_OK);
+    QCOMPARE(result, QStringLiteral("<example description=\"checked\" params=\"Verbose=true\">set ::ran {-v}</example>"));
+
+    QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s s -n d")), TCL_OK);
+    auto* line = m_window->tasks()->current_dialog()->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    QVERIFY(line != nullptr);
+    line->end(false);
+    QTest::keyClicks(line, QStringLiteral(" ;# by hand"));
+    QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
+    QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::example"), false, &result), TCL_ERROR);
+    QCOMPARE(result, QStringLiteral("the last command of the dialog \"d\" (s/d) was edited in its command line: no "
+                                    "presets reproduce it"));
 }
 
 // The application object, the interpreter and the module, as vkt_host makes
