@@ -35,5 +35,9 @@
         <source>Choose names</source>
         <translation>Choisir des noms</translation>
     </message>
+    <message>
+        <source>The command is longer than %L1 characters: it cannot be shown or run.</source>
+        <translation>La commande dépasse %L1 caractères : elle ne peut être ni affichée ni exécutée.</translation>
+    </message>
 </context>
 </TS>
