@@ -465,17 +465,21 @@ void VKT_DIALOG_BOX::set_up_row(VKT_COMPONENT* component, int row)
             input->setToolTip(choose);
         }
 
-        // The inputs so far stand right before the command line; the
-        // first one also brings the command line and the buttons after it.
-        QWidget* previous = m_ui.tcl_command_line_edit->previousInFocusChain();
-        if ((previous->focusPolicy() & Qt::TabFocus) != 0) {
-            setTabOrder(previous, input);
-        } else {
-            setTabOrder(input, m_ui.tcl_command_line_edit);
-            setTabOrder(m_ui.tcl_command_line_edit, m_ui.m_ok_button);
-            setTabOrder(m_ui.m_ok_button, m_ui.m_close_button);
-            setTabOrder(m_ui.m_close_button, m_ui.m_help_button);
+        // The inputs so far stand in row order, the last one remembered.
+        if (m_last_input != nullptr) {
+            setTabOrder(m_last_input, input);
         }
+        m_last_input = input;
+    }
+    // The command line and the buttons follow the last input. Moved after
+    // every row, they keep the chain in the order of making: Qt's
+    // setTabOrder takes time in the length of the chain between the two
+    // widgets that it orders, which would grow with every row otherwise.
+    if (m_last_input != nullptr) {
+        setTabOrder(m_last_input, m_ui.tcl_command_line_edit);
+        setTabOrder(m_ui.tcl_command_line_edit, m_ui.m_ok_button);
+        setTabOrder(m_ui.m_ok_button, m_ui.m_close_button);
+        setTabOrder(m_ui.m_close_button, m_ui.m_help_button);
     }
 }
 

@@ -97,6 +97,8 @@ private:
     QMap<QString, VKT_COMPONENT*> m_component_map;
     QMap<QString, VKT_FIELD*> m_field_map;
     bool m_valid = true;
+    // The last input of the form in the Tab order, null before the first.
+    QWidget* m_last_input = nullptr;
     // The last command made or set was too long to show.
     bool m_command_too_long = false;
 };
