@@ -244,6 +244,41 @@ void BM_memory_floor_tree(benchmark::State& state)
     measure_memory(state, 4);
 }
 
+/*
+ * BM_register_fields --
+ *	Registers one dialog of state.range(0) fields with the module's
+ *	manager and opens it, as a host does: the cost of one large dialog,
+ *	which grows with its number of components. Each iteration registers
+ *	under a fresh host widget; destroying it is not measured.
+ */
+void BM_register_fields(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::string text = "<tasks><dialog id='fields'>";
+    for (int i = 0; i < count; ++i) {
+        text += "<field value='-f" + std::to_string(i) + "' default='v'>f" + std::to_string(i) + "</field>";
+    }
+    text += "<tcl>run %1</tcl></dialog></tasks>";
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    document.Parse(text.c_str());
+    VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
+    auto parent = std::make_unique<QWidget>();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        measured([&] {
+            manager->add_dialogs_from_tasks_window(QStringLiteral("bench_fields"), document.FirstChildElement(),
+                                                   parent.get());
+            manager->show_dialog(QStringLiteral("bench_fields"), QStringLiteral("fields"), false);
+            QCoreApplication::processEvents();
+        });
+        state.PauseTiming();
+        parent = std::make_unique<QWidget>();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 }  // namespace
 
 // Module, module with the parse of the tasks window's text, floor,
@@ -254,6 +289,10 @@ BENCHMARK(BM_register_module_parse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmar
 BENCHMARK(BM_register_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register_uiloader)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register_floor_tree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+
+// One dialog of many fields, registered and opened: the growth with the
+// components of a dialog.
+BENCHMARK(BM_register_fields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 
 BENCHMARK(BM_memory_module)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_memory_floor)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,24 @@
 #include <string>
 
 namespace {
+
+// Whether QString::arg may find a place marker in `text`: a "%", maybe an
+// "L", and a digit. Any character with a digit value counts, so that no text
+// in which arg fills a marker is missed.
+bool may_hold_arg_marker(const QString& text)
+{
+    for (int at = text.indexOf(QLatin1Char('%')); at >= 0; at = text.indexOf(QLatin1Char('%'), at + 1)) {
+        int next = at + 1;
+        if (next < text.size() && text.at(next) == QLatin1Char('L')) {
+            ++next;
+        }
+        if (next < text.size() && text.at(next).digitValue() != -1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 KEFT_INITIALIZER s_keft_initializer("VKT");
 
 // The contribution's pattern with `value` filled in: the item goes in place
@@ -230,7 +248,11 @@ void VKT_COMBOBOX::update_combobox()
         if (m_linked_field == nullptr) {
             VKT_INTERNAL_ERROR("m_linked_field");
         }
-        command = m_cmd.arg(m_linked_field->get_line_edit()->text(), 0, QLatin1Char(' '));
+        // A command without a place marker runs as it stands; QString::arg
+        // would leave it so too, with a warning on every run.
+        if (may_hold_arg_marker(m_cmd)) {
+            command = m_cmd.arg(m_linked_field->get_line_edit()->text(), 0, QLatin1Char(' '));
+        }
     }
 
     std::string result;

@@ -9,7 +9,9 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,74 @@ bool find_absent_unit(const QString& text, QChar* unit)
     }
     return false;
 }
+
+// The total length of the texts of `parts`.
+qint64 length_of(const vkt_command_template::PARTS& parts)
+{
+    qint64 length = 0;
+    for (const vkt_command_template::PART& part : parts) {
+        length += part.text.size();
+    }
+    return length;
+}
+
+// A piece of text as QString::simplified leaves it, and whether blanks
+// stood at its ends: what it gives a simplified text that it is a part of.
+struct SIMPLIFIED_PIECE {
+    QString core;
+    bool blank_first = false;
+    bool blank_last = false;
+};
+
+SIMPLIFIED_PIECE simplified_piece(QStringView text)
+{
+    SIMPLIFIED_PIECE piece;
+    if (!text.isEmpty()) {
+        piece.core = text.toString().simplified();
+        piece.blank_first = text.front().isSpace();
+        piece.blank_last = text.back().isSpace();
+    }
+    return piece;
+}
+
+/*
+ * A text made simplified, as QString::simplified would leave the pieces
+ * appended one after the other, and never longer than a limit: a piece
+ * that would take it beyond is refused. A piece of blanks only costs no
+ * time, however often it comes.
+ */
+class SIMPLIFIED_TEXT
+{
+public:
+    explicit SIMPLIFIED_TEXT(qint64 limit) : m_limit(limit) {}
+
+    // False, and nothing appended, when the text would grow beyond the limit.
+    bool append(const SIMPLIFIED_PIECE& piece)
+    {
+        m_blank_pending = m_blank_pending || piece.blank_first;
+        if (piece.core.isEmpty()) {
+            return true;
+        }
+        const bool blank = m_blank_pending && !m_text.isEmpty();
+        if (qint64(m_text.size()) + (blank ? 1 : 0) + piece.core.size() > m_limit) {
+            return false;
+        }
+        if (blank) {
+            m_text.append(QLatin1Char(' '));
+        }
+        m_text.append(piece.core);
+        m_blank_pending = piece.blank_last;
+        return true;
+    }
+
+    // The text; blanks at its end are dropped, as at its start.
+    QString take() { return std::move(m_text); }
+
+private:
+    qint64 m_limit;
+    QString m_text;
+    bool m_blank_pending = false;
+};
 
 }  // namespace
 
@@ -263,6 +333,79 @@ bool joins_no_marker(const CONTRIBUTION& contribution)
 }
 
 /*
+ * fill_pass_by_pass (below) within `limit` characters: false, with
+ * *command empty, as soon as a pass would make the text longer, before it
+ * makes it.
+ */
+static bool fill_pass_by_pass_within(const QString& command_template, const CONTRIBUTIONS& contributions,
+                                     qint64 limit, QString* command)
+{
+    command->clear();
+    if (command_template.size() > limit) {
+        return false;
+    }
+    // The command as its runs of searched text and the parts between them;
+    // a marker lies within one searched run.
+    PARTS command_parts;
+    append_piece(&command_parts, command_template, true);
+    qint64 length = command_template.size();
+    PARTS rebuilt;
+    for (int i = 0; i < contributions.size(); ++i) {
+        if (!contributions.at(i).present) {
+            continue;
+        }
+        const PARTS& argument = contributions.at(i).parts;
+        const qint64 argument_length = length_of(argument);
+        const QString placeholder = QString("%%1").arg(i + 1);
+
+        // Copy into `rebuilt` from the first marker found on; a pass that
+        // finds none leaves the command as it is. Each marker replaced
+        // changes the length by the same amount.
+        bool replaced = false;
+        for (int p = 0; p < command_parts.size(); ++p) {
+            const PART& part = command_parts.at(p);
+            int copied = 0;
+            for (int from = 0; part.searched;) {
+                const int found = part.text.indexOf(placeholder, from, Qt::CaseSensitive);
+                if (found < 0) {
+                    break;
+                }
+                const int end = found + placeholder.size();
+                if (end < part.text.size() && is_ascii_digit(part.text.at(end))) {
+                    // A longer number: not this contribution's marker.
+                    from = end;
+                    continue;
+                }
+                length += argument_length - placeholder.size();
+                if (length > limit) {
+                    return false;
+                }
+                if (!replaced) {
+                    rebuilt = command_parts.mid(0, p);
+                    replaced = true;
+                }
+                append_piece(&rebuilt, QStringView(part.text).mid(copied, found - copied), true);
+                for (const PART& piece : argument) {
+                    append_piece(&rebuilt, piece.text, piece.searched);
+                }
+                copied = end;
+                from = end;
+            }
+            if (replaced && copied == 0) {
+                append_piece(&rebuilt, part.text, part.searched);
+            } else if (replaced) {
+                append_piece(&rebuilt, QStringView(part.text).mid(copied), part.searched);
+            }
+        }
+        if (replaced) {
+            command_parts.swap(rebuilt);
+        }
+    }
+    *command = joined(command_parts);
+    return true;
+}
+
+/*
  *----------------------------------------------------------------------
  *
  * fill_pass_by_pass --
@@ -283,57 +426,9 @@ bool joins_no_marker(const CONTRIBUTION& contribution)
  */
 QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& contributions)
 {
-    // The command as its runs of searched text and the parts between them;
-    // a marker lies within one searched run.
-    PARTS command;
-    append_piece(&command, command_template, true);
-    PARTS rebuilt;
-    for (int i = 0; i < contributions.size(); ++i) {
-        if (!contributions.at(i).present) {
-            continue;
-        }
-        const PARTS& argument = contributions.at(i).parts;
-        const QString placeholder = QString("%%1").arg(i + 1);
-
-        // Copy into `rebuilt` from the first marker found on; a pass that
-        // finds none leaves the command as it is.
-        bool replaced = false;
-        for (int p = 0; p < command.size(); ++p) {
-            const PART& part = command.at(p);
-            int copied = 0;
-            for (int from = 0; part.searched;) {
-                const int found = part.text.indexOf(placeholder, from, Qt::CaseSensitive);
-                if (found < 0) {
-                    break;
-                }
-                const int end = found + placeholder.size();
-                if (end < part.text.size() && is_ascii_digit(part.text.at(end))) {
-                    // A longer number: not this contribution's marker.
-                    from = end;
-                    continue;
-                }
-                if (!replaced) {
-                    rebuilt = command.mid(0, p);
-                    replaced = true;
-                }
-                append_piece(&rebuilt, QStringView(part.text).mid(copied, found - copied), true);
-                for (const PART& piece : argument) {
-                    append_piece(&rebuilt, piece.text, piece.searched);
-                }
-                copied = end;
-                from = end;
-            }
-            if (replaced && copied == 0) {
-                append_piece(&rebuilt, part.text, part.searched);
-            } else if (replaced) {
-                append_piece(&rebuilt, QStringView(part.text).mid(copied), part.searched);
-            }
-        }
-        if (replaced) {
-            command.swap(rebuilt);
-        }
-    }
-    return joined(command);
+    QString command;
+    fill_pass_by_pass_within(command_template, contributions, std::numeric_limits<qint64>::max(), &command);
+    return command;
 }
 
 /*
@@ -379,6 +474,109 @@ QString fill_in_one_scan(const QString& command_template, const CONTRIBUTIONS& c
     }
     command.append(text.mid(int(copied)));
     return command;
+}
+
+/*
+ * The length of what fill_in_one_scan makes, without making it.
+ */
+static qint64 length_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions)
+{
+    const std::size_t size = std::size_t(command_template.size());
+    const std::size_t count = std::size_t(contributions.size());
+    qint64 length = qint64(size);
+    vkt_vocabulary::MARKER marker{};
+    for (std::size_t from = 0; vkt_vocabulary::find_marker(command_template.utf16(), size, from, &marker);
+         from = marker.end) {
+        if (marker.number <= count) {
+            length += length_of(contributions.at(int(marker.number) - 1).parts) - qint64(marker.end - marker.begin);
+        }
+    }
+    return length;
+}
+
+/*
+ * What fill_in_one_scan and then QString::simplified make, made piece by
+ * piece within `limit` characters: false, with *command empty, as soon as
+ * it would grow longer. The filled text itself is never made.
+ */
+static bool simplify_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions,
+                                 qint64 limit, QString* command)
+{
+    command->clear();
+    QVector<QVector<SIMPLIFIED_PIECE>> arguments;
+    arguments.reserve(contributions.size());
+    for (const CONTRIBUTION& contribution : contributions) {
+        QVector<SIMPLIFIED_PIECE> pieces;
+        for (const PART& part : contribution.parts) {
+            pieces.append(simplified_piece(part.text));
+        }
+        arguments.append(pieces);
+    }
+    const QStringView text(command_template);
+    const std::size_t size = std::size_t(text.size());
+    SIMPLIFIED_TEXT simplified(limit);
+    std::size_t copied = 0;
+    vkt_vocabulary::MARKER marker{};
+    for (std::size_t from = 0; vkt_vocabulary::find_marker(text.utf16(), size, from, &marker);
+         from = marker.end) {
+        if (marker.number > std::size_t(arguments.size())) {
+            continue;
+        }
+        if (!simplified.append(simplified_piece(text.mid(int(copied), int(marker.begin - copied))))) {
+            return false;
+        }
+        for (const SIMPLIFIED_PIECE& piece : arguments.at(int(marker.number) - 1)) {
+            if (!simplified.append(piece)) {
+                return false;
+            }
+        }
+        copied = marker.end;
+    }
+    if (!simplified.append(simplified_piece(text.mid(int(copied))))) {
+        return false;
+    }
+    *command = simplified.take();
+    return true;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * make_command --
+ *
+ *	make_command for a command of `limit` characters at most. A command
+ *	whose filled text fits is made as make_command makes it; so is one
+ *	whose filled text is longer, with one scan allowed, but it is
+ *	simplified as it is made, piece by piece, so that runs of blanks never
+ *	take room. Filled pass by pass, the text may not grow beyond `limit`
+ *	before its blanks are collapsed.
+ *
+ * Results:
+ *	True with the command in *command; false with *command empty when it
+ *	is longer than `limit`.
+ *
+ *----------------------------------------------------------------------
+ */
+bool make_command(const QString& command_template, const CONTRIBUTIONS& contributions, int limit, QString* command)
+{
+    const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),
+                                      [](const CONTRIBUTION& contribution) {
+                                          return contribution.present && joins_no_marker(contribution);
+                                      });
+    if (!one_scan) {
+        QString filled;
+        if (!fill_pass_by_pass_within(command_template, contributions, limit, &filled)) {
+            command->clear();
+            return false;
+        }
+        *command = filled.simplified();
+        return true;
+    }
+    if (length_in_one_scan(command_template, contributions) <= limit) {
+        *command = fill_in_one_scan(command_template, contributions).simplified();
+        return true;
+    }
+    return simplify_in_one_scan(command_template, contributions, limit, command);
 }
 
 }  // namespace vkt_command_template

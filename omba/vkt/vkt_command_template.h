@@ -62,6 +62,15 @@ QString fill_markers(const QString& command_template, const CONTRIBUTIONS& contr
 // whitespace collapsed to one blank and the ends trimmed.
 QString make_command(const QString& command_template, const CONTRIBUTIONS& contributions);
 
+// make_command for a command of `limit` characters at most: true with the
+// command in *command, exactly as make_command gives it; false, with
+// *command empty, for a longer one. No text much longer than `limit` is
+// made on the way, however long the command would be. Where contributions
+// bring markers that later passes fill (see fill_markers), a command is
+// also longer than `limit` when the text grows beyond it before its last
+// pass.
+bool make_command(const QString& command_template, const CONTRIBUTIONS& contributions, int limit, QString* command);
+
 // Whether `contribution` can fill no marker but its own (see the source).
 bool joins_no_marker(const CONTRIBUTION& contribution);
 

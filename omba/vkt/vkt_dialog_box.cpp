@@ -7,6 +7,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_label.h"
+#include "omba/vkt/vkt_log.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_posted_events.h"
 #include "omba/vkt/vkt_xml.h"
@@ -23,6 +24,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -463,17 +465,21 @@ void VKT_DIALOG_BOX::set_up_row(VKT_COMPONENT* component, int row)
             input->setToolTip(choose);
         }
 
-        // The inputs so far stand right before the command line; the
-        // first one also brings the command line and the buttons after it.
-        QWidget* previous = m_ui.tcl_command_line_edit->previousInFocusChain();
-        if ((previous->focusPolicy() & Qt::TabFocus) != 0) {
-            setTabOrder(previous, input);
-        } else {
-            setTabOrder(input, m_ui.tcl_command_line_edit);
-            setTabOrder(m_ui.tcl_command_line_edit, m_ui.m_ok_button);
-            setTabOrder(m_ui.m_ok_button, m_ui.m_close_button);
-            setTabOrder(m_ui.m_close_button, m_ui.m_help_button);
+        // The inputs so far stand in row order, the last one remembered.
+        if (m_last_input != nullptr) {
+            setTabOrder(m_last_input, input);
         }
+        m_last_input = input;
+    }
+    // The command line and the buttons follow the last input. Moved after
+    // every row, they keep the chain in the order of making: Qt's
+    // setTabOrder takes time in the length of the chain between the two
+    // widgets that it orders, which would grow with every row otherwise.
+    if (m_last_input != nullptr) {
+        setTabOrder(m_last_input, m_ui.tcl_command_line_edit);
+        setTabOrder(m_ui.tcl_command_line_edit, m_ui.m_ok_button);
+        setTabOrder(m_ui.m_ok_button, m_ui.m_close_button);
+        setTabOrder(m_ui.m_close_button, m_ui.m_help_button);
     }
 }
 
@@ -576,12 +582,70 @@ QString VKT_DIALOG_BOX::get_tcl_command() const
     return m_ui.tcl_command_line_edit->text();
 }
 
-// Shows `text` unchanged in the preview line, from its start, and as the
-// line's tool tip.
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::set_tcl_command --
+ *
+ *	Shows `text` unchanged in the preview line, from its start, and as
+ *	the line's tool tip. A text longer than vkt_vocabulary::
+ *	k_longest_command is not shown: see show_command_too_long.
+ *
+ *----------------------------------------------------------------------
+ */
 void VKT_DIALOG_BOX::set_tcl_command(const QString& text)
 {
+    if (text.size() > vkt_vocabulary::k_longest_command) {
+        show_command_too_long();
+        return;
+    }
+    if (m_command_too_long) {
+        m_command_too_long = false;
+        m_ui.tcl_command_line_edit->setPlaceholderText(QString());
+    }
     m_ui.tcl_command_line_edit->setText(text);
     m_ui.tcl_command_line_edit->home(false);
+    m_ui.tcl_command_line_edit->setToolTip(text);
+}
+
+// The text that the preview line and the OK action show in place of a
+// command that is too long.
+QString VKT_DIALOG_BOX::command_too_long_text()
+{
+    return QCoreApplication::translate("VKT_DIALOG_BOX",
+                                       "The command is longer than %L1 characters: it cannot be shown or run.")
+        .arg(vkt_vocabulary::k_longest_command);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::show_command_too_long --
+ *
+ *	Stands in for a command that is too long to show: Qt's text layout
+ *	cannot take a line of any length, and a cut command must never run.
+ *	The preview line is emptied and says, in grey, that the command is
+ *	too long, as does its tool tip; OK then refuses (see
+ *	on_m_ok_button_clicked) until a rebuild gives a command that fits or
+ *	the person types one.
+ *
+ * Side effects:
+ *	Warns in the module's log, once each time a dialog's command becomes
+ *	too long.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::show_command_too_long()
+{
+    const QString text = command_too_long_text();
+    if (!m_command_too_long) {
+        m_command_too_long = true;
+        qCWarning(vkt_log).noquote() << "VKT_DIALOG_BOX: the command of the dialog" << windowTitle()
+                                     << "has more than" << vkt_vocabulary::k_longest_command
+                                     << "characters; it is not shown, and OK does not run it";
+    }
+    m_ui.tcl_command_line_edit->clear();
+    m_ui.tcl_command_line_edit->setPlaceholderText(text);
     m_ui.tcl_command_line_edit->setToolTip(text);
 }
 
@@ -634,7 +698,15 @@ void VKT_DIALOG_BOX::update_tcl_command()
         }
         contributions.append(contribution);
     }
-    set_tcl_command(vkt_command_template::make_command(m_tcl_command_template, contributions));
+    // The command is made only as far as it can be shown: beyond that it
+    // would only take memory.
+    QString command;
+    if (!vkt_command_template::make_command(m_tcl_command_template, contributions,
+                                            vkt_vocabulary::k_longest_command, &command)) {
+        show_command_too_long();
+        return;
+    }
+    set_tcl_command(command);
 }
 
 /*
@@ -680,6 +752,12 @@ void VKT_DIALOG_BOX::reset(bool reset_only_if_visible)
  */
 void VKT_DIALOG_BOX::on_m_ok_button_clicked()
 {
+    // A command too long to show is not run, and the dialog stays as it
+    // is; a command the person typed in its place is run.
+    if (m_command_too_long && get_tcl_command().isEmpty()) {
+        refuse_command_too_long();
+        return;
+    }
     if (!m_ui.pushpin->isChecked()) {
         hide();
     }
@@ -689,6 +767,18 @@ void VKT_DIALOG_BOX::on_m_ok_button_clicked()
         }
     }
     emit run_cmd(get_tcl_command());
+}
+
+// Tells the person, in a message over the dialog, and the host, in the
+// module's log, that OK runs nothing.
+void VKT_DIALOG_BOX::refuse_command_too_long()
+{
+    qCWarning(vkt_log).noquote() << "VKT_DIALOG_BOX: OK of the dialog" << windowTitle()
+                                 << "runs nothing: its command is too long";
+    QMessageBox* message = new QMessageBox(QMessageBox::Warning, windowTitle(), command_too_long_text(),
+                                           QMessageBox::Ok, this);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
 }
 
 // The Cancel action: hides the dialog; values, pushpin and preview stay.

@@ -86,6 +86,10 @@ private:
     // Names, buddy, caption gap and Tab order of a row just laid out.
     void set_up_row(VKT_COMPONENT* component, int row);
     void focus_first_input();
+    // The preview and OK of a command longer than vkt_vocabulary::k_longest_command.
+    static QString command_too_long_text();
+    void show_command_too_long();
+    void refuse_command_too_long();
 
     Ui::VKT_DIALOG_BOX m_ui;
     QString m_tcl_command_template;
@@ -93,4 +97,8 @@ private:
     QMap<QString, VKT_COMPONENT*> m_component_map;
     QMap<QString, VKT_FIELD*> m_field_map;
     bool m_valid = true;
+    // The last input of the form in the Tab order, null before the first.
+    QWidget* m_last_input = nullptr;
+    // The last command made or set was too long to show.
+    bool m_command_too_long = false;
 };

@@ -222,4 +222,20 @@ bool find_marker(const CODE_UNIT* text, std::size_t size, std::size_t from, MARK
     return false;
 }
 
+// ---------------------------------------------------------------------------
+// The longest command
+//
+// The most characters (UTF-16 code units, as QString counts them) that a
+// dialog's command may hold, after its blanks are collapsed: 2^24. A
+// dialog shows a command up to this length whole, and runs it on OK; a
+// longer one it neither shows nor runs, and says so. Qt's text layout,
+// which the command line goes through, writes out of bounds for a line of
+// 136,348,161 characters or more (Qt 5.15 and Qt 6, one glyph per
+// character), and below that takes about 40 bytes per character: the
+// bound keeps a factor of 8 to the first, for scripts that make several
+// glyphs of one character, and about 640 MB to the second. A reader of
+// definitions can warn of a template and defaults whose command can grow
+// beyond it.
+inline constexpr int k_longest_command = 1 << 24;
+
 }  // namespace vkt_vocabulary

@@ -138,6 +138,8 @@ private slots:
     void contribution();
     void refill_selects_first();
     void linked_command_on_each_change();
+    void linked_command_without_marker_data();
+    void linked_command_without_marker();
     void failure_data();
     void failure();
     void text_round_trip_data();
@@ -311,6 +313,55 @@ void TST_VKT_COMBOBOX::linked_command_on_each_change()
     QCOMPARE(vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls")), QStringLiteral("start a ab {a b} {}"));
     QCOMPARE(items_of(pair.box), QStringList({"-1", "-2", ""}));
     QCOMPARE(pair.box->currentIndex(), 0);
+}
+
+namespace {
+
+// The warnings that Qt and the module print while one lives.
+struct WARNINGS
+{
+    WARNINGS() { s_warnings = &texts, s_previous = qInstallMessageHandler(record); }
+    ~WARNINGS() { qInstallMessageHandler(s_previous), s_warnings = nullptr; }
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && s_warnings != nullptr) {
+            s_warnings->append(text);
+        }
+    }
+    QStringList texts;
+    static QStringList* s_warnings;
+    static QtMessageHandler s_previous;
+};
+QStringList* WARNINGS::s_warnings = nullptr;
+QtMessageHandler WARNINGS::s_previous = nullptr;
+
+}  // namespace
+
+// A linked command without a place marker runs as written on every change,
+// and quietly: QString::arg would warn of the missing argument each time.
+// A marker that arg reads ("%L1" too) still takes the field's text.
+void TST_VKT_COMBOBOX::linked_command_without_marker_data()
+{
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<QString>("calls");
+    QTest::newRow("no marker") << "::vkt_test::echo {fixed}" << "fixed fixed";
+    QTest::newRow("percent without digit") << "::vkt_test::echo {100% %x %}" << "{100% %x %} {100% %x %}";
+    QTest::newRow("%L1") << "::vkt_test::echo {%L1}" << "start a";
+    QTest::newRow("%2 only") << "::vkt_test::echo {%2}" << "start a";
+}
+
+void TST_VKT_COMBOBOX::linked_command_without_marker()
+{
+    QFETCH(QString, cmd);
+    QFETCH(QString, calls);
+
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls {}")), QString());
+    QWidget parent;
+    WARNINGS warnings;
+    LINKED_PAIR pair(&parent, cmd, QStringLiteral("start"));
+    pair.field.set_text(QStringLiteral("a"));
+    QCOMPARE(vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls")), calls);
+    QCOMPARE(warnings.texts, QStringList());
 }
 
 void TST_VKT_COMBOBOX::failure_data()

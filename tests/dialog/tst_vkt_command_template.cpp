@@ -143,6 +143,8 @@ private slots:
     void trimmed();
     void markers_data();
     void markers();
+    void limit_data();
+    void limit();
     void variants_agree_data();
     void variants_agree();
 };
@@ -341,6 +343,51 @@ void TST_VKT_COMMAND_TEMPLATE::markers()
     QCOMPARE(utf8_numbers, numbers);
 }
 
+// make_command within a limit; a null `command` stands for a refusal.
+void TST_VKT_COMMAND_TEMPLATE::limit_data()
+{
+    QTest::addColumn<QString>("tcl_template");
+    QTest::addColumn<CONTRIBUTIONS>("given");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("fits exactly") << "run %1" << contributions({"abc"}) << 7 << "run abc";
+    QTest::newRow("one beyond") << "run %1" << contributions({"abcd"}) << 7 << QString();
+    QTest::newRow("template alone beyond") << "run run run" << CONTRIBUTIONS() << 10 << QString();
+    QTest::newRow("collapsed blanks make it fit") << "\t%1 %1 %1\n" << contributions({"  a \n "}) << 5 << "a a a";
+    // 400,000 markers of blanks: refused or made, it costs no time.
+    QTest::newRow("many blank contributions")
+        << QStringLiteral("%1").repeated(400000) + QStringLiteral("x") << contributions({QString(50, ' ')}) << 1
+        << "x";
+    QTest::newRow("passes grow beyond") << "%1" << contributions({"%2%2%2%2", "abcdefgh"}) << 20 << QString();
+    QTest::newRow("passes fit") << "%1" << contributions({"%2 %2", "abcdefgh"}) << 17 << "abcdefgh abcdefgh";
+    // Pass by pass, the text may not outgrow the limit on the way.
+    QTest::newRow("passes beyond on the way") << "%1" << contributions({"%2%2%2", ""}) << 3 << QString();
+    // Every contribution doubles the markers of the next: 2^40 of them.
+    QStringList doubling;
+    for (int i = 2; i <= 41; ++i) {
+        doubling << QStringLiteral("%%1%%1").arg(i);
+    }
+    doubling << "x";
+    QTest::newRow("doubled forty times") << "%1" << contributions(doubling) << vkt_vocabulary::k_longest_command
+                                         << QString();
+}
+
+void TST_VKT_COMMAND_TEMPLATE::limit()
+{
+    QFETCH(QString, tcl_template);
+    QFETCH(CONTRIBUTIONS, given);
+    QFETCH(int, limit);
+    QFETCH(QString, command);
+
+    QString made = QStringLiteral("not touched");
+    QCOMPARE(vkt_command_template::make_command(tcl_template, given, limit, &made), !command.isNull());
+    QCOMPARE(made, command.isNull() ? QString() : command);
+    if (!command.isNull()) {
+        QCOMPARE(made, vkt_command_template::make_command(tcl_template, given));
+    }
+}
+
 void TST_VKT_COMMAND_TEMPLATE::variants_agree_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -423,6 +470,29 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
                     });
                 })) {
                 ++compared_unsearched;
+            }
+        }
+
+        // Within a limit: the same command up to it, none beyond it, for
+        // limits about the command's length and the filled text's, between
+        // which only the collapsing of blanks makes it fit.
+        const QString command = reference.simplified();
+        for (const int limit : {command.size() - 1, command.size(), reference.size() - 1, reference.size()}) {
+            if (limit < 0) {
+                continue;
+            }
+            QString within;
+            const bool made = vkt_command_template::make_command(command_template, given, limit, &within);
+            // Filled pass by pass, a text that outgrows the limit before its
+            // last pass is refused even when the command would fit.
+            const bool must_make = command.size() <= limit && one_scan_allowed(given);
+            const bool right = made ? within == command && command.size() <= limit : within.isEmpty() && !must_make;
+            if (!right) {
+                QFAIL(qPrintable(QStringLiteral("round ") + QString::number(round) + QStringLiteral(", ") +
+                                 describe(command_template, given) + QStringLiteral(", limit ") +
+                                 QString::number(limit) + (made ? QStringLiteral(": made \"") + within + "\""
+                                                                : QStringLiteral(": refused")) +
+                                 QStringLiteral(", the command is \"") + command + QStringLiteral("\"")));
             }
         }
 

@@ -9,6 +9,7 @@
 #include "omba/vkt/vkt_dialog_box.h"
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_manager.h"
+#include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/plix_dialog.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
@@ -109,6 +111,11 @@ private slots:
     void text_as_it_stands();
     void preview_starts_at_the_line_start();
     void long_command_emitted_whole();
+    void command_at_the_bound_data();
+    void command_at_the_bound();
+    void too_long_command_refused_data();
+    void too_long_command_refused();
+    void typed_command_replaces_a_too_long_one();
     void set_tcl_command_keeps_text();
     void typed_text_replaced_by_next_change();
     void add_null_component();
@@ -604,6 +611,173 @@ void TST_VKT_DIALOG_BOX::long_command_emitted_whole()
     dialog.findChild<QPushButton*>("m_ok_button")->click();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), expected);
+}
+
+namespace {
+
+// A dialog of one field whose default is `default_text` and a template of
+// `markers` times "%1", blank-separated, between `prefix` and `suffix`.
+QString repeating_field(const QString& prefix, const QString& default_text, int markers,
+                        const QString& suffix = QString())
+{
+    QStringList tcl;
+    for (int i = 0; i < markers; ++i) {
+        tcl << QStringLiteral("%1");
+    }
+    return QStringLiteral("<dialog><field default='") + default_text + QStringLiteral("'>f</field><tcl>") + prefix +
+           tcl.join(QLatin1Char(' ')) + suffix +
+           QStringLiteral("</tcl></dialog>");
+}
+
+QString too_long_text()
+{
+    return QStringLiteral("The command is longer than %L1 characters: it cannot be shown or run.")
+        .arg(vkt_vocabulary::k_longest_command);
+}
+
+}  // namespace
+
+// A command of exactly the longest length is shown and run whole; one
+// character more and it is neither shown nor run. 4,096 copies of a
+// default of 4,095 characters with a blank between them make one character
+// less than 2^24; the suffix makes up the rest.
+void TST_VKT_DIALOG_BOX::command_at_the_bound_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("shown");
+    QCOMPARE(vkt_vocabulary::k_longest_command, 4096 * 4096);
+    QTest::newRow("at the bound") << "y" << true;
+    QTest::newRow("one beyond") << "yy" << false;
+}
+
+void TST_VKT_DIALOG_BOX::command_at_the_bound()
+{
+    QFETCH(QString, suffix);
+    QFETCH(bool, shown);
+
+    const QString default_text(4095, QLatin1Char('x'));
+    VKT_DIALOG_BOX dialog;
+    if (!shown) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has more than 16777216 characters")));
+    }
+    dialog.setup_dialog_box(repeating_field(QString(), default_text, 4096, suffix));
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    if (!shown) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("runs nothing")));
+    }
+    dialog.on_m_ok_button_clicked();
+    if (shown) {
+        QString expected = default_text;
+        for (int i = 1; i < 4096; ++i) {
+            expected += QLatin1Char(' ') + default_text;
+        }
+        expected += suffix;
+        QCOMPARE(expected.size(), vkt_vocabulary::k_longest_command);
+        QVERIFY(dialog.get_tcl_command() == expected);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(spy.at(0).at(0).toString() == expected);
+    } else {
+        QCOMPARE(dialog.get_tcl_command(), QString());
+        QCOMPARE(spy.count(), 0);
+    }
+}
+
+/*
+ * Commands too long to show, however they come about: the preview says so
+ * in place of the command, OK runs nothing, keeps the dialog open, does not
+ * let the components do their OK work and tells the person in a message,
+ * and the host finds a warning in the module's log. The command is made
+ * only up to the bound, so even a command of 2^30 characters costs no
+ * time. A command that fits again is shown and run as usual.
+ */
+void TST_VKT_DIALOG_BOX::too_long_command_refused_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("shorter");  // a text for the field "f" that makes the command fit
+    QTest::addColumn<QString>("command");  // the command it makes
+
+    // The shape of a 41 KB file that made 140 million characters.
+    QTest::newRow("20,000 characters at 7,000 markers")
+        << repeating_field(QString(), QString(20000, QLatin1Char('x')), 7000) << "z"
+        << QStringLiteral("z ").repeated(7000).trimmed();
+    // Three copies of a default a third of the bound long.
+    QTest::newRow("default a third of the bound, three times")
+        << repeating_field(QStringLiteral("cmd "), QString(vkt_vocabulary::k_longest_command / 3 + 1, QLatin1Char('x')),
+                           3)
+        << "z" << "cmd z z z";
+    // Each combo box value brings the next marker twice: the passes double
+    // the command thirty times, to 2^30 markers and items.
+    QString combo_boxes;
+    for (int i = 2; i <= 31; ++i) {
+        combo_boxes += QStringLiteral("<combobox value='%%1%%1' cmd='list a'>c</combobox>").arg(i + 1);
+    }
+    QTest::newRow("markers doubled thirty times")
+        << QStringLiteral("<dialog><field default='x'>f</field>") + combo_boxes +
+               QStringLiteral("<checkbox value='-v' default='true'>v</checkbox><tcl>%2</tcl></dialog>")
+        << QString() << QString();
+}
+
+void TST_VKT_DIALOG_BOX::too_long_command_refused()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, shorter);
+    QFETCH(QString, command);
+
+    QWidget host;
+    VKT_DIALOG_BOX* dialog = new VKT_DIALOG_BOX(&host);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has more than 16777216 characters")));
+    dialog->setup_dialog_box(definition);
+    QLineEdit* line = dialog->findChild<QLineEdit*>("tcl_command_line_edit");
+    QCOMPARE(dialog->get_tcl_command(), QString());
+    QCOMPARE(line->placeholderText(), too_long_text());
+    QCOMPARE(line->toolTip(), too_long_text());
+
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QSignalSpy spy(dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("runs nothing: its command is too long")));
+    dialog->findChild<QPushButton*>("m_ok_button")->click();
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(dialog->isVisible());
+    QMessageBox* message = dialog->findChild<QMessageBox*>();
+    QVERIFY(message != nullptr);
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), too_long_text());
+    message->accept();
+
+    // A rebuild of a command that fits shows it, and OK runs it.
+    if (shorter.isEmpty()) {
+        return;
+    }
+    static_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("f")))->set_text(shorter);
+    QCOMPARE(dialog->get_tcl_command(), command);
+    QCOMPARE(line->placeholderText(), QString());
+    QCOMPARE(line->toolTip(), command);
+    dialog->findChild<QPushButton*>("m_ok_button")->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), command);
+}
+
+// What the person types in place of a command too long to show is what OK
+// runs, as with any typed command; set_tcl_command with a text too long to
+// show stands in for it in the same way.
+void TST_VKT_DIALOG_BOX::typed_command_replaces_a_too_long_one()
+{
+    VKT_DIALOG_BOX dialog;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has more than 16777216 characters")));
+    dialog.set_tcl_command(QString(vkt_vocabulary::k_longest_command + 1, QLatin1Char('a')));
+    QCOMPARE(dialog.get_tcl_command(), QString());
+    QLineEdit* line = dialog.findChild<QLineEdit*>("tcl_command_line_edit");
+    QCOMPARE(line->placeholderText(), too_long_text());
+
+    QTest::keyClicks(line, QStringLiteral("puts hi"));
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    dialog.on_m_ok_button_clicked();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("puts hi"));
 }
 
 // set_tcl_command shows the text as given, unsimplified.

@@ -47,5 +47,9 @@
         <source>the command failed without a message</source>
         <translation>la commande a échoué sans message</translation>
     </message>
+    <message>
+        <source>The command is longer than %L1 characters: it cannot be shown or run.</source>
+        <translation>La commande dépasse %L1 caractères : elle ne peut être ni affichée ni exécutée.</translation>
+    </message>
 </context>
 </TS>
