@@ -59,7 +59,7 @@ code=$?
 echo "--- vkt_host --command-timeout 1 --lang fr (exit $code)"
 cat "$work/french"
 [ "$code" -eq 0 ] || fail "vkt_host --lang fr exited with $code"
-grep -Eq '^# .*libomba_vkt[_a-z0-9]*\.so chargé avec dlopen ; ::morvane::vkt 1\.0$' "$work/french" ||
+grep -Eq '^# .*libomba_vkt[_a-z0-9]*\.so(\.[0-9]+)* chargé avec dlopen ; ::morvane::vkt 1\.0$' "$work/french" ||
     fail "the module's line is not French"
 grep -Eq '^# traduction .*/vkt_host_fr\.qm$' "$work/french" || fail "the translation lines are not French"
 grep -Fxq 'error: la commande pour la liste déroulante « Branch » de la boîte de dialogue "Stuck" a duré plus de 1 s et a été arrêtée (délai dépassé) : forever' \
