@@ -2,6 +2,8 @@
 
 #include "apps/vkt_host/vkt_host_dialog_registry.h"
 
+#include "omba/vkt/vkt_object_names.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -34,7 +36,7 @@ VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_COMMAND_ORIGIN::origin() const
     if (m_dialog_parent != nullptr) {
         for (QObject* child : m_dialog_parent->children()) {
             auto* widget = qobject_cast<QWidget*>(child);
-            if (widget != nullptr && widget->inherits("VKT_DIALOG_BOX") && !widget->isVisible()
+            if (widget != nullptr && widget->inherits(vkt_object_names::k_dialog_class) && !widget->isVisible()
                 && m_registry->filed_as(widget).isEmpty()) {
                 building = widget;
             }
@@ -76,7 +78,7 @@ VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_COMMAND_ORIGIN::origin() const
     }
     if (!caption.isEmpty()) {
         origin.component = QStringLiteral("the combo box \"%1\"").arg(caption);
-    } else if (dialog->findChild<QWidget*>(QStringLiteral("lom_stev_picker")) != nullptr) {
+    } else if (dialog->findChild<QWidget*>(QLatin1String(vkt_object_names::k_name_picker)) != nullptr) {
         origin.component = QStringLiteral("the name picker");
     } else {
         origin.component = QStringLiteral("a combo box");

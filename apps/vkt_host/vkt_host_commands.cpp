@@ -4,6 +4,8 @@
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
 
+#include "omba/vkt/vkt_object_names.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +116,7 @@ int press(Tcl_Interp* interp, QWidget* dialog, const QString& button_name)
 // ::vkt_host::preview: the text of the dialog's command preview.
 int preview_command(Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog)
 {
-    auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    auto* line = dialog->findChild<QLineEdit*>(QLatin1String(vkt_object_names::k_tcl_command_line_edit));
     Tcl_SetObjResult(interp, tcl_text(line != nullptr ? line->text() : QString()));
     return TCL_OK;
 }
@@ -268,7 +270,7 @@ int check_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* 
 // click when its state differs.
 int pin_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* dialog)
 {
-    auto* pin = dialog->findChild<QAbstractButton*>(QStringLiteral("pushpin"));
+    auto* pin = dialog->findChild<QAbstractButton*>(QLatin1String(vkt_object_names::k_pushpin));
     if (pin == nullptr || pin->isHidden()) {
         return tcl_error(interp, QStringLiteral("the dialog has no pin"));
     }
@@ -331,11 +333,11 @@ void vkt_host_create_commands(VKT_HOST_TCL* tcl, VKT_HOST_TASKS* tasks, QWidget*
     create(tcl, "dialogs", 0, 0, nullptr,
            [tasks](Tcl_Interp* interp, int, Tcl_Obj* const[]) { return dialogs_command(interp, tasks); });
     create_on_dialog(tcl, tasks, "ok", 0, 0, nullptr, [](Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog) {
-        return press(interp, dialog, QStringLiteral("m_ok_button"));
+        return press(interp, dialog, QLatin1String(vkt_object_names::k_ok_button));
     });
     create_on_dialog(tcl, tasks, "cancel", 0, 0, nullptr,
                      [](Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog) {
-                         return press(interp, dialog, QStringLiteral("m_close_button"));
+                         return press(interp, dialog, QLatin1String(vkt_object_names::k_close_button));
                      });
     create_on_dialog(tcl, tasks, "preview", 0, 0, nullptr, &preview_command);
     create_on_dialog(tcl, tasks, "items", 1, 1, "caption", &items_command);

@@ -9,6 +9,7 @@
 
 #include "checker/vkt_tasks_vocabulary.h"
 #include "host/zorp_internal_error.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "omba/vkt/vkt_vocabulary.h"
 
 #include <QDir>
@@ -383,7 +384,7 @@ QList<QWidget*> VKT_HOST_TASKS::dialogs_begun() const
 {
     QList<QWidget*> made;
     for (const QPointer<QObject>& child : m_begun) {
-        if (child != nullptr && child->parent() == m_dialog_parent && child->inherits("VKT_DIALOG_BOX")) {
+        if (child != nullptr && child->parent() == m_dialog_parent && child->inherits(vkt_object_names::k_dialog_class)) {
             made.append(static_cast<QWidget*>(child.data()));
         }
     }
@@ -434,7 +435,7 @@ void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QStrin
 void VKT_HOST_TASKS::report_module_warning(const QString& message)
 {
     QString text = VKT_HOST_MODULE_LOG::without_origin(message);
-    if (message.startsWith(QLatin1String("VKT_COMBOBOX::"))) {
+    if (message.startsWith(QLatin1String(vkt_object_names::k_combobox_message_prefix))) {
         const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = m_origin->origin();
         if (!origin.dialog.isEmpty()) {
             text = tr("%1 of %2: %3").arg(origin.component, origin.dialog, text);

@@ -6,6 +6,7 @@
 // dialog never runs a command itself.
 
 #include "omba/vkt/vkt_export.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "host/plix_dialog.h"
 
 #include "ui_vkt_dialog_box.h"
