@@ -5,6 +5,7 @@
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include "omba/vkt/vkt_object_names.h"
+#include "omba/vkt/vkt_open_dialog_words.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -281,12 +282,15 @@ int pin_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* di
     return set_toggle(interp, pin, on != 0);
 }
 
-// Whether `word` names the vkt_open_dialog option `name`: the name itself
-// or a shortening of two characters or more ("-s" ... "-subsystem"), as
-// the command takes them; its options begin with different letters.
-bool names_option(const QString& word, const char* name)
+// The vkt_open_dialog option that `word` names: "-" and an option name or
+// an accepted abbreviation, as the command reads them; 0 for any other word.
+int open_dialog_option(const QString& word)
 {
-    return word.size() >= 2 && QLatin1String(name).startsWith(word);
+    if (!word.startsWith(QLatin1Char('-')) || word.size() < 2) {
+        return 0;
+    }
+    const QByteArray text = word.mid(1).toUtf8();
+    return vkt_open_dialog_words::find_option(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 /*
@@ -307,18 +311,18 @@ void track_open_dialog(VKT_HOST_TASKS* tasks, int code, int objc, Tcl_Obj* const
     QString subsystem;
     QString id;
     for (int i = 1; i < objc; ++i) {
-        const QString option = word(objv[i]);
-        if (names_option(option, "-help") || names_option(option, "-long_help")) {
+        const int option = open_dialog_option(word(objv[i]));
+        if (option == VKT_AUTO_ARGUMENT_H || option == VKT_AUTO_ARGUMENT_HELP || option == VKT_AUTO_ARGUMENT_LONG_HELP) {
             return;
         }
         if (i + 1 >= objc) {
             break;
         }
-        if (names_option(option, "-subsystem")) {
+        if (option == VKT_AUTO_ARGUMENT_SUBSYSTEM) {
             subsystem = word(objv[++i]);
-        } else if (names_option(option, "-name")) {
+        } else if (option == VKT_AUTO_ARGUMENT_NAME) {
             id = word(objv[++i]);
-        } else if (names_option(option, "-params")) {
+        } else if (option == VKT_AUTO_ARGUMENT_PARAMS) {
             ++i;
         }
     }

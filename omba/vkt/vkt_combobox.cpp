@@ -28,7 +28,7 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
 // of its lowest-numbered place marker that is left.
 QString framed_value(const QString& value)
 {
-    return QStringLiteral("%1 %2").arg(value, 0, QLatin1Char(' '));
+    return QString(QLatin1String(vkt_vocabulary::k_pattern)).arg(value, 0, QLatin1Char(' '));
 }
 
 /*

@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QString>
 
+#include <string>
+
 class VKT_COMPONENT;
 class VKT_FIELD;
 
@@ -79,6 +81,7 @@ protected:
 
 private:
     void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
+    void file_component(const QString& name, VKT_COMPONENT* component, const std::string& key_expression);
     // Sizes the window so that its form shows whole, without scrolling,
     // within the screen's available area.
     void resize_to_contents();
