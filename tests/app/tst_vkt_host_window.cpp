@@ -188,11 +188,13 @@ void TST_VKT_HOST_WINDOW::open_adds_a_tasks_file()
     write_file(path("two.xml"), tasks("second", "<dialog id=\"d\"><tcl>two</tcl></dialog>\n"));
     load({path("one.xml")});
     QCOMPARE(m_window->open_action()->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("1 dialog in 1 subsystem from 1 tasks file"));
 
     m_window->add_tasks_file(path("two.xml"));
     QCOMPARE(m_window->tasks()->files(), QStringList({path("one.xml"), path("two.xml")}));
     QCOMPARE(m_window->tree()->topLevelItemCount(), 2);
     QCOMPARE(m_window->tree()->topLevelItem(1)->text(0), QStringLiteral("second"));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("2 dialogs in 2 subsystems from 2 tasks files"));
 
     m_window->add_tasks_file(path("one.xml"));
     QCOMPARE(m_window->tasks()->files().size(), 2);

@@ -29,6 +29,28 @@
     </message>
 </context>
 <context>
+    <name>VKT_HOST_OPTIONS</name>
+    <message>
+        <source>Register the tasks files again whenever one of them or its Tcl file changes.</source>
+        <translation>Enregistrer de nouveau les fichiers de tâches dès que l&apos;un d&apos;eux ou son fichier Tcl change.</translation>
+    </message>
+    <message>
+        <source>Check the tasks files as vkt_lint does, print the diagnostics and exit with vkt_lint&apos;s status, without a window.</source>
+        <translation>Vérifier les fichiers de tâches comme le fait vkt_lint, afficher les diagnostics et quitter avec le code de sortie de vkt_lint, sans fenêtre.</translation>
+    </message>
+</context>
+<context>
+    <name>VKT_HOST_TASKS</name>
+    <message>
+        <source>the dialog &quot;%1&quot; is left out; the other dialogs of the subsystem &quot;%2&quot; are registered</source>
+        <translation>la boîte de dialogue «&#xa0;%1&#xa0;» est laissée de côté&#xa0;; les autres boîtes de dialogue du sous-système «&#xa0;%2&#xa0;» sont enregistrées</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>%1 de %2&#xa0;: %3</translation>
+    </message>
+</context>
+<context>
     <name>VKT_HOST_WINDOW</name>
     <message>
         <source>Subsystem / dialog</source>
@@ -145,30 +167,6 @@ Tcl&#xa0;: %4</translation>
         <translation>%1 dans %2, depuis %3</translation>
     </message>
     <message>
-        <source>dialog</source>
-        <translation>boîte de dialogue</translation>
-    </message>
-    <message>
-        <source>dialogs</source>
-        <translation>boîtes de dialogue</translation>
-    </message>
-    <message>
-        <source>subsystem</source>
-        <translation>sous-système</translation>
-    </message>
-    <message>
-        <source>subsystems</source>
-        <translation>sous-systèmes</translation>
-    </message>
-    <message>
-        <source>tasks file</source>
-        <translation>fichier de tâches</translation>
-    </message>
-    <message>
-        <source>tasks files</source>
-        <translation>fichiers de tâches</translation>
-    </message>
-    <message>
         <source>wrote %1</source>
         <translation>écrit&#xa0;: %1</translation>
     </message>
@@ -179,6 +177,31 @@ Tcl&#xa0;: %4</translation>
     <message>
         <source>cannot make the folder %1</source>
         <translation>impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>modifié&#xa0;: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n dialog(s)</source>
+        <translation>
+            <numerusform>%n boîte de dialogue</numerusform>
+            <numerusform>%n boîtes de dialogue</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n subsystem(s)</source>
+        <translation>
+            <numerusform>%n sous-système</numerusform>
+            <numerusform>%n sous-systèmes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks file(s)</source>
+        <translation>
+            <numerusform>%n fichier de tâches</numerusform>
+            <numerusform>%n fichiers de tâches</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
