@@ -14,6 +14,8 @@
 // host runs, from the same programs built with Qt 6, add their ratios and
 // figures beside the others.
 
+#include "vkt_version.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -465,9 +467,11 @@ void write_growth(QTextStream& md, const RESULTS& results, const char* label, bo
  *	the output file failed. A missing figure is reported in the document
  *	and on standard error, and does not fail the report.
  */
-int main(int argc, char** argv)
+namespace {
+
+// What the command line names.
+struct OPTIONS
 {
-    QCoreApplication app(argc, argv);
     QString out_path;
     QString notes_path;
     QString instructions_path;
@@ -476,52 +480,62 @@ int main(int argc, char** argv)
     QString qt6_host_path;
     QStringList inputs;
     QStringList qt6_inputs;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
-            out_path = args[++i];
-        } else if (args[i] == QLatin1String("--notes") && i + 1 < args.size()) {
-            notes_path = args[++i];
-        } else if (args[i] == QLatin1String("--instructions") && i + 1 < args.size()) {
-            instructions_path = args[++i];
-        } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
-            host_path = args[++i];
-        } else if (args[i] == QLatin1String("--qt6-host") && i + 1 < args.size()) {
-            qt6_host_path = args[++i];
-        } else if (args[i] == QLatin1String("--qt6") && i + 1 < args.size()) {
-            qt6_inputs << args[++i];
-        } else if (args[i] == QLatin1String("--qt6-instructions") && i + 1 < args.size()) {
-            qt6_instructions_path = args[++i];
-        } else {
-            inputs << args[i];
-        }
-    }
-    if (out_path.isEmpty() || inputs.isEmpty()) {
-        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
-                             "[--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...\n");
-        return 1;
-    }
+};
 
+// What the sections of the document are written from.
+struct REPORT
+{
     RESULTS results;
     RESULTS qt6;
-    if (!read_set(inputs, instructions_path, host_path, results)
-        || !read_set(qt6_inputs, qt6_instructions_path, qt6_host_path, qt6)) {
-        return 1;
+    bool with_qt6 = false;
+    bool missing = false;  // a figure that a table wants is not among the results
+};
+
+// Reads the options; false (after the usage) when the output or the
+// results are not named.
+bool parse_options(const QStringList& args, OPTIONS* options)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
+            options->out_path = args[++i];
+        } else if (args[i] == QLatin1String("--notes") && i + 1 < args.size()) {
+            options->notes_path = args[++i];
+        } else if (args[i] == QLatin1String("--instructions") && i + 1 < args.size()) {
+            options->instructions_path = args[++i];
+        } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
+            options->host_path = args[++i];
+        } else if (args[i] == QLatin1String("--qt6-host") && i + 1 < args.size()) {
+            options->qt6_host_path = args[++i];
+        } else if (args[i] == QLatin1String("--qt6") && i + 1 < args.size()) {
+            options->qt6_inputs << args[++i];
+        } else if (args[i] == QLatin1String("--qt6-instructions") && i + 1 < args.size()) {
+            options->qt6_instructions_path = args[++i];
+        } else {
+            options->inputs << args[i];
+        }
     }
-    const bool with_qt6 = !qt6_inputs.isEmpty();
-    const QMap<QString, FIGURE>& figures = results.figures;
-    const QMap<QString, double>& instructions = results.instructions;
+    if (options->out_path.isEmpty() || options->inputs.isEmpty()) {
+        std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
+                             "[--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...\n");
+        return false;
+    }
+    return true;
+}
+
+// The title, how the figures were taken, and the machine.
+void write_introduction(QTextStream& md, const REPORT& report)
+{
+    const RESULTS& results = report.results;
+    const bool with_qt6 = report.with_qt6;
     int repetitions = 1;
-    for (const FIGURE& f : figures) {
+    for (const FIGURE& f : results.figures) {
         repetitions = std::max(repetitions, f.repetitions);
     }
 
     QString qt = QStringLiteral("Qt ") + qt_version_of(results);
     if (with_qt6) {
-        qt += QStringLiteral(" (the Qt 6 columns: Qt %1)").arg(qt_version_of(qt6));
+        qt += QStringLiteral(" (the Qt 6 columns: Qt %1)").arg(qt_version_of(report.qt6));
     }
-    QString doc;
-    QTextStream md(&doc);
     md << "# Performance\n\n"
        << "The module's costs next to the alternatives that a host developer would otherwise use, "
        << "measured in one run of `make bench` (scripts/bench.sh): a Release build, the offscreen platform, "
@@ -538,8 +552,17 @@ int main(int argc, char** argv)
     md << " Regenerate this file with `make bench`.\n\n"
        << "Run of " << results.context.value(QStringLiteral("date")).toString() << ".\n\n"
        << "## Machine\n\n| | |\n|---|---|\n"
-       << machine_rows(results.context, qt) << "\n"
-       << "## Ratios\n\n"
+       << machine_rows(results.context, qt) << "| omba_vkt | " VKT_VERSION " |\n\n";
+}
+
+// The ratios of the module's figures to their peers', against their targets.
+void write_ratios(QTextStream& md, REPORT& report)
+{
+    const RESULTS& results = report.results;
+    const RESULTS& qt6 = report.qt6;
+    const bool with_qt6 = report.with_qt6;
+    bool& missing = report.missing;
+    md << "## Ratios\n\n"
        << "| Measurement | Module | Peer | Ratio | Target | Met | Ratio (instructions) |";
     if (with_qt6) {
         md << " Qt 6: ratio | Qt 6: met | Qt 6: ratio (instructions) |";
@@ -548,7 +571,6 @@ int main(int argc, char** argv)
 
     std::printf("%-84s %12s %12s %7s %7s  %s%s\n", "ratio", "module", "peer", "ratio", "instr", "target",
                 with_qt6 ? "  qt6 ratio, instr" : "");
-    bool missing = false;
     auto met_text = [](const RATIO& r, const RATIO_VALUE& v) {
         if (r.target <= 0) {
             return QStringLiteral("—");
@@ -585,8 +607,12 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+}
 
-    // Allocations per lookup: the module's must be zero.
+// Heap allocations per option lookup: the module's must be zero.
+void write_allocations(QTextStream& md, const REPORT& report)
+{
+    const QMap<QString, FIGURE>& figures = report.results.figures;
     md << "\nHeap allocations per option lookup (target for the module: 0):\n\n"
        << "| Lookup | Module | unordered_map, std::string key | unordered_map, key made from const char* |\n"
        << "|---|---:|---:|---:|\n";
@@ -601,9 +627,16 @@ int main(int argc, char** argv)
         std::printf("allocations per lookup, %-13s module %s, unordered_map %s\n", kind,
                     qPrintable(allocs("BM_lookup_module")), qPrintable(allocs("BM_lookup_unordered_map")));
     }
+}
 
-    // Growth with the number of dialogs: a starting host that quits before
-    // its event loop turns, and vkt_host from start to exit.
+// Growth with the number of dialogs: a starting host that quits before its
+// event loop turns, and vkt_host from start to exit.
+void write_growth_section(QTextStream& md, REPORT& report)
+{
+    const RESULTS& results = report.results;
+    const RESULTS& qt6 = report.qt6;
+    const bool with_qt6 = report.with_qt6;
+    bool& missing = report.missing;
     md << "\n## Growth with the number of dialogs\n\n"
        << "Registering N dialogs and destroying them with their host widget, no posted event processed (as a host "
        << "that registers before its event loop runs and quits before it turns), and `vkt_host` run from start "
@@ -635,7 +668,15 @@ int main(int argc, char** argv)
         }
         md << "\n";
     }
+}
 
+// Every figure of every program, with its instructions and counters.
+void write_all_figures(QTextStream& md, const REPORT& report)
+{
+    const QMap<QString, FIGURE>& figures = report.results.figures;
+    const QMap<QString, double>& instructions = report.results.instructions;
+    const RESULTS& qt6 = report.qt6;
+    const bool with_qt6 = report.with_qt6;
     md << "\n## All figures\n\n| Benchmark | Time per operation | Instructions per operation | Counters |"
        << (with_qt6 ? " Qt 6: time | Qt 6: instructions | Qt 6: counters |" : "") << "\n"
        << "|---|---:|---:|---|" << (with_qt6 ? "---:|---:|---|" : "") << "\n";
@@ -664,24 +705,57 @@ int main(int argc, char** argv)
         }
         md << "\n";
     }
+}
 
-    if (!notes_path.isEmpty()) {
-        const QString notes = read_text(notes_path);
+// Writes the document; false when the file cannot be written.
+bool write_document(const QString& path, const QString& doc)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        std::fprintf(stderr, "vkt_bench_report: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    out.write(doc.toUtf8());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    OPTIONS options;
+    if (!parse_options(app.arguments().mid(1), &options)) {
+        return 1;
+    }
+    REPORT report;
+    if (!read_set(options.inputs, options.instructions_path, options.host_path, report.results)
+        || !read_set(options.qt6_inputs, options.qt6_instructions_path, options.qt6_host_path, report.qt6)) {
+        return 1;
+    }
+    report.with_qt6 = !options.qt6_inputs.isEmpty();
+
+    QString doc;
+    QTextStream md(&doc);
+    write_introduction(md, report);
+    write_ratios(md, report);
+    write_allocations(md, report);
+    write_growth_section(md, report);
+    write_all_figures(md, report);
+    if (!options.notes_path.isEmpty()) {
+        const QString notes = read_text(options.notes_path);
         if (!notes.isEmpty()) {
             md << "\n" << notes;
         }
     }
     md.flush();
 
-    QFile out(out_path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        std::fprintf(stderr, "vkt_bench_report: cannot write %s\n", qPrintable(out_path));
+    if (!write_document(options.out_path, doc)) {
         return 1;
     }
-    out.write(doc.toUtf8());
-    if (missing) {
+    if (report.missing) {
         std::fprintf(stderr, "vkt_bench_report: some figures are missing; see the document\n");
     }
-    std::printf("wrote %s\n", qPrintable(out_path));
+    std::printf("wrote %s\n", qPrintable(options.out_path));
     return 0;
 }

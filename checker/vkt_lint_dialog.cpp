@@ -262,10 +262,11 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
     component.number = m_components.size() + 1;
     m_components.append(component);
     check_name(m_components.last());
+    if (kind->filed_by_name) {
+        check_name_taken(m_components.last());
+    }
     if (is(kind, voc::k_combobox)) {
         check_link(m_components.last());
-    } else {
-        check_name_taken(m_components.last());
     }
 }
 
@@ -319,7 +320,7 @@ void VKT_LINT_DIALOG::check_name(const COMPONENT& component)
                   name.simplified());
 }
 
-// Check boxes and fields share one name space; the module refuses a
+// The components filed by name share one name space; the module refuses a
 // dialog in which two of them have one name.
 void VKT_LINT_DIALOG::check_name_taken(const COMPONENT& component)
 {
@@ -328,7 +329,7 @@ void VKT_LINT_DIALOG::check_name_taken(const COMPONENT& component)
         if (&other == &component) {
             break;
         }
-        if (!is(other.kind, voc::k_combobox) && other.name == component.name) {
+        if (other.kind->filed_by_name && other.name == component.name) {
             first = &other;
             break;
         }
@@ -521,16 +522,17 @@ void VKT_LINT_DIALOG::run_command(const COMPONENT& combobox, const QString& comm
  *
  * VKT_LINT_DIALOG::check_combobox_names --
  *
- *	Combo boxes are not filed by name, so none can be preset; one named
- *	like a check box or a field looks as if a preset of that name set
- *	it, and two alike cannot be told apart by their captions.
+ *	A component that is not filed by name (a combo box) cannot be
+ *	preset; one named like a filed component looks as if a preset of
+ *	that name set it, and two alike cannot be told apart by their
+ *	captions.
  *
  *----------------------------------------------------------------------
  */
 void VKT_LINT_DIALOG::check_combobox_names()
 {
     for (const COMPONENT& combobox : m_components) {
-        if (!is(combobox.kind, voc::k_combobox) || combobox.name.isEmpty()) {
+        if (combobox.kind->filed_by_name || combobox.name.isEmpty()) {
             continue;
         }
         const COMPONENT* other = nullptr;
@@ -538,8 +540,8 @@ void VKT_LINT_DIALOG::check_combobox_names()
             if (&candidate == &combobox) {
                 continue;
             }
-            const bool earlier_combobox = is(candidate.kind, voc::k_combobox) && candidate.number < combobox.number;
-            if (candidate.name == combobox.name && (!is(candidate.kind, voc::k_combobox) || earlier_combobox)) {
+            const bool earlier_unfiled = !candidate.kind->filed_by_name && candidate.number < combobox.number;
+            if (candidate.name == combobox.name && (candidate.kind->filed_by_name || earlier_unfiled)) {
                 other = &candidate;
                 break;
             }
@@ -547,7 +549,7 @@ void VKT_LINT_DIALOG::check_combobox_names()
         if (other == nullptr) {
             continue;
         }
-        const QString consequence = is(other->kind, voc::k_combobox)
+        const QString consequence = !other->kind->filed_by_name
                                         ? QStringLiteral("their captions cannot be told apart")
                                         : QStringLiteral("a preset of that name sets the %1").arg(kind_word(other->kind));
         m_file.report(combobox.element, VKT_LINT_SEVERITY::WARNING, "combobox-name-clash",
@@ -610,10 +612,7 @@ void VKT_LINT_DIALOG::check_template()
         if (!reached.at(component.number)) {
             continue;
         }
-        // A field or a combo box writes its contribution with QString::arg
-        // into "%1 %2", which takes the lowest markers of its value for its
-        // own; only higher ones stay for later passes.
-        const qint64 lowest_kept = is(component.kind, voc::k_checkbox) ? 1 : 3;
+        const qint64 lowest_kept = qint64(voc::lowest_marker_kept(*component.kind));
         const QString value = get_xml_attribute(component.element, latin(voc::k_value));
         for (const VKT_LINT_MARKER& marker : find_markers(value)) {
             if (marker.fillable && marker.number >= lowest_kept && marker.number > component.number

@@ -1,5 +1,7 @@
 #include "apps/vkt_host/vkt_host_application.h"
 
+#include "apps/vkt_host/vkt_host_options.h"
+
 #include "host/zorp_internal_error.h"
 
 #include <cstdio>
@@ -8,6 +10,11 @@ VKT_HOST_APPLICATION::VKT_HOST_APPLICATION(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     ZORP_INTERNAL_ERROR::set_handler(&ZORP_INTERNAL_ERROR::throwing_handler);
+    // The English plural forms ("1 dialog", "2 dialogs") of the source
+    // texts ("%n dialog(s)"); a translation installed later takes precedence.
+    if (m_plurals.load(VKT_HOST_OPTIONS::translation_file(QStringLiteral("en"), QStringLiteral("vkt_host")))) {
+        installTranslator(&m_plurals);
+    }
 }
 
 VKT_HOST_APPLICATION::~VKT_HOST_APPLICATION() = default;

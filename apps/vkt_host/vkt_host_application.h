@@ -6,6 +6,7 @@
 // reporter, and the event loop goes on.
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <functional>
 
@@ -34,4 +35,5 @@ public:
 
 private:
     REPORTER m_reporter;
+    QTranslator m_plurals;
 };

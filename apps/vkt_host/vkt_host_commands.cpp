@@ -5,6 +5,9 @@
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
 
+#include "omba/vkt/vkt_object_names.h"
+#include "omba/vkt/vkt_open_dialog_words.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,7 +118,7 @@ int press(Tcl_Interp* interp, QWidget* dialog, const QString& button_name)
 // ::vkt_host::preview: the text of the dialog's command preview.
 int preview_command(Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog)
 {
-    auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    auto* line = dialog->findChild<QLineEdit*>(QLatin1String(vkt_object_names::k_tcl_command_line_edit));
     Tcl_SetObjResult(interp, tcl_text(line != nullptr ? line->text() : QString()));
     return TCL_OK;
 }
@@ -269,7 +272,7 @@ int check_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* 
 // click when its state differs.
 int pin_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* dialog)
 {
-    auto* pin = dialog->findChild<QAbstractButton*>(QStringLiteral("pushpin"));
+    auto* pin = dialog->findChild<QAbstractButton*>(QLatin1String(vkt_object_names::k_pushpin));
     if (pin == nullptr || pin->isHidden()) {
         return tcl_error(interp, QStringLiteral("the dialog has no pin"));
     }
@@ -280,12 +283,15 @@ int pin_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], QWidget* di
     return set_toggle(interp, pin, on != 0);
 }
 
-// Whether `word` names the vkt_open_dialog option `name`: the name itself
-// or a shortening of two characters or more ("-s" ... "-subsystem"), as
-// the command takes them; its options begin with different letters.
-bool names_option(const QString& word, const char* name)
+// The vkt_open_dialog option that `word` names: "-" and an option name or
+// an accepted abbreviation, as the command reads them; 0 for any other word.
+int open_dialog_option(const QString& word)
 {
-    return word.size() >= 2 && QLatin1String(name).startsWith(word);
+    if (!word.startsWith(QLatin1Char('-')) || word.size() < 2) {
+        return 0;
+    }
+    const QByteArray text = word.mid(1).toUtf8();
+    return vkt_open_dialog_words::find_option(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 /*
@@ -306,18 +312,18 @@ void track_open_dialog(VKT_HOST_TASKS* tasks, int code, int objc, Tcl_Obj* const
     QString subsystem;
     QString id;
     for (int i = 1; i < objc; ++i) {
-        const QString option = word(objv[i]);
-        if (names_option(option, "-help") || names_option(option, "-long_help")) {
+        const int option = open_dialog_option(word(objv[i]));
+        if (option == VKT_AUTO_ARGUMENT_H || option == VKT_AUTO_ARGUMENT_HELP || option == VKT_AUTO_ARGUMENT_LONG_HELP) {
             return;
         }
         if (i + 1 >= objc) {
             break;
         }
-        if (names_option(option, "-subsystem")) {
+        if (option == VKT_AUTO_ARGUMENT_SUBSYSTEM) {
             subsystem = word(objv[++i]);
-        } else if (names_option(option, "-name")) {
+        } else if (option == VKT_AUTO_ARGUMENT_NAME) {
             id = word(objv[++i]);
-        } else if (names_option(option, "-params")) {
+        } else if (option == VKT_AUTO_ARGUMENT_PARAMS) {
             ++i;
         }
     }
@@ -332,11 +338,11 @@ void vkt_host_create_commands(VKT_HOST_TCL* tcl, VKT_HOST_TASKS* tasks, QWidget*
     create(tcl, "dialogs", 0, 0, nullptr,
            [tasks](Tcl_Interp* interp, int, Tcl_Obj* const[]) { return dialogs_command(interp, tasks); });
     create_on_dialog(tcl, tasks, "ok", 0, 0, nullptr, [](Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog) {
-        return press(interp, dialog, QStringLiteral("m_ok_button"));
+        return press(interp, dialog, QLatin1String(vkt_object_names::k_ok_button));
     });
     create_on_dialog(tcl, tasks, "cancel", 0, 0, nullptr,
                      [](Tcl_Interp* interp, int, Tcl_Obj* const[], QWidget* dialog) {
-                         return press(interp, dialog, QStringLiteral("m_close_button"));
+                         return press(interp, dialog, QLatin1String(vkt_object_names::k_close_button));
                      });
     create_on_dialog(tcl, tasks, "preview", 0, 0, nullptr, &preview_command);
     create_on_dialog(tcl, tasks, "items", 1, 1, "caption", &items_command);

@@ -1,5 +1,7 @@
 #include "apps/vkt_host/vkt_host_module_log.h"
 
+#include "omba/vkt/vkt_object_names.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QThread>
@@ -44,7 +46,7 @@ void VKT_HOST_MODULE_LOG::handle(QtMsgType type, const QMessageLogContext& conte
     if (self == nullptr) {
         return;
     }
-    const bool ours = context.category != nullptr && std::strcmp(context.category, "omba.vkt") == 0
+    const bool ours = context.category != nullptr && std::strcmp(context.category, vkt_object_names::k_log_category) == 0
                       && QCoreApplication::instance() != nullptr
                       && QThread::currentThread() == QCoreApplication::instance()->thread();
     if (!ours || self->m_in_sink || !self->m_sink) {

@@ -1,5 +1,6 @@
 #include "apps/vkt_host/vkt_host_tasks.h"
 
+#include "apps/vkt_host/vkt_host_command_origin.h"
 #include "apps/vkt_host/vkt_host_console.h"
 #include "apps/vkt_host/vkt_host_diagnostics.h"
 #include "apps/vkt_host/vkt_host_module.h"
@@ -8,16 +9,13 @@
 
 #include "checker/vkt_tasks_vocabulary.h"
 #include "host/zorp_internal_error.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "omba/vkt/vkt_vocabulary.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QLabel>
 #include <QWidget>
 
 #include <tinyxml2.h>
@@ -69,6 +67,8 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
     , m_console(console)
     , m_dialog_parent(dialog_parent)
     , m_reporter(std::move(reporter))
+    , m_registry(new VKT_HOST_DIALOG_REGISTRY(this))
+    , m_origin(std::make_unique<VKT_HOST_COMMAND_ORIGIN>(m_registry, dialog_parent))
     , m_diagnostics(std::make_unique<VKT_HOST_DIAGNOSTICS>())
     , m_module_log(std::make_unique<VKT_HOST_MODULE_LOG>([this](const QString& message) {
         report_module_warning(message);
@@ -81,83 +81,10 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
 
 VKT_HOST_TASKS::~VKT_HOST_TASKS() = default;
 
-int VKT_HOST_TASKS::dialog_count() const
-{
-    int count = 0;
-    for (const SUBSYSTEM& subsystem : m_subsystems) {
-        count += subsystem.dialogs.size();
-    }
-    return count;
-}
-
-const VKT_HOST_TASKS::SUBSYSTEM* VKT_HOST_TASKS::find(const QList<SUBSYSTEM>& subsystems, const QString& name) const
-{
-    for (const SUBSYSTEM& subsystem : subsystems) {
-        if (subsystem.name == name) {
-            return &subsystem;
-        }
-    }
-    return nullptr;
-}
-
-QWidget* VKT_HOST_TASKS::dialog_widget(const QString& subsystem, const QString& id) const
-{
-    const SUBSYSTEM* found = find(m_subsystems, subsystem);
-    if (found == nullptr) {
-        return nullptr;
-    }
-    for (const DIALOG& dialog : found->dialogs) {
-        if (dialog.id == id) {
-            return dialog.widget;
-        }
-    }
-    return nullptr;
-}
-
-QWidget* VKT_HOST_TASKS::current_dialog() const
-{
-    if (m_none_current) {
-        return nullptr;
-    }
-    for (int i = m_shown.size() - 1; i >= 0; --i) {
-        QWidget* widget = m_shown.at(i);
-        if (widget != nullptr && widget->isVisible() && !m_retiring.contains(widget)) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-bool VKT_HOST_TASKS::locate(const QWidget* widget, QString* subsystem, QString* id) const
-{
-    if (widget == nullptr || m_retiring.contains(const_cast<QWidget*>(widget))) {
-        return false;
-    }
-    for (const SUBSYSTEM& candidate : m_subsystems) {
-        for (const DIALOG& dialog : candidate.dialogs) {
-            if (dialog.widget == widget) {
-                *subsystem = candidate.name;
-                *id = dialog.id;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void VKT_HOST_TASKS::forward_emitted(const QString& command)
 {
     if (auto* dialog = qobject_cast<QWidget*>(sender())) {
         emit dialog_emitted(dialog, command);
-    }
-}
-
-void VKT_HOST_TASKS::set_current_dialog(QWidget* dialog)
-{
-    m_none_current = dialog == nullptr;
-    if (dialog != nullptr) {
-        m_shown.removeAll(QPointer<QWidget>(dialog));
-        m_shown.append(dialog);
     }
 }
 
@@ -195,22 +122,10 @@ int VKT_HOST_TASKS::load()
 {
     // The open dialogs, in the order in which they were shown, so that the
     // one current before is current again after.
-    QList<OPEN_DIALOG> open;
-    for (const QPointer<QWidget>& widget : m_shown) {
-        if (widget == nullptr || !widget->isVisible() || m_retiring.contains(widget)) {
-            continue;
-        }
-        for (const SUBSYSTEM& subsystem : m_subsystems) {
-            for (const DIALOG& dialog : subsystem.dialogs) {
-                if (dialog.widget == widget) {
-                    open.append(OPEN_DIALOG{subsystem.name, dialog.id, widget, widget->pos()});
-                }
-            }
-        }
-    }
+    const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG> open = m_registry->open_dialogs();
 
     int problems = 0;
-    QList<SUBSYSTEM> fresh;
+    SUBSYSTEMS fresh;
     m_diagnostics->begin();
     for (const QString& file : m_files) {
         if (!load_file(file, &fresh)) {
@@ -218,19 +133,19 @@ int VKT_HOST_TASKS::load()
         }
     }
 
-    for (const SUBSYSTEM& old : m_subsystems) {
-        if (find(fresh, old.name) != nullptr) {
+    for (const SUBSYSTEM& old : m_registry->subsystems()) {
+        if (fresh.find(old.name) != nullptr) {
             continue;
         }
         tinyxml2::XMLDocument empty;
         tinyxml2::XMLElement* element = empty.NewElement(vkt_vocabulary::k_subsystem);
         empty.InsertEndChild(element);
         m_module->add_dialogs(old.name, element, m_dialog_parent);
-        retire(old.dialogs, nullptr);
+        m_registry->retire(old.dialogs, nullptr);
         m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
                           QStringLiteral("the subsystem \"%1\" is in no tasks file any more").arg(old.name));
     }
-    m_subsystems = fresh;
+    m_registry->set_subsystems(fresh);
     m_problems = problems;
     reopen(open);
     emit loaded();
@@ -243,9 +158,9 @@ int VKT_HOST_TASKS::load()
  *	load replaced with a new window. The old window, which the manager no
  *	longer reaches, is hidden, and so deleted.
  */
-void VKT_HOST_TASKS::reopen(const QList<OPEN_DIALOG>& open)
+void VKT_HOST_TASKS::reopen(const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG>& open)
 {
-    for (const OPEN_DIALOG& dialog : open) {
+    for (const VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG& dialog : open) {
         QWidget* now = dialog_widget(dialog.subsystem, dialog.id);
         if (now == nullptr || now == dialog.widget) {
             continue;
@@ -269,7 +184,7 @@ void VKT_HOST_TASKS::reopen(const QList<OPEN_DIALOG>& open)
  *	parse keeps the subsystems that it registered before; so does a
  *	subsystem whose definitions the module rejected all the same.
  */
-bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems)
+bool VKT_HOST_TASKS::load_file(const QString& file, SUBSYSTEMS* subsystems)
 {
     // The checker needs the text that the document is parsed from.
     tinyxml2::XMLDocument document;
@@ -295,20 +210,20 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
 
 // Keeps in *subsystems what the last load registered under `name`, unless
 // *subsystems holds that name already.
-void VKT_HOST_TASKS::keep_earlier(const QString& name, QList<SUBSYSTEM>* subsystems) const
+void VKT_HOST_TASKS::keep_earlier(const QString& name, SUBSYSTEMS* subsystems) const
 {
-    if (find(*subsystems, name) == nullptr) {
-        const SUBSYSTEM* earlier = find(m_subsystems, name);
+    if (subsystems->find(name) == nullptr) {
+        const SUBSYSTEM* earlier = m_registry->find(name);
         if (earlier != nullptr) {
-            subsystems->append(*earlier);
+            subsystems->put(*earlier);
         }
     }
 }
 
 // The same for every subsystem that the last load registered from `file`.
-void VKT_HOST_TASKS::keep_earlier_of_file(const QString& file, QList<SUBSYSTEM>* subsystems) const
+void VKT_HOST_TASKS::keep_earlier_of_file(const QString& file, SUBSYSTEMS* subsystems) const
 {
-    for (const SUBSYSTEM& earlier : m_subsystems) {
+    for (const SUBSYSTEM& earlier : m_registry->subsystems()) {
         if (earlier.file == file) {
             keep_earlier(earlier.name, subsystems);
         }
@@ -330,7 +245,7 @@ void VKT_HOST_TASKS::keep_earlier_of_file(const QString& file, QList<SUBSYSTEM>*
  *	Removes the refused dialog elements from `document`.
  */
 bool VKT_HOST_TASKS::register_file(const QString& file, tinyxml2::XMLDocument* document,
-                                   const QSet<const tinyxml2::XMLElement*>& refused, QList<SUBSYSTEM>* subsystems)
+                                   const QSet<const tinyxml2::XMLElement*>& refused, SUBSYSTEMS* subsystems)
 {
     tinyxml2::XMLElement* root = document->RootElement();
     if (root == nullptr || !has_name(root, vkt_vocabulary::k_tasks)) {
@@ -367,24 +282,14 @@ bool VKT_HOST_TASKS::register_file(const QString& file, tinyxml2::XMLDocument* d
             continue;
         }
         // What the manager held under this name before is out of its reach now.
-        const SUBSYSTEM* replaced = find(*subsystems, name);
+        const SUBSYSTEM* replaced = subsystems->find(name);
         if (replaced == nullptr) {
-            replaced = find(m_subsystems, name);
+            replaced = m_registry->find(name);
         }
         if (replaced != nullptr) {
-            retire(replaced->dialogs, &subsystem);
+            m_registry->retire(replaced->dialogs, &subsystem);
         }
-
-        bool replaced_in_list = false;
-        for (SUBSYSTEM& existing : *subsystems) {
-            if (existing.name == name) {
-                existing = subsystem;
-                replaced_in_list = true;
-            }
-        }
-        if (!replaced_in_list) {
-            subsystems->append(subsystem);
-        }
+        subsystems->put(subsystem);
     }
     return clean;
 }
@@ -425,12 +330,11 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
                                         SUBSYSTEM* subsystem)
 {
     const QList<tinyxml2::XMLElement*> elements = dialog_elements(element);
-    const QObjectList children = m_dialog_parent->children();
-    const QSet<QObject*> before(children.begin(), children.end());
 
-    // The manager deletes what a failed call made before the exception
-    // arrives here, so the windows it began are counted as they come.
-    m_dialogs_begun = 0;
+    // The windows that the manager makes are noted as they come: it deletes
+    // what a failed call made before the exception arrives here.
+    m_begun.clear();
+    m_counting = true;
     m_dialog_parent->installEventFilter(this);
     try {
         m_module->add_dialogs(name, element, m_dialog_parent);
@@ -450,7 +354,7 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     }
     stop_counting_dialogs();
 
-    const QList<QWidget*> made = dialogs_since(before);
+    const QList<QWidget*> made = dialogs_begun();
     subsystem->name = name;
     subsystem->file = file;
     for (int i = 0; i < elements.size(); ++i) {
@@ -462,70 +366,29 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
         dialog.line = definition->GetLineNum();
         if (made.size() == elements.size()) {
             dialog.widget = made.at(i);
-            made.at(i)->installEventFilter(this);
+            m_registry->watch(made.at(i));
             // The module's type is not known here: by the signal's signature.
             connect(made.at(i), SIGNAL(run_cmd(QString)), this, SLOT(forward_emitted(QString)));
         }
-        bool replaced = false;
-        for (DIALOG& existing : subsystem->dialogs) {
-            if (existing.id == dialog.id) {
-                // The manager keeps the later of two dialogs with one id.
-                if (existing.widget != nullptr) {
-                    retire_widget(existing.widget);
-                }
-                existing = dialog;
-                replaced = true;
-            }
-        }
-        if (!replaced) {
-            subsystem->dialogs.append(dialog);
+        // The manager keeps the later of two dialogs with one id.
+        if (QWidget* earlier = subsystem->file_dialog(dialog)) {
+            m_registry->retire_widget(earlier);
         }
     }
     return true;
 }
 
-// The dialog windows among the parent's children that are not in `before`,
-// in the order in which they were made.
-QList<QWidget*> VKT_HOST_TASKS::dialogs_since(const QSet<QObject*>& before) const
+// The dialog windows that the manager made during the registration, in the
+// order in which they were made.
+QList<QWidget*> VKT_HOST_TASKS::dialogs_begun() const
 {
     QList<QWidget*> made;
-    for (QObject* child : m_dialog_parent->children()) {
-        if (!before.contains(child) && child->isWidgetType() && child->inherits("VKT_DIALOG_BOX")) {
-            made.append(static_cast<QWidget*>(child));
+    for (const QPointer<QObject>& child : m_begun) {
+        if (child != nullptr && child->parent() == m_dialog_parent && child->inherits(vkt_object_names::k_dialog_class)) {
+            made.append(static_cast<QWidget*>(child.data()));
         }
     }
     return made;
-}
-
-// Retires the windows of `dialogs` except those that `keep` holds.
-void VKT_HOST_TASKS::retire(const QList<DIALOG>& dialogs, const SUBSYSTEM* keep)
-{
-    for (const DIALOG& dialog : dialogs) {
-        if (dialog.widget == nullptr) {
-            continue;
-        }
-        bool kept = false;
-        if (keep != nullptr) {
-            for (const DIALOG& other : keep->dialogs) {
-                kept = kept || other.widget == dialog.widget;
-            }
-        }
-        if (!kept) {
-            retire_widget(dialog.widget);
-        }
-    }
-}
-
-// A window that the manager no longer reaches goes now, or, while the user
-// still has it open, when it is next hidden (its OK still runs its command).
-void VKT_HOST_TASKS::retire_widget(QWidget* widget)
-{
-    m_shown.removeAll(QPointer<QWidget>(widget));
-    if (widget->isVisible()) {
-        m_retiring.insert(widget);
-    } else {
-        widget->deleteLater();
-    }
 }
 
 // Ends the count of register_subsystem and returns it.
@@ -534,122 +397,26 @@ int VKT_HOST_TASKS::stop_counting_dialogs()
     if (m_dialog_parent != nullptr) {
         m_dialog_parent->removeEventFilter(this);
     }
-    const int begun = m_dialogs_begun;
-    m_dialogs_begun = -1;
-    return begun;
+    m_counting = false;
+    return m_begun.size();
 }
 
 bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_dialog_parent) {
-        if (event->type() == QEvent::ChildAdded && m_dialogs_begun >= 0 &&
-            static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
-            ++m_dialogs_begun;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (!m_retiring.contains(widget)) {
-            m_shown.removeAll(QPointer<QWidget>(widget));
-            m_shown.append(widget);
-            m_none_current = false;
-        }
-    } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (m_retiring.remove(widget)) {
-            widget->deleteLater();
+    if (watched == m_dialog_parent && m_counting && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType()) {
+            m_begun.append(child);
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-/*
- * VKT_HOST_TASKS::quiet_command_origin --
- *	Tells, as far as the application can from outside the module, what
- *	the quiet command running now runs for. While a dialog is being
- *	built, its window is the newest dialog that is hidden and not yet
- *	filed, and the command is that of its last combo box, since the
- *	module fills each combo box as soon as it has laid it out. Later a
- *	command runs for something done in an open dialog (the one with the
- *	keyboard focus, else the current one): the command of one of its
- *	combo boxes, which only the command itself tells apart, or that of a
- *	field's name picker while the picker's window is up.
- *
- * Results:
- *	The component ("the combo box "Branch"", "a combo box", "the name
- *	picker") and the dialog ("the dialog "Title" (subsystem/id)", "a
- *	dialog being registered"); both empty when no dialog can be told.
- */
-VKT_HOST_TASKS::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
-{
-    auto filed_as = [this](const QWidget* widget) -> QString {
-        for (const SUBSYSTEM& subsystem : m_subsystems) {
-            for (const DIALOG& dialog : subsystem.dialogs) {
-                if (dialog.widget == widget) {
-                    return QStringLiteral("%1/%2").arg(subsystem.name, dialog.id);
-                }
-            }
-        }
-        return QString();
-    };
-
-    QWidget* building = nullptr;
-    for (QObject* child : m_dialog_parent->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (widget != nullptr && widget->inherits("VKT_DIALOG_BOX") && !widget->isVisible()
-            && filed_as(widget).isEmpty()) {
-            building = widget;
-        }
-    }
-    QWidget* dialog = building;
-    if (dialog == nullptr) {
-        QWidget* focus = QApplication::focusWidget();
-        dialog = focus != nullptr && !filed_as(focus->window()).isEmpty() ? focus->window() : current_dialog();
-    }
-
-    ORIGIN origin;
-    if (dialog == nullptr) {
-        return origin;
-    }
-    // "Title" (subsystem/id), as far as each is known.
-    const QString title = dialog->windowTitle();
-    const QString filed = filed_as(dialog);
-    QString name = title.isEmpty() ? filed : QStringLiteral("\"%1\"").arg(title);
-    if (!title.isEmpty() && !filed.isEmpty()) {
-        name += QStringLiteral(" (%1)").arg(filed);
-    }
-    origin.dialog = name.isEmpty() ? tr("a dialog being registered") : tr("the dialog %1").arg(name);
-
-    // The caption of the newest combo box laid out: "Branch:".
-    QString caption;
-    if (dialog == building) {
-        for (QFormLayout* form : dialog->findChildren<QFormLayout*>()) {
-            for (QComboBox* combo : dialog->findChildren<QComboBox*>()) {
-                if (auto* label = qobject_cast<QLabel*>(form->labelForField(combo))) {
-                    caption = label->text();
-                }
-            }
-        }
-        if (caption.endsWith(QLatin1Char(':'))) {
-            caption.chop(1);
-        }
-    }
-    if (!caption.isEmpty()) {
-        origin.component = tr("the combo box \"%1\"").arg(caption);
-    } else if (dialog->findChild<QWidget*>(QStringLiteral("lom_stev_picker")) != nullptr) {
-        origin.component = tr("the name picker");
-    } else {
-        origin.component = tr("a combo box");
-    }
-    return origin;
 }
 
 // Reports in the console a quiet command that the time limit stopped,
 // naming the command and what it ran for.
 void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QString& message, int milliseconds)
 {
-    const ORIGIN origin = quiet_command_origin();
+    const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = m_origin->origin();
     const QString what = origin.dialog.isEmpty()
                              ? tr("a quiet command")
                              : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
@@ -670,8 +437,8 @@ void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QStrin
 void VKT_HOST_TASKS::report_module_warning(const QString& message)
 {
     QString text = VKT_HOST_MODULE_LOG::without_origin(message);
-    if (message.startsWith(QLatin1String("VKT_COMBOBOX::"))) {
-        const ORIGIN origin = quiet_command_origin();
+    if (message.startsWith(QLatin1String(vkt_object_names::k_combobox_message_prefix))) {
+        const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = m_origin->origin();
         if (!origin.dialog.isEmpty()) {
             text = tr("%1 of %2: %3").arg(origin.component, origin.dialog, text);
         }

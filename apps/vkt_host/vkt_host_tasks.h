@@ -1,6 +1,7 @@
 #pragma once
 
-// The tasks of the application: one or more tasks files, each a document
+// The tasks of the application: loading one or more tasks files, each a
+// document
 //
 //   <tasks source="procs.tcl">            source: optional, relative to the file
 //     <subsystem name="NAME">
@@ -22,9 +23,10 @@
 // reported in the console with, as far as the application can tell, their
 // dialog and combo box.
 
+#include "apps/vkt_host/vkt_host_dialog_registry.h"
+
 #include <QHash>
 #include <QList>
-#include <QPoint>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -35,6 +37,7 @@
 #include <memory>
 
 class QWidget;
+class VKT_HOST_COMMAND_ORIGIN;
 class VKT_HOST_CONSOLE;
 class VKT_HOST_DIAGNOSTICS;
 class VKT_HOST_MODULE;
@@ -51,21 +54,9 @@ class VKT_HOST_TASKS : public QObject
     Q_OBJECT
 
 public:
-    // One dialog as the manager files it.
-    struct DIALOG
-    {
-        QString id;
-        QString title;  // the definition's title, blanks simplified; empty when none
-        int line = 0;  // of the dialog element in its file
-        QPointer<QWidget> widget;  // the dialog window that the module made
-    };
-
-    struct SUBSYSTEM
-    {
-        QString name;
-        QString file;
-        QList<DIALOG> dialogs;  // in document order; of two with one id, the later
-    };
+    // The dialogs as the manager files them (see VKT_HOST_DIALOG_REGISTRY).
+    using DIALOG = VKT_HOST_DIALOG_REGISTRY::DIALOG;
+    using SUBSYSTEM = VKT_HOST_DIALOG_REGISTRY::SUBSYSTEM;
 
     // Reports an internal error (the report's text). The application shows
     // it in the console and, with a display, in a message box.
@@ -90,24 +81,32 @@ public:
     // last load could read them: the files whose change calls for a reload.
     QStringList watched_files() const;
 
-    const QList<SUBSYSTEM>& subsystems() const { return m_subsystems; }
-    int dialog_count() const;
+    // The registered dialogs.
+    const VKT_HOST_DIALOG_REGISTRY& registry() const { return *m_registry; }
+    const QList<SUBSYSTEM>& subsystems() const { return m_registry->subsystems(); }
+    int dialog_count() const { return m_registry->dialog_count(); }
 
     // The window of a registered dialog, or null.
-    QWidget* dialog_widget(const QString& subsystem, const QString& id) const;
+    QWidget* dialog_widget(const QString& subsystem, const QString& id) const
+    {
+        return m_registry->dialog_widget(subsystem, id);
+    }
 
     // The registered dialog that was shown last and is still visible, or null.
-    QWidget* current_dialog() const;
+    QWidget* current_dialog() const { return m_registry->current_dialog(); }
 
     // The subsystem and id under which the manager files the dialog window
     // `widget`. False for a window that it no longer files (one replaced
     // by a reload) or any other widget.
-    bool locate(const QWidget* widget, QString* subsystem, QString* id) const;
+    bool locate(const QWidget* widget, QString* subsystem, QString* id) const
+    {
+        return m_registry->locate(widget, subsystem, id);
+    }
 
     // Makes `dialog`, a registered dialog, the current one; null leaves
     // none current until a registered dialog is shown next (after a
     // vkt_open_dialog that found nothing to open).
-    void set_current_dialog(QWidget* dialog);
+    void set_current_dialog(QWidget* dialog) { m_registry->set_current_dialog(dialog); }
 
 signals:
     // A load has ended; the subsystems may have changed.
@@ -126,42 +125,22 @@ private slots:
     void forward_emitted(const QString& command);
 
 private:
-    // What a quiet command ran for, in words for messages: its combo box
-    // (or the name picker) and its dialog; the dialog is empty when no
-    // dialog can be told.
-    struct ORIGIN
-    {
-        QString component;
-        QString dialog;
-    };
+    using SUBSYSTEMS = VKT_HOST_DIALOG_REGISTRY::SUBSYSTEMS;
 
-    // A dialog open when a load began.
-    struct OPEN_DIALOG
-    {
-        QString subsystem;
-        QString id;
-        QPointer<QWidget> widget;
-        QPoint position;
-    };
-
-    bool load_file(const QString& file, QList<SUBSYSTEM>* subsystems);
+    bool load_file(const QString& file, SUBSYSTEMS* subsystems);
     bool register_file(const QString& file, tinyxml2::XMLDocument* document,
-                       const QSet<const tinyxml2::XMLElement*>& refused, QList<SUBSYSTEM>* subsystems);
-    void keep_earlier(const QString& name, QList<SUBSYSTEM>* subsystems) const;
-    void keep_earlier_of_file(const QString& file, QList<SUBSYSTEM>* subsystems) const;
+                       const QSet<const tinyxml2::XMLElement*>& refused, SUBSYSTEMS* subsystems);
+    void keep_earlier(const QString& name, SUBSYSTEMS* subsystems) const;
+    void keep_earlier_of_file(const QString& file, SUBSYSTEMS* subsystems) const;
     void leave_out_refused(const QString& file, const QString& subsystem, tinyxml2::XMLElement* element,
                            const QSet<const tinyxml2::XMLElement*>& refused);
-    void reopen(const QList<OPEN_DIALOG>& open);
+    void reopen(const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG>& open);
     bool register_subsystem(const QString& name, tinyxml2::XMLElement* element, const QString& file,
                             SUBSYSTEM* subsystem);
-    QList<QWidget*> dialogs_since(const QSet<QObject*>& before) const;
+    QList<QWidget*> dialogs_begun() const;
     int stop_counting_dialogs();
-    void retire(const QList<DIALOG>& dialogs, const SUBSYSTEM* keep);
-    void retire_widget(QWidget* widget);
-    const SUBSYSTEM* find(const QList<SUBSYSTEM>& subsystems, const QString& name) const;
     void report_stopped_command(const QString& command, const QString& message, int milliseconds);
     void report_module_warning(const QString& message);
-    ORIGIN quiet_command_origin() const;
 
     VKT_HOST_MODULE* m_module;
     VKT_HOST_TCL* m_tcl;
@@ -169,13 +148,14 @@ private:
     QPointer<QWidget> m_dialog_parent;
     REPORTER m_reporter;
     QStringList m_files;
-    QList<SUBSYSTEM> m_subsystems;
-    QList<QPointer<QWidget>> m_shown;  // registered dialogs in the order they were last shown
-    QSet<QWidget*> m_retiring;  // replaced dialogs still open; deleted when hidden
-    bool m_none_current = false;  // set_current_dialog(nullptr) until the next show
+    VKT_HOST_DIALOG_REGISTRY* m_registry;
+    std::unique_ptr<VKT_HOST_COMMAND_ORIGIN> m_origin;
     int m_problems = 0;
     QHash<QString, QString> m_sources;  // tasks file -> the Tcl file that it sources
     std::unique_ptr<VKT_HOST_DIAGNOSTICS> m_diagnostics;
     std::unique_ptr<VKT_HOST_MODULE_LOG> m_module_log;
-    int m_dialogs_begun = -1;  // windows begun under the parent while a registration runs; -1 outside
+    // The widgets begun under the parent while a registration runs, in
+    // order; counting is off (m_counting false) outside one.
+    QList<QPointer<QObject>> m_begun;
+    bool m_counting = false;
 };

@@ -350,13 +350,10 @@ void VKT_HOST_WINDOW::rebuild_tree()
         top->setExpanded(true);
     }
     m_tree->setCurrentItem(make_current != nullptr ? make_current : first_dialog);
-    auto count = [](int n, const QString& one, const QString& many) {
-        return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
-    };
     statusBar()->showMessage(tr("%1 in %2 from %3")
-                                 .arg(count(m_tasks->dialog_count(), tr("dialog"), tr("dialogs")),
-                                      count(m_tasks->subsystems().size(), tr("subsystem"), tr("subsystems")),
-                                      count(m_tasks->files().size(), tr("tasks file"), tr("tasks files"))));
+                                 .arg(tr("%n dialog(s)", nullptr, m_tasks->dialog_count()),
+                                      tr("%n subsystem(s)", nullptr, int(m_tasks->subsystems().size())),
+                                      tr("%n tasks file(s)", nullptr, int(m_tasks->files().size()))));
 }
 
 /*

@@ -79,7 +79,7 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
     // On the heap and watched: if the parent goes away while the window
     // is open, it takes the window with it.
     QPointer<QDialog> dialog = new QDialog(parent);
-    dialog->setObjectName(QString::fromUtf8("lom_stev_picker"));
+    dialog->setObjectName(QString::fromUtf8(k_lom_stev_picker));
     dialog->setWindowTitle(QCoreApplication::translate("LOM_STEV", "Choose Names"));
     dialog->setModal(true);
 
@@ -87,7 +87,7 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
 
     auto* filter_label = new QLabel(QCoreApplication::translate("LOM_STEV", "&Filter:"), dialog);
     auto* filter = new QLineEdit(dialog);
-    filter->setObjectName(QString::fromUtf8("lom_stev_filter"));
+    filter->setObjectName(QString::fromUtf8(k_lom_stev_filter));
     filter->setPlaceholderText(QCoreApplication::translate("LOM_STEV", "Part of a name"));
     filter->setAccessibleName(QCoreApplication::translate("LOM_STEV", "Filter"));
     filter->setAccessibleDescription(
@@ -97,7 +97,7 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
     auto* list_label =
         new QLabel(QCoreApplication::translate("LOM_STEV", "&Names (click to select one or more):"), dialog);
     auto* list = new QListWidget(dialog);
-    list->setObjectName(QString::fromUtf8("lom_stev_names"));
+    list->setObjectName(QString::fromUtf8(k_lom_stev_names));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->setAccessibleName(QCoreApplication::translate("LOM_STEV", "Names"));
     list->setAccessibleDescription(
@@ -106,7 +106,7 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
     list_label->setBuddy(list);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->setObjectName(QString::fromUtf8("lom_stev_buttons"));
+    buttons->setObjectName(QString::fromUtf8(k_lom_stev_buttons));
 
     layout->addWidget(filter_label);
     layout->addWidget(filter);

@@ -16,16 +16,21 @@
 
 class QWidget;
 
+// The object names of the picker's window and of its parts.
+inline constexpr char k_lom_stev_picker[] = "lom_stev_picker";
+inline constexpr char k_lom_stev_filter[] = "lom_stev_filter";
+inline constexpr char k_lom_stev_names[] = "lom_stev_names";
+inline constexpr char k_lom_stev_buttons[] = "lom_stev_buttons";
+
 // Shows a modal window over `parent` listing the candidate names, with a
 // filter line, several names selectable, OK and Cancel. Returns when the
 // choosing is over; on OK the chosen names have been appended to *names in
 // the order of the list, on Cancel nothing has. Returns the number of names
 // appended.
 //
-// Object names, for tests that drive the window: the window
-// "lom_stev_picker", the filter line "lom_stev_filter", the list
-// "lom_stev_names" (a QListWidget) and the button box "lom_stev_buttons".
-// The filter keeps the names that contain its text, ignoring case; a name
+// The window is k_lom_stev_picker, its filter line k_lom_stev_filter, its
+// list k_lom_stev_names (a QListWidget) and its button box
+// k_lom_stev_buttons (above). The filter keeps the names that contain its text, ignoring case; a name
 // hidden by the filter keeps its selection and is chosen on OK. A click on a
 // name selects or deselects it. With a null `names`, no window is shown and
 // 0 is returned.

@@ -4,6 +4,7 @@
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_log.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 #include "host/keft_initializer.h"
@@ -46,7 +47,7 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
 // of its lowest-numbered place marker that is left.
 QString framed_value(const QString& value)
 {
-    return QStringLiteral("%1 %2").arg(value, 0, QLatin1Char(' '));
+    return QString(QLatin1String(vkt_vocabulary::k_pattern)).arg(value, 0, QLatin1Char(' '));
 }
 
 /*
@@ -271,7 +272,9 @@ void VKT_COMBOBOX::update_combobox()
         // Split before clearing, so that a result that is not a list loses
         // no item.
         if (!wexl_split_list(result.c_str(), &items)) {
-            qCWarning(vkt_log).noquote() << "VKT_COMBOBOX::update_combobox: the result of" << command
+            qCWarning(vkt_log).noquote() << QString::fromLatin1(vkt_object_names::k_combobox_message_prefix)
+                                                + QLatin1String("update_combobox: the result of")
+                                         << command
                                          << "is not a Tcl list:" << list_complaint(result);
             ok = false;
             error = QCoreApplication::translate("VKT_DIALOG_BOX", "the result is not a Tcl list");

@@ -359,24 +359,30 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         const int components_before = children().size();
         const int widgets_before = form_widget->children().size();
         const char* name = child->Value();
+        VKT_COMPONENT* component = nullptr;
+        VKT_FIELD* field = nullptr;
+        VKT_COMBOBOX* combobox = nullptr;
         if (huv_strcmp(name, vkt_vocabulary::k_checkbox) == 0) {
-            VKT_CHECKBOX* checkbox = new VKT_CHECKBOX(child, this);
-            if (m_component_map.find(checkbox->get_name()) != m_component_map.end()) {
-                VKT_INTERNAL_ERROR("m_component_map.find(checkbox->get_name()) == m_component_map.end()");
-            }
-            m_component_map.insert(checkbox->get_name(), checkbox);
-            add_component_to_layout(checkbox);
+            component = new VKT_CHECKBOX(child, this);
         } else if (huv_strcmp(name, vkt_vocabulary::k_field) == 0) {
-            VKT_FIELD* field = new VKT_FIELD(child, this);
-            if (m_component_map.find(field->get_name()) != m_component_map.end()) {
-                VKT_INTERNAL_ERROR("m_component_map.find(field->get_name()) == m_component_map.end()");
-            }
-            m_component_map.insert(field->get_name(), field);
-            add_component_to_layout(field);
-            m_field_map.insert(field->get_name(), field);
+            component = field = new VKT_FIELD(child, this);
         } else if (huv_strcmp(name, vkt_vocabulary::k_combobox) == 0) {
-            VKT_COMBOBOX* combobox = new VKT_COMBOBOX(child, this);
-            add_component_to_layout(combobox);
+            component = combobox = new VKT_COMBOBOX(child, this);
+        } else if (huv_strcmp(name, vkt_vocabulary::k_label) == 0) {
+            VKT_LABEL* label = new VKT_LABEL(child, this);
+            label->add_to_layout(m_ui.label_layout);
+        }
+        if (component != nullptr) {
+            const vkt_vocabulary::ELEMENT* kind = vkt_vocabulary::find_element(name);
+            if (kind->filed_by_name) {
+                file_component(component->get_name(), component, std::string(kind->name) + "->get_name()");
+            }
+            add_component_to_layout(component);
+        }
+        if (field != nullptr) {
+            m_field_map.insert(field->get_name(), field);
+        }
+        if (combobox != nullptr) {
             if (combobox->has_linked_field()) {
                 const QString linked_field = combobox->get_linked_field_name();
                 const auto found = m_field_map.find(linked_field);
@@ -388,9 +394,6 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
                         Qt::AutoConnection);
             }
             combobox->update_combobox();
-        } else if (huv_strcmp(name, vkt_vocabulary::k_label) == 0) {
-            VKT_LABEL* label = new VKT_LABEL(child, this);
-            label->add_to_layout(m_ui.label_layout);
         }
         vkt_drop_building_requests(this, components_before);
         vkt_drop_building_requests(form_widget, widgets_before);
@@ -565,11 +568,18 @@ bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
 void VKT_DIALOG_BOX::append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components)
 {
     for (auto i = components.constBegin(); i != components.constEnd(); ++i) {
-        if (m_component_map.find(i.key()) != m_component_map.end()) {
-            VKT_INTERNAL_ERROR("m_component_map.find(i.key()) == m_component_map.end()");
-        }
-        m_component_map.insert(i.key(), i.value());
+        file_component(i.key(), i.value(), "i.key()");
     }
+}
+
+// Files `component` under `name`. A name filed already is an internal
+// error that names the key as the caller wrote it (`key_expression`).
+void VKT_DIALOG_BOX::file_component(const QString& name, VKT_COMPONENT* component, const std::string& key_expression)
+{
+    if (m_component_map.find(name) != m_component_map.end()) {
+        VKT_INTERNAL_ERROR("m_component_map.find(" + key_expression + ") == m_component_map.end()");
+    }
+    m_component_map.insert(name, component);
 }
 
 VKT_COMPONENT* VKT_DIALOG_BOX::get_component(const QString& name) const

@@ -6,6 +6,7 @@
 // dialog never runs a command itself.
 
 #include "omba/vkt/vkt_export.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "host/plix_dialog.h"
 
 #include "ui_vkt_dialog_box.h"
@@ -13,6 +14,8 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+
+#include <string>
 
 class VKT_COMPONENT;
 class VKT_FIELD;
@@ -78,6 +81,7 @@ protected:
 
 private:
     void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
+    void file_component(const QString& name, VKT_COMPONENT* component, const std::string& key_expression);
     // Sizes the window so that its form shows whole, without scrolling,
     // within the screen's available area.
     void resize_to_contents();

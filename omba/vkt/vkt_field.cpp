@@ -27,11 +27,11 @@ QString framed_value(bool quotes, bool braces, const QString& value)
 {
     QString pattern;
     if (quotes) {
-        pattern = QStringLiteral("%1 \"%2\"");
+        pattern = QLatin1String(vkt_vocabulary::k_quoted_pattern);
     } else if (braces) {
-        pattern = QStringLiteral("%1 {%2}");
+        pattern = QLatin1String(vkt_vocabulary::k_braced_pattern);
     } else {
-        pattern = QStringLiteral("%1 %2");
+        pattern = QLatin1String(vkt_vocabulary::k_pattern);
     }
     return pattern.arg(value, 0, QLatin1Char(' '));
 }

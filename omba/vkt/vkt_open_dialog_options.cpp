@@ -3,56 +3,25 @@
 #include "host/keft_initializer.h"
 #include "omba/vkt/vkt_internal_error.h"
 
-#include <iterator>
+#include <array>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 namespace {
 
-// Indexed by VKT_AUTO_ARGUMENT_ENUM; index 0 is no option.
-constexpr const char* s_auto_argument_names[7] = {"", "h", "help", "long_help", "name", "params", "subsystem"};
+// The table entries of option words (vkt_open_dialog_words.h).
+template <std::size_t N>
+constexpr std::array<VKT_OPTION_TABLE::ENTRY, N> entries_of(const vkt_open_dialog_words::WORD (&words)[N])
+{
+    std::array<VKT_OPTION_TABLE::ENTRY, N> entries{};
+    for (std::size_t i = 0; i < N; ++i) {
+        entries[i] = VKT_OPTION_TABLE::ENTRY{words[i].text, words[i].value};
+    }
+    return entries;
+}
 
-constexpr VKT_OPTION_TABLE::ENTRY s_option_entries[] = {
-    {s_auto_argument_names[VKT_AUTO_ARGUMENT_H], VKT_AUTO_ARGUMENT_H},
-    {s_auto_argument_names[VKT_AUTO_ARGUMENT_HELP], VKT_AUTO_ARGUMENT_HELP},
-    {s_auto_argument_names[VKT_AUTO_ARGUMENT_LONG_HELP], VKT_AUTO_ARGUMENT_LONG_HELP},
-    {s_auto_argument_names[VKT_AUTO_ARGUMENT_NAME], VKT_AUTO_ARGUMENT_NAME},
-    {s_auto_argument_names[VKT_AUTO_ARGUMENT_PARAMS], VKT_AUTO_ARGUMENT_PARAMS},
-    {s_auto_argument_names[VKT_AUTO_ARGUMENT_SUBSYSTEM], VKT_AUTO_ARGUMENT_SUBSYSTEM},
-};
-
-// The proper prefixes of the option names that are no option name
-// themselves and begin no other option name. "h" is an option of its own.
-constexpr VKT_OPTION_TABLE::ENTRY s_abbreviation_entries[] = {
-    {"he", VKT_AUTO_ARGUMENT_HELP},
-    {"hel", VKT_AUTO_ARGUMENT_HELP},
-    {"l", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"lo", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"lon", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"long", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"long_", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"long_h", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"long_he", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"long_hel", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"n", VKT_AUTO_ARGUMENT_NAME},
-    {"na", VKT_AUTO_ARGUMENT_NAME},
-    {"nam", VKT_AUTO_ARGUMENT_NAME},
-    {"p", VKT_AUTO_ARGUMENT_PARAMS},
-    {"pa", VKT_AUTO_ARGUMENT_PARAMS},
-    {"par", VKT_AUTO_ARGUMENT_PARAMS},
-    {"para", VKT_AUTO_ARGUMENT_PARAMS},
-    {"param", VKT_AUTO_ARGUMENT_PARAMS},
-    {"s", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-    {"su", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-    {"sub", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-    {"subs", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-    {"subsy", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-    {"subsys", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-    {"subsyst", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-    {"subsyste", VKT_AUTO_ARGUMENT_SUBSYSTEM},
-};
-static_assert(sizeof(s_abbreviation_entries) / sizeof(s_abbreviation_entries[0]) == 26,
-              "26 accepted abbreviations");
+constexpr auto s_option_entries = entries_of(vkt_open_dialog_words::k_options);
+constexpr auto s_abbreviation_entries = entries_of(vkt_open_dialog_words::k_abbreviations);
 
 // Set once the corresponding table has been made, so that the unload step
 // clears only tables that exist.
@@ -64,7 +33,7 @@ bool s_abbreviation_table_made = false;
 VKT_OPTION_TABLE& vkt_option_table()
 {
     // Six entries never need more than 61 buckets: no growth.
-    static VKT_OPTION_TABLE s_option_table(0, s_option_entries, std::size(s_option_entries));
+    static VKT_OPTION_TABLE s_option_table(0, s_option_entries.data(), s_option_entries.size());
     static const bool s_noted = (s_option_table_made = true);
     (void)s_noted;
     return s_option_table;
@@ -73,7 +42,7 @@ VKT_OPTION_TABLE& vkt_option_table()
 VKT_OPTION_TABLE& vkt_abbreviation_table()
 {
     // Grown for 52 while still empty, so the 26 entries never move.
-    static VKT_OPTION_TABLE s_abbreviation_table(52, s_abbreviation_entries, std::size(s_abbreviation_entries));
+    static VKT_OPTION_TABLE s_abbreviation_table(52, s_abbreviation_entries.data(), s_abbreviation_entries.size());
     static const bool s_noted = (s_abbreviation_table_made = true);
     (void)s_noted;
     return s_abbreviation_table;
@@ -143,7 +112,7 @@ const char* vkt_auto_argument_to_name(int value)
     if (value <= 0) {
         VKT_PACKAGE_INTERNAL_ERROR("The calling function has passed an illegal VKT_AUTO_ARGUMENT_ENUM");
     }
-    return s_auto_argument_names[value];
+    return vkt_open_dialog_words::k_options[value - 1].text;
 }
 
 /*

@@ -4,18 +4,8 @@
 // names and accepted abbreviations) and the conversions between option
 // values and option names that the host's command layer calls.
 
+#include "omba/vkt/vkt_open_dialog_words.h"
 #include "omba/vkt/vkt_option_table.h"
-
-enum VKT_AUTO_ARGUMENT_ENUM
-{
-    VKT_AUTO_ARGUMENT_H = 1,
-    VKT_AUTO_ARGUMENT_HELP = 2,
-    VKT_AUTO_ARGUMENT_LONG_HELP = 3,
-    VKT_AUTO_ARGUMENT_NAME = 4,
-    VKT_AUTO_ARGUMENT_PARAMS = 5,
-    VKT_AUTO_ARGUMENT_SUBSYSTEM = 6,
-    VKT_AUTO_ARGUMENT_EMPTY = 7,  // only as a result: an empty or absent name
-};
 
 // The two tables of the module, each made on first use: the six option
 // names, and the 26 accepted abbreviations.

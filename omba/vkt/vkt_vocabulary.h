@@ -57,6 +57,9 @@ struct ELEMENT {
     const ATTRIBUTE* attributes;
     std::size_t attribute_count;
     bool contributes;  // fills a place marker of the command template
+    // Filed by its name in its dialog: a preset "name=value" sets it, and
+    // no two filed components of a dialog share a name.
+    bool filed_by_name;
 };
 
 inline constexpr ATTRIBUTE k_dialog_attributes[] = {{k_id, false}, {k_pushpin, true}};
@@ -71,13 +74,13 @@ inline constexpr ATTRIBUTE k_label_attributes[] = {{k_word_wrap, true}};
 
 // The dialog element and its children, in the order the module knows them.
 inline constexpr ELEMENT k_elements[] = {
-    {k_dialog, k_dialog_attributes, std::size(k_dialog_attributes), false},
-    {k_title, nullptr, 0, false},
-    {k_tcl, nullptr, 0, false},
-    {k_checkbox, k_checkbox_attributes, std::size(k_checkbox_attributes), true},
-    {k_field, k_field_attributes, std::size(k_field_attributes), true},
-    {k_combobox, k_combobox_attributes, std::size(k_combobox_attributes), true},
-    {k_label, k_label_attributes, std::size(k_label_attributes), false},
+    {k_dialog, k_dialog_attributes, std::size(k_dialog_attributes), false, false},
+    {k_title, nullptr, 0, false, false},
+    {k_tcl, nullptr, 0, false, false},
+    {k_checkbox, k_checkbox_attributes, std::size(k_checkbox_attributes), true, true},
+    {k_field, k_field_attributes, std::size(k_field_attributes), true, true},
+    {k_combobox, k_combobox_attributes, std::size(k_combobox_attributes), true, false},
+    {k_label, k_label_attributes, std::size(k_label_attributes), false, false},
 };
 
 // ---------------------------------------------------------------------------
@@ -103,7 +106,7 @@ inline constexpr char k_example_separator = '=';
 
 inline constexpr ATTRIBUTE k_example_attributes[] = {{k_params, false}, {k_choose, false}, {k_description, false}};
 inline constexpr ELEMENT k_example_element = {k_example, k_example_attributes, std::size(k_example_attributes),
-                                              false};
+                                              false, false};
 
 // The element called `name`; null when the format has no such element.
 inline const ELEMENT* find_element(std::string_view name)
@@ -237,5 +240,24 @@ bool find_marker(const CODE_UNIT* text, std::size_t size, std::size_t from, MARK
 // definitions can warn of a template and defaults whose command can grow
 // beyond it.
 inline constexpr int k_longest_command = 1 << 24;
+
+// ---------------------------------------------------------------------------
+// Contributions
+//
+// A field or a combo box writes its contribution with QString::arg into a
+// pattern of two markers: its value for "%1", then its text for the lowest
+// marker left. The value's own markers "%1" and "%2" are taken by those
+// two; only higher ones stay in the contribution for later passes. A check
+// box contributes its value as written.
+
+inline constexpr char k_pattern[] = "%1 %2";
+inline constexpr char k_quoted_pattern[] = "%1 \"%2\"";
+inline constexpr char k_braced_pattern[] = "%1 {%2}";
+
+// The lowest marker of a component's value that stays in its contribution.
+inline std::size_t lowest_marker_kept(const ELEMENT& element)
+{
+    return std::strcmp(element.name, k_checkbox) == 0 ? 1 : 3;
+}
 
 }  // namespace vkt_vocabulary

@@ -132,31 +132,30 @@ private slots:
     void destruction_deletes_each_component_once();
 };
 
-// The method table of the class itself, in order: one signal and four
-// slots, reset giving two entries through its default argument.
+// The signal and the slots of the class itself, as a host reaches them by
+// signature (SIGNAL(), SLOT(), QMetaObject::invokeMethod): public, with
+// their parameter names; reset is callable with and without its argument.
 void TST_VKT_DIALOG_BOX::meta_object_data()
 {
-    QTest::addColumn<int>("index");
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("signature");
     QTest::addColumn<QList<QByteArray>>("parameter_names");
 
-    QTest::newRow("run_cmd") << 0 << int(QMetaMethod::Signal) << QByteArray("run_cmd(QString)")
+    QTest::newRow("run_cmd") << int(QMetaMethod::Signal) << QByteArray("run_cmd(QString)")
                              << QList<QByteArray>{"command"};
-    QTest::newRow("update_tcl_command") << 1 << int(QMetaMethod::Slot) << QByteArray("update_tcl_command()")
+    QTest::newRow("update_tcl_command") << int(QMetaMethod::Slot) << QByteArray("update_tcl_command()")
                                         << QList<QByteArray>{};
-    QTest::newRow("reset(bool)") << 2 << int(QMetaMethod::Slot) << QByteArray("reset(bool)")
+    QTest::newRow("reset(bool)") << int(QMetaMethod::Slot) << QByteArray("reset(bool)")
                                  << QList<QByteArray>{"reset_only_if_visible"};
-    QTest::newRow("reset()") << 3 << int(QMetaMethod::Slot) << QByteArray("reset()") << QList<QByteArray>{};
-    QTest::newRow("on_m_ok_button_clicked") << 4 << int(QMetaMethod::Slot)
+    QTest::newRow("reset()") << int(QMetaMethod::Slot) << QByteArray("reset()") << QList<QByteArray>{};
+    QTest::newRow("on_m_ok_button_clicked") << int(QMetaMethod::Slot)
                                             << QByteArray("on_m_ok_button_clicked()") << QList<QByteArray>{};
-    QTest::newRow("on_m_close_button_clicked") << 5 << int(QMetaMethod::Slot)
+    QTest::newRow("on_m_close_button_clicked") << int(QMetaMethod::Slot)
                                                << QByteArray("on_m_close_button_clicked()") << QList<QByteArray>{};
 }
 
 void TST_VKT_DIALOG_BOX::meta_object()
 {
-    QFETCH(int, index);
     QFETCH(int, type);
     QFETCH(QByteArray, signature);
     QFETCH(QList<QByteArray>, parameter_names);
@@ -164,10 +163,10 @@ void TST_VKT_DIALOG_BOX::meta_object()
     const QMetaObject& meta = VKT_DIALOG_BOX::staticMetaObject;
     QCOMPARE(QByteArray(meta.className()), QByteArray("VKT_DIALOG_BOX"));
     QCOMPARE(meta.superClass(), &PLIX_DIALOG::staticMetaObject);
-    QCOMPARE(meta.methodCount() - meta.methodOffset(), 6);
 
-    const QMetaMethod method = meta.method(meta.methodOffset() + index);
-    QCOMPARE(method.methodSignature(), signature);
+    const int index = meta.indexOfMethod(signature.constData());
+    QVERIFY2(index >= meta.methodOffset(), signature.constData());
+    const QMetaMethod method = meta.method(index);
     QCOMPARE(int(method.methodType()), type);
     QCOMPARE(method.access(), QMetaMethod::Public);
     QCOMPARE(method.parameterNames(), parameter_names);

@@ -30,20 +30,7 @@
 
 #include <tinyxml2.h>
 
-// Reaches the private append_to_m_component_map: an explicit instantiation
-// may name a private member, and the friend function hands its address out.
 namespace {
-struct VKT_APPEND_TAG
-{
-    using type = void (VKT_DIALOG_BOX::*)(QMap<QString, VKT_COMPONENT*>);
-    friend type vkt_member(VKT_APPEND_TAG);
-};
-template <typename TAG, typename TAG::type MEMBER>
-struct VKT_MEMBER_ACCESS
-{
-    friend typename TAG::type vkt_member(TAG) { return MEMBER; }
-};
-template struct VKT_MEMBER_ACCESS<VKT_APPEND_TAG, &VKT_DIALOG_BOX::append_to_m_component_map>;
 
 // Translates every text of the dialog's context to the text in angle brackets.
 class VKT_BRACKET_TRANSLATOR : public QTranslator
@@ -181,7 +168,8 @@ private slots:
     void labels_above_the_form();
     void broken_definitions_data();
     void broken_definitions();
-    void append_to_component_map();
+    void duplicate_name_keeps_first_filing_data();
+    void duplicate_name_keeps_first_filing();
     void accepted_definitions_data();
     void accepted_definitions();
     void title_and_template_data();
@@ -332,23 +320,33 @@ void TST_VKT_DIALOG_BOX_SETUP::broken_definitions()
     VKT_VERIFY_INTERNAL_ERROR(dialog.setup_dialog_box(xml), message.toUtf8().constData(), "vkt_dialog_box");
 }
 
-// The private filing of a whole map: new names are filed without being
-// laid out or numbered; a name already filed is an internal error.
-void TST_VKT_DIALOG_BOX_SETUP::append_to_component_map()
+// A name filed twice is refused and the first filing stays: the component
+// filed under it is still the one a preset reaches, and the later one is
+// neither filed nor laid out.
+void TST_VKT_DIALOG_BOX_SETUP::duplicate_name_keeps_first_filing_data()
 {
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QByteArray>("class_name");
+
+    QTest::newRow("field after check box") << "<dialog><checkbox value=\"-a\">a</checkbox><field>a</field>"
+                                              "<tcl>%1 %2</tcl></dialog>"
+                                           << QByteArray("VKT_CHECKBOX");
+    QTest::newRow("check box after field") << "<dialog><field value=\"-a\">a</field><checkbox>a</checkbox>"
+                                              "<tcl>%1 %2</tcl></dialog>"
+                                           << QByteArray("VKT_FIELD");
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::duplicate_name_keeps_first_filing()
+{
+    QFETCH(QString, xml);
+    QFETCH(QByteArray, class_name);
+
     VKT_DIALOG_BOX dialog;
-    dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox value=\"-a\">a</checkbox><tcl>%1 %2</tcl></dialog>"));
-    VKT_TEST_COMPONENT* extra = new VKT_TEST_COMPONENT(&dialog, QStringLiteral("x"));
-    const auto append = vkt_member(VKT_APPEND_TAG());
-
-    (dialog.*append)(QMap<QString, VKT_COMPONENT*>{{QStringLiteral("b"), extra}});
-    QCOMPARE(dialog.get_component(QStringLiteral("b")), extra);
+    vkt_test::catch_internal_error([&]() { dialog.setup_dialog_box(xml); });
+    VKT_COMPONENT* filed = dialog.get_component(QStringLiteral("a"));
+    QVERIFY(filed != nullptr);
+    QCOMPARE(QByteArray(filed->metaObject()->className()), class_name);
     QCOMPARE(form_layout(dialog)->rowCount(), 1);
-    dialog.update_tcl_command();
-    QCOMPARE(dialog.get_tcl_command(), QStringLiteral("%2"));
-
-    VKT_VERIFY_INTERNAL_ERROR((dialog.*append)(QMap<QString, VKT_COMPONENT*>{{QStringLiteral("a"), extra}}),
-                             "m_component_map.find(i.key()) == m_component_map.end()", "vkt_dialog_box");
 }
 
 // Definitions that look close to broken ones but are accepted: the

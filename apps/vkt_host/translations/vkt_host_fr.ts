@@ -17,6 +17,29 @@
     </message>
 </context>
 <context>
+    <name>VKT_HOST_COMMAND_ORIGIN</name>
+    <message>
+        <source>a dialog being registered</source>
+        <translation>une boîte de dialogue en cours d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>the dialog %1</source>
+        <translation>la boîte de dialogue %1</translation>
+    </message>
+    <message>
+        <source>the combo box &quot;%1&quot;</source>
+        <translation>la liste déroulante «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>the name picker</source>
+        <translation>le sélecteur de noms</translation>
+    </message>
+    <message>
+        <source>a combo box</source>
+        <translation>une liste déroulante</translation>
+    </message>
+</context>
+<context>
     <name>VKT_HOST_CONSOLE</name>
     <message>
         <source>Console output</source>
@@ -198,32 +221,20 @@
         <source>Check the tasks files as vkt_lint does, print the diagnostics and exit with vkt_lint&apos;s status, without a window.</source>
         <translation>Vérifier les fichiers de tâches comme vkt_lint, afficher les diagnostics et quitter avec le statut de vkt_lint, sans fenêtre.</translation>
     </message>
+    <message>
+        <source>Run the examples of the tasks files given after the options (and of --tasks) as tests, print each failure and exit with 0 when all pass, 1 on a failure, 2 on a usage or file error, without a window.</source>
+        <translation>Exécuter comme tests les exemples des fichiers de tâches donnés après les options (et de --tasks), afficher chaque échec et sortir avec 0 quand tous passent, 1 sur un échec, 2 sur une erreur d&apos;usage ou de fichier, sans fenêtre.</translation>
+    </message>
+    <message>
+        <source>With --test: --format junit FILE also writes a JUnit XML report of the examples to FILE.</source>
+        <translation>Avec --test&#xa0;: --format junit FICHIER écrit aussi dans FICHIER un rapport JUnit XML des exemples.</translation>
+    </message>
 </context>
 <context>
     <name>VKT_HOST_TASKS</name>
     <message>
         <source>the dialog &quot;%1&quot; is left out; the other dialogs of the subsystem &quot;%2&quot; are registered</source>
         <translation>la boîte de dialogue «&#xa0;%1&#xa0;» est laissée de côté&#xa0;; les autres boîtes de dialogue du sous-système «&#xa0;%2&#xa0;» sont enregistrées</translation>
-    </message>
-    <message>
-        <source>a dialog being registered</source>
-        <translation>une boîte de dialogue en cours d&apos;enregistrement</translation>
-    </message>
-    <message>
-        <source>the dialog %1</source>
-        <translation>la boîte de dialogue %1</translation>
-    </message>
-    <message>
-        <source>the combo box &quot;%1&quot;</source>
-        <translation>la liste déroulante «&#xa0;%1&#xa0;»</translation>
-    </message>
-    <message>
-        <source>the name picker</source>
-        <translation>le sélecteur de noms</translation>
-    </message>
-    <message>
-        <source>a combo box</source>
-        <translation>une liste déroulante</translation>
     </message>
     <message>
         <source>a quiet command</source>
@@ -374,30 +385,6 @@ Tcl&#xa0;: %4</translation>
         <translation>%1 dans %2, depuis %3</translation>
     </message>
     <message>
-        <source>dialog</source>
-        <translation>boîte de dialogue</translation>
-    </message>
-    <message>
-        <source>dialogs</source>
-        <translation>boîtes de dialogue</translation>
-    </message>
-    <message>
-        <source>subsystem</source>
-        <translation>sous-système</translation>
-    </message>
-    <message>
-        <source>subsystems</source>
-        <translation>sous-systèmes</translation>
-    </message>
-    <message>
-        <source>tasks file</source>
-        <translation>fichier de tâches</translation>
-    </message>
-    <message>
-        <source>tasks files</source>
-        <translation>fichiers de tâches</translation>
-    </message>
-    <message>
         <source>wrote %1</source>
         <translation>écrit&#xa0;: %1</translation>
     </message>
@@ -428,6 +415,27 @@ Tcl&#xa0;: %4</translation>
     <message>
         <source>Empty the console&apos;s output</source>
         <translation>Vider la sortie de la console</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n dialog(s)</source>
+        <translation>
+            <numerusform>%n boîte de dialogue</numerusform>
+            <numerusform>%n boîtes de dialogue</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n subsystem(s)</source>
+        <translation>
+            <numerusform>%n sous-système</numerusform>
+            <numerusform>%n sous-systèmes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks file(s)</source>
+        <translation>
+            <numerusform>%n fichier de tâches</numerusform>
+            <numerusform>%n fichiers de tâches</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,265 @@
+// Loading tasks files: runaway item commands reported with their dialog, bad
+// files and refused dialogs, module warnings, removed subsystems.
+
+#include "tests/app/host_fixture.h"
+
+class TST_VKT_HOST_TASKS : public VKT_HOST_FIXTURE
+{
+    Q_OBJECT
+
+private slots:
+    void runaway_item_commands_are_stopped_and_reported();
+    void bad_tasks_file_keeps_earlier_dialogs_data();
+    void bad_tasks_file_keeps_earlier_dialogs();
+    void refused_dialog_is_left_out_data();
+    void refused_dialog_is_left_out();
+    void module_warnings_name_dialog_and_combo_box();
+    void removed_subsystem_is_emptied();
+};
+
+// Item commands that never return are stopped by the time limit: while the
+// dialogs are registered (the registration finishes and the tasks' Tcl
+// file, which takes longer than the limit, is not cut short) and on a
+// keystroke in a linked field, whose next keystroke runs the command again.
+// Each stop is reported with the combo box, its dialog and the command.
+void TST_VKT_HOST_TASKS::runaway_item_commands_are_stopped_and_reported()
+{
+    const int limit = 300;
+    wexl_set_quiet_post_time_limit(limit);
+    write_file(path("procs.tcl"),
+               "proc ::host_test_forever {} { while 1 {} }\n"
+               "proc ::host_test_colours {pattern} {\n"
+               "    if {$pattern eq {lo}} { while 1 {} }\n"
+               "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
+               "}\n"
+               "set ::host_test_end [expr {[clock milliseconds] + 2 * " + QByteArray::number(limit) + "}]\n"
+               "while {[clock milliseconds] < $::host_test_end} {}\n"
+               "set ::host_test_sourced yes\n");
+    write_file(path("tasks.xml"),
+               tasks("limits",
+                     "<dialog id=\"stuck\"><title>Stuck</title>"
+                     "<combobox cmd=\"::host_test_forever\">Branch</combobox><tcl>use %1</tcl></dialog>\n"
+                     "<dialog id=\"paint\"><title>Paint</title><field>Pattern</field>"
+                     "<combobox cmd=\"::host_test_colours {%1}\" linked_field=\"Pattern\">Colour</combobox>"
+                     "<tcl>paint %1 %2</tcl></dialog>\n",
+                     "procs.tcl"));
+    QElapsedTimer clock;
+    clock.start();
+    load({path("tasks.xml")});
+    QVERIFY2(clock.elapsed() < 2 * limit + limit + 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_window->tasks()->dialog_count(), 2);
+    QCOMPARE(QString::fromUtf8(Tcl_GetVar(wexl_get_interpreter(), "::host_test_sourced", TCL_GLOBAL_ONLY)),
+             QStringLiteral("yes"));
+    QVERIFY2(output().contains(QStringLiteral("error: the command of the combo box \"Branch\" of the dialog "
+                                              "\"Stuck\" ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                              "::host_test_forever")),
+             qPrintable(output()));
+
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -subsystem limits -name paint")), TCL_OK);
+    QWidget* dialog = m_window->tasks()->dialog_widget(QStringLiteral("limits"), QStringLiteral("paint"));
+    QVERIFY(dialog != nullptr);
+    auto* combo = dialog->findChild<QComboBox*>();
+    QVERIFY(combo != nullptr);
+    QCOMPARE(combo->count(), 4);
+    QLineEdit* line = field_line(dialog);
+    QVERIFY(line != nullptr);
+    QTest::keyClick(line, Qt::Key_L);
+    QCOMPARE(combo->count(), 0);
+
+    clock.restart();
+    QTest::keyClick(line, Qt::Key_O);
+    QVERIFY2(clock.elapsed() < limit + 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(output().endsWith(QStringLiteral("error: the command of a combo box of the dialog \"Paint\" "
+                                              "(limits/paint) ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                              "::host_test_colours {lo}")),
+             qPrintable(output()));
+
+    // The next keystroke runs the command again, in its usual time.
+    clock.restart();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, QStringLiteral("gr"));
+    QVERIFY2(clock.elapsed() < limit, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(1), QStringLiteral("grey"));
+}
+
+void TST_VKT_HOST_TASKS::bad_tasks_file_keeps_earlier_dialogs_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty: the file is missing
+    QTest::addColumn<QString>("message");  // after "FILE"
+
+    QTest::newRow("mismatched end tag")
+        << QByteArray("<tasks>\n<subsystem name=\"bad_file\">\n</subsystem>\n</task>\n")
+        << ":1: cannot read the tasks file: Error=XML_ERROR_MISMATCHED_ELEMENT";
+    QTest::newRow("bad attribute")
+        << QByteArray("<tasks>\n<subsystem name=bad_file>\n</subsystem>\n</tasks>\n")
+        << ":2: cannot read the tasks file: Error=XML_ERROR_PARSING_ATTRIBUTE";
+    QTest::newRow("no root") << QByteArray("   \n") << ": cannot read the tasks file: Error=XML_ERROR_EMPTY_DOCUMENT";
+    QTest::newRow("wrong root") << QByteArray("\n<dialogs/>\n") << ":2: the root element is <dialogs>; a tasks file holds <tasks>";
+    QTest::newRow("missing file") << QByteArray() << ": cannot read the tasks file: Error=XML_ERROR_FILE_NOT_FOUND";
+}
+
+// A tasks file that does not parse is reported with its name, the line and
+// the parser's message; what it registered before stays registered.
+void TST_VKT_HOST_TASKS::bad_tasks_file_keeps_earlier_dialogs()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+
+    const QString file = path("tasks.xml");
+    write_file(file, tasks("bad_file", "<dialog id=\"kept\"><title>Kept</title><tcl>kept</tcl></dialog>\n"));
+    write_file(path("other.xml"), tasks("other_file", "<dialog id=\"other\"><tcl>other</tcl></dialog>\n"));
+    load({file, path("other.xml")});
+    QCOMPARE(m_window->tasks()->dialog_count(), 2);
+
+    if (content.isEmpty()) {
+        QVERIFY(QFile::remove(file));
+    } else {
+        write_file(file, content);
+    }
+    QCOMPARE(m_window->tasks()->load(), 1);
+
+    QVERIFY2(output().contains(QStringLiteral("error: ") + file + message), qPrintable(output()));
+    QCOMPARE(m_window->tree()->topLevelItemCount(), 2);
+    QCOMPARE(m_window->tree()->topLevelItem(0)->child(0)->text(1), QStringLiteral("Kept"));
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s bad_file -n kept")), TCL_OK);
+    QVERIFY(m_window->tasks()->dialog_widget(QStringLiteral("bad_file"), QStringLiteral("kept"))->isVisible());
+}
+
+void TST_VKT_HOST_TASKS::refused_dialog_is_left_out_data()
+{
+    QTest::addColumn<QByteArray>("bad_dialog");
+    QTest::addColumn<QString>("diagnostic");  // after "error: FILE:4:"
+
+    QTest::newRow("two check boxes with one name")
+        << QByteArray("<dialog id=\"bad\"><checkbox>A</checkbox><checkbox>A</checkbox></dialog>")
+        << "40: the check box \"A\" has the name of the check box at line 4: the module refuses the dialog "
+           "[duplicate-name]";
+    QTest::newRow("a field named like a check box")
+        << QByteArray("<dialog id=\"bad\"><checkbox>A</checkbox><field>A</field></dialog>")
+        << "40: the field \"A\" has the name of the check box at line 4: the module refuses the dialog "
+           "[duplicate-name]";
+    QTest::newRow("linked_field names no field")
+        << QByteArray("<dialog id=\"bad\"><combobox cmd=\"list\" linked_field=\"None\">C</combobox></dialog>")
+        << "39: linked_field=\"None\" names no field (no field stands before it): the module refuses the dialog "
+           "[linked-field]";
+    QTest::newRow("linked_field names a later field")
+        << QByteArray("<dialog id=\"bad\"><combobox cmd=\"list\" linked_field=\"F\">C</combobox><field>F</field></dialog>")
+        << "39: linked_field=\"F\" names the field at line 4, which stands after it (no field stands before it): "
+           "the module refuses the dialog [linked-field]";
+}
+
+// A dialog that the module would refuse is reported with the checker's
+// diagnostic, with file and line, and left out: the module is never asked
+// to build it (no internal error), and the other dialogs of its subsystem
+// register, replacing the subsystem's earlier ones.
+void TST_VKT_HOST_TASKS::refused_dialog_is_left_out()
+{
+    QFETCH(QByteArray, bad_dialog);
+    QFETCH(QString, diagnostic);
+
+    const QString file = path("tasks.xml");
+    write_file(file, tasks("defs", "<dialog id=\"first\"><title>First</title><tcl>first</tcl></dialog>\n"
+                                   "<dialog id=\"second\"><title>Second</title><tcl>second</tcl></dialog>\n"));
+    load({file});
+
+    // The bad dialog stands on line 4, between two good ones.
+    write_file(file, "<tasks>\n<subsystem name=\"defs\">\n<dialog id=\"first\"><title>Changed</title><tcl>changed</tcl>"
+                     "</dialog>\n" +
+                         bad_dialog + "\n<dialog id=\"third\"><tcl>third</tcl></dialog>\n</subsystem>\n"
+                         "<subsystem name=\"defs_other\"><dialog id=\"fine\"><tcl>fine</tcl></dialog></subsystem>\n</tasks>\n");
+    QCOMPARE(m_window->tasks()->load(), 1);
+
+    QVERIFY2(output().contains(QStringLiteral("error: %1:4:%2").arg(file, diagnostic)), qPrintable(output()));
+    QVERIFY2(output().contains(QStringLiteral("error: %1:4: the dialog \"bad\" is left out; the other dialogs of the "
+                                              "subsystem \"defs\" are registered")
+                                   .arg(file)),
+             qPrintable(output()));
+    QVERIFY2(!output().contains(QStringLiteral("Internal error")), qPrintable(output()));
+
+    const QList<VKT_HOST_TASKS::SUBSYSTEM>& subsystems = m_window->tasks()->subsystems();
+    QCOMPARE(subsystems.size(), 2);
+    QCOMPARE(subsystems.at(0).name, QStringLiteral("defs"));
+    QCOMPARE(subsystems.at(0).dialogs.size(), 2);
+    QCOMPARE(subsystems.at(0).dialogs.at(0).title, QStringLiteral("Changed"));
+    QCOMPARE(subsystems.at(0).dialogs.at(1).id, QStringLiteral("third"));
+    QCOMPARE(subsystems.at(0).dialogs.at(1).line, 5);
+    QCOMPARE(subsystems.at(1).name, QStringLiteral("defs_other"));
+    QTRY_COMPARE(dialog_windows(m_window.get()), 3);
+
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s defs -n third")), TCL_OK);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
+    // The emitted command fails, so the dialog opens again (a note follows).
+    QVERIFY2(output().contains(QStringLiteral("% third\nerror: invalid command name \"third\"\n")), qPrintable(output()));
+    m_window->tasks()->current_dialog()->hide();
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s defs -n bad")), TCL_OK);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_ERROR);
+    QVERIFY(output().endsWith(QStringLiteral("error: no dialog is open")));
+}
+
+// The module's warnings, which it writes to its logging category, reach the
+// console and the log, with the dialog and the combo box as far as the
+// application can tell them: while the dialogs are registered and on a
+// keystroke in a linked field.
+void TST_VKT_HOST_TASKS::module_warnings_name_dialog_and_combo_box()
+{
+    QString error;
+    QVERIFY2(m_window->console()->set_log_file(path("host.log"), &error), qPrintable(error));
+    write_file(path("procs.tcl"), "proc ::host_test_no_list {args} { return \"\\{unbalanced\" }\n");
+    write_file(path("tasks.xml"),
+               tasks("warned",
+                     "<dialog id=\"fixed\"><title>Fixed</title><combobox cmd=\"::host_test_no_list\">Branch</combobox>"
+                     "<tcl>use %1</tcl></dialog>\n"
+                     "<dialog id=\"linked\"><title>Linked</title><field>Pattern</field>"
+                     "<combobox cmd=\"::host_test_no_list {%1}\" linked_field=\"Pattern\">Colour</combobox>"
+                     "<tcl>paint %1 %2</tcl></dialog>\n",
+                     "procs.tcl"));
+    load({path("tasks.xml")});
+    const QString fixed = QStringLiteral("warning: the combo box \"Branch\" of the dialog \"Fixed\": the result of "
+                                         "::host_test_no_list is not a Tcl list: ");
+    QVERIFY2(output().contains(fixed), qPrintable(output()));
+
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s warned -n linked")), TCL_OK);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::type Pattern: x")), TCL_OK);
+    const QString linked = QStringLiteral("warning: a combo box of the dialog \"Linked\" (warned/linked): the result of "
+                                          "::host_test_no_list {x} is not a Tcl list: ");
+    QVERIFY2(output().contains(linked), qPrintable(output()));
+
+    // A warning that names its dialog itself goes as the module wrote it.
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s warned -n linked -p {Pattern}")), TCL_OK);
+    const QString preset = QStringLiteral("warning: skipped preset \"Pattern\" of dialog \"linked\" in subsystem "
+                                          "\"warned\": not of the form name=value");
+    QVERIFY2(output().contains(preset), qPrintable(output()));
+
+    QFile log(path("host.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY(logged.contains(fixed));
+    QVERIFY(logged.contains(linked));
+}
+
+// A subsystem that no tasks file holds any more is emptied in the manager.
+void TST_VKT_HOST_TASKS::removed_subsystem_is_emptied()
+{
+    write_file(path("one.xml"), tasks("gone", "<dialog id=\"d\"><tcl>gone</tcl></dialog>\n"));
+    write_file(path("two.xml"), tasks("stays", "<dialog id=\"d\"><tcl>stays</tcl></dialog>\n"));
+    load({path("one.xml"), path("two.xml")});
+    QCOMPARE(m_window->tasks()->subsystems().size(), 2);
+
+    write_file(path("one.xml"), "<tasks/>\n");
+    QCOMPARE(m_window->tasks()->load(), 0);
+    QCOMPARE(m_window->tasks()->subsystems().size(), 1);
+    QVERIFY(output().contains(QStringLiteral("# the subsystem \"gone\" is in no tasks file any more")));
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s gone -n d")), TCL_OK);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_ERROR);
+    QVERIFY(output().endsWith(QStringLiteral("error: no dialog is open")));
+}
+
+int main(int argc, char** argv)
+{
+    TST_VKT_HOST_TASKS test;
+    return vkt_host_test::run(test, argc, argv);
+}
+
+#include "tst_vkt_host_tasks.moc"
