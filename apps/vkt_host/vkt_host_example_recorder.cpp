@@ -5,6 +5,7 @@
 
 #include "checker/vkt_lint_examples.h"
 #include "checker/vkt_tasks_vocabulary.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "omba/vkt/vkt_vocabulary.h"
 
 #include <QCheckBox>
@@ -255,7 +256,7 @@ void vkt_host_create_example_command(VKT_HOST_TCL* tcl, VKT_HOST_TASKS* tasks)
         if (!tasks->locate(dialog, &emission.subsystem, &emission.id)) {
             return;
         }
-        auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+        auto* line = dialog->findChild<QLineEdit*>(QString::fromLatin1(vkt_object_names::k_tcl_command_line_edit));
         emission.made = true;
         emission.command = command;
         // Each rebuild of the preview sets the same text as the line's

@@ -10,6 +10,7 @@
 #include "checker/vkt_tasks_vocabulary.h"
 #include "host/wexl.h"
 #include "host/zorp_internal_error.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "omba/vkt/vkt_vocabulary.h"
 
 #include <QComboBox>
@@ -209,7 +210,7 @@ OUTCOME run_example(QWidget* dialog, const QString& subsystem, const QString& id
             outcome.kind = OUTCOME::NOT_RUN;
             outcome.message = error;
         } else {
-            auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+            auto* line = dialog->findChild<QLineEdit*>(QString::fromLatin1(vkt_object_names::k_tcl_command_line_edit));
             const QString emitted = line != nullptr ? line->text() : QString();
             const int column = first_difference(example.expected, emitted);
             if (column > 0) {

@@ -5,6 +5,7 @@
 
 #include "checker/vkt_tasks_vocabulary.h"
 #include "host/plix_dialog.h"
+#include "omba/vkt/vkt_object_names.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 
@@ -119,7 +120,7 @@ void VKT_HOST_HELP::show_help(QWidget* dialog)
             break;
         }
     }
-    const auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    const auto* line = dialog->findChild<QLineEdit*>(QString::fromLatin1(vkt_object_names::k_tcl_command_line_edit));
     const VKT_HOST_HELP_PAGE page(definition, dialog->windowTitle(), line != nullptr ? line->text() : QString());
 
     if (m_help_window == nullptr) {
