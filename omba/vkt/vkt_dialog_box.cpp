@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -539,7 +540,49 @@ bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
     if (watched == this && event->type() == QEvent::Show && !event->spontaneous()) {
         focus_first_input();
     }
+    if (watched == this && event->type() == QEvent::KeyPress && press_focused_button(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     return PLIX_DIALOG::eventFilter(watched, event);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::press_focused_button --
+ *
+ *	Enter or Return that reaches the dialog itself, not taken by the
+ *	widget that has the focus: when that widget is a push or tool
+ *	button, it is pressed, as Space would press it. A push button of the dialog takes
+ *	Enter itself and never comes here; a tool button, the "..." of a
+ *	field, ignores the key, and the dialog would press OK instead. With
+ *	the focus in an input the key goes on to the dialog, which presses
+ *	OK.
+ *
+ * Results:
+ *	True when a button was pressed.
+ *
+ *----------------------------------------------------------------------
+ */
+bool VKT_DIALOG_BOX::press_focused_button(const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        return false;
+    }
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    // A check box is an input: Enter on it is OK.
+    QWidget* focused = focusWidget();
+    QAbstractButton* button = qobject_cast<QToolButton*>(focused);
+    if (button == nullptr) {
+        button = qobject_cast<QPushButton*>(focused);
+    }
+    if (button == nullptr || !button->hasFocus() || !button->isVisible() || !button->isEnabled()) {
+        return false;
+    }
+    button->click();
+    return true;
 }
 
 /*

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QString>
 
+class QKeyEvent;
 class VKT_COMPONENT;
 class VKT_FIELD;
 
@@ -86,6 +87,8 @@ private:
     // Names, buddy, caption gap and Tab order of a row just laid out.
     void set_up_row(VKT_COMPONENT* component, int row);
     void focus_first_input();
+    // Enter on a focused button that does not take it itself presses it.
+    bool press_focused_button(const QKeyEvent* event);
 
     Ui::VKT_DIALOG_BOX m_ui;
     QString m_tcl_command_template;

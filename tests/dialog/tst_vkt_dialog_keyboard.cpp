@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -70,6 +71,8 @@ private slots:
     void tab_order_data();
     void tab_order();
     void ok_stays_the_default_button();
+    void enter_presses_the_focused_button_data();
+    void enter_presses_the_focused_button();
 
     void fixed_names_data();
     void fixed_names();
@@ -212,6 +215,77 @@ void TST_VKT_DIALOG_KEYBOARD::ok_stays_the_default_button()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("run -x"));
+}
+
+// Enter presses the button that has the focus, the "..." button among
+// them; in an input, the command line included, it presses OK. The
+// focus is put where `tabs` presses of Tab from the first input take it.
+void TST_VKT_DIALOG_KEYBOARD::enter_presses_the_focused_button_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<Qt::Key>("key");
+
+    // Grant Access: User, "...", Role, Notify, the command line, OK, Cancel, Help.
+    QTest::newRow("line") << 0 << "User" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("... with Return") << 1 << "Choose names" << "..." << Qt::Key_Return;
+    QTest::newRow("... with Enter") << 1 << "Choose names" << "..." << Qt::Key_Enter;
+    QTest::newRow("combo box") << 2 << "Role" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("check box") << 3 << "Notify" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("command line") << 4 << "Tcl command" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("OK") << 5 << "m_ok_button" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("Cancel") << 6 << "m_close_button" << "m_close_button" << Qt::Key_Return;
+    QTest::newRow("Help") << 7 << "m_help_button" << "m_help_button" << Qt::Key_Enter;
+    // Round again: the buttons that had the focus leave OK the default.
+    QTest::newRow("line after the buttons") << 8 << "User" << "m_ok_button" << Qt::Key_Return;
+}
+
+void TST_VKT_DIALOG_KEYBOARD::enter_presses_the_focused_button()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, focused);
+    QFETCH(QString, pressed);
+    QFETCH(Qt::Key, key);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field value=\"-user\" braces=\"true\" show_name_picker=\"true\">"
+                                           "User</field><combobox value=\"-role\" cmd=\"list reader\">Role</combobox>"
+                                           "<checkbox value=\"-notify\">Notify</checkbox>"
+                                           "<tcl>grant_access %1 %2 %3</tcl></dialog>"));
+    QVERIFY(show_active(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "bob");
+    walk(Qt::Key_Tab, tabs);
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
+
+    // Every button of the dialog, by its object name or its text.
+    QStringList clicked;
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName().isEmpty() ? button->text() : button->objectName();
+        connect(button, &QAbstractButton::clicked, &dialog, [&clicked, name]() { clicked << name; });
+    }
+    // The picker opens modal; it is closed as soon as it shows.
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&closer]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            closer.stop();
+            modal->close();
+        }
+    });
+    closer.start();
+    QSignalSpy commands(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(commands.isValid());
+
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(clicked, QStringList{pressed});
+    const bool ok = pressed == QLatin1String("m_ok_button");
+    QCOMPARE(commands.count(), ok ? 1 : 0);
+    if (ok) {
+        QCOMPARE(commands.at(0).at(0).toString(), QStringLiteral("grant_access -user {bob} -role reader"));
+    }
+    // Only OK and Cancel close the dialog.
+    QCOMPARE(dialog.isVisible(), !ok && pressed != QLatin1String("m_close_button"));
 }
 
 // The names of the command line and the pushpin, in English and with the
