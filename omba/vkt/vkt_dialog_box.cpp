@@ -1,5 +1,6 @@
 #include "omba/vkt/vkt_dialog_box.h"
 
+#include "omba/vkt/vkt_announcer.h"
 #include "omba/vkt/vkt_checkbox.h"
 #include "omba/vkt/vkt_combobox.h"
 #include "omba/vkt/vkt_command_template.h"
@@ -16,7 +17,9 @@
 
 #include <tinyxml2.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHelpEvent>
@@ -42,6 +45,20 @@ QKeySequence pushpin_key()
 {
     return QKeySequence(Qt::ALT | Qt::Key_K);
 }
+
+// The key that moves the focus to the command line and back.
+QKeySequence command_key()
+{
+    return QKeySequence(Qt::Key_F6);
+}
+
+// The pause after the last keystroke in a line before the command is
+// spoken: a person typing hears the command once, when they stop.
+const int k_typing_pause_ms = 1000;
+
+// The widget that had the focus before the command key took it to the
+// command line, by dialog.
+const char* const k_focus_before_command = "vkt_focus_before_command";
 
 /*
  * collect_inputs --
@@ -163,6 +180,113 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
     connect(shortcut, &QShortcut::activated, m_ui.pushpin, &QAbstractButton::click);
     m_ui.pushpin->installEventFilter(this);
     installEventFilter(this);
+    set_up_command_speech();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::set_up_command_speech --
+ *
+ *	The command line's description, which follows its text, hand edits
+ *	included; its tool tip, shown with the command key; the command key
+ *	itself; and the announcement of every change of the command.
+ *
+ * Side effects:
+ *	The command line's events pass the dialog's filter.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::set_up_command_speech()
+{
+    QShortcut* shortcut = new QShortcut(command_key(), this);
+    connect(shortcut, &QShortcut::activated, this, [this]() { toggle_command_focus(); });
+    connect(m_ui.tcl_command_line_edit, &QLineEdit::textChanged, this, [this]() {
+        describe_command_line();
+        announce_command();
+    });
+    m_ui.tcl_command_line_edit->installEventFilter(this);
+    describe_command_line();
+    new VKT_ANNOUNCER(this);
+}
+
+// The line's accessible description: how to reach it and leave it. Its
+// text is what a reader reads as its value; a description that repeated
+// it would be spoken anew on every keystroke in the line.
+void VKT_DIALOG_BOX::describe_command_line()
+{
+    m_ui.tcl_command_line_edit->setAccessibleDescription(
+        QCoreApplication::translate("VKT_DIALOG_BOX", "%1 moves here and back to the form.")
+            .arg(command_key().toString(QKeySequence::NativeText)));
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::announce_command --
+ *
+ *	Has the new command spoken while the focus is in an input of the
+ *	active dialog: a person who changes a field, a check box or a combo
+ *	box hears the command that OK would run, and, for a combo box, the
+ *	item chosen first. One keystroke is one announcement, however often
+ *	it rebuilds the command; in a line, the command waits until the
+ *	typing pauses. Hand edits in the command line itself are not
+ *	announced: the reader speaks them as they are typed.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::announce_command()
+{
+    QWidget* focused = focusWidget();
+    if (!isActiveWindow() || focused == nullptr || focused == m_ui.tcl_command_line_edit) {
+        return;
+    }
+    const QString command = get_tcl_command();
+    if (command.isEmpty()) {
+        return;
+    }
+    QString text = QCoreApplication::translate("VKT_DIALOG_BOX", "Tcl command: %1").arg(command);
+    int pause_ms = 0;
+    if (auto* combobox = qobject_cast<QComboBox*>(focused)) {
+        text = combobox->currentText() + QStringLiteral(". ") + text;
+    } else if (qobject_cast<QLineEdit*>(focused) != nullptr) {
+        pause_ms = k_typing_pause_ms;
+    }
+    announcer()->announce(text, pause_ms);
+}
+
+// The dialog's announcer, made on first use.
+VKT_ANNOUNCER* VKT_DIALOG_BOX::announcer()
+{
+    VKT_ANNOUNCER* found = findChild<VKT_ANNOUNCER*>(QString(), Qt::FindDirectChildrenOnly);
+    return found != nullptr ? found : new VKT_ANNOUNCER(this);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::toggle_command_focus --
+ *
+ *	The command key: from anywhere in the dialog to the command line,
+ *	and from the command line back to the widget that had the focus
+ *	before (the first input when that is gone or hidden).
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::toggle_command_focus()
+{
+    QLineEdit* line = m_ui.tcl_command_line_edit;
+    if (!line->hasFocus()) {
+        setProperty(k_focus_before_command, QVariant::fromValue(QPointer<QWidget>(focusWidget())));
+        line->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QPointer<QWidget> before = property(k_focus_before_command).value<QPointer<QWidget>>();
+    if (before != nullptr && before->isVisible() && before->isEnabled() && before != line) {
+        before->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        focus_first_input();
+    }
 }
 
 /*
@@ -535,6 +659,13 @@ bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
                                                           pushpin_key().toString(QKeySequence::NativeText));
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, m_ui.pushpin, QRect(),
                            m_ui.pushpin->toolTipDuration());
+        return true;
+    }
+    if (watched == m_ui.tcl_command_line_edit && event->type() == QEvent::ToolTip) {
+        // The command as it stands, hand edits included, and the key.
+        const QString text = QStringLiteral("%1\n%2").arg(m_ui.tcl_command_line_edit->text(),
+                                                          m_ui.tcl_command_line_edit->accessibleDescription());
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, m_ui.tcl_command_line_edit);
         return true;
     }
     if (watched == this && event->type() == QEvent::Show && !event->spontaneous()) {

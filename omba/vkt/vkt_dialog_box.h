@@ -15,6 +15,7 @@
 #include <QString>
 
 class QKeyEvent;
+class VKT_ANNOUNCER;
 class VKT_COMPONENT;
 class VKT_FIELD;
 
@@ -89,6 +90,16 @@ private:
     void focus_first_input();
     // Enter on a focused button that does not take it itself presses it.
     bool press_focused_button(const QKeyEvent* event);
+    // What a screen reader hears of the command: the line's description,
+    // and an announcement of the command when it changes while the focus
+    // is in an input of the form.
+    void set_up_command_speech();
+    void describe_command_line();
+    void announce_command();
+    // The command key: to the command line, and back to the input that
+    // had the focus before.
+    void toggle_command_focus();
+    VKT_ANNOUNCER* announcer();
 
     Ui::VKT_DIALOG_BOX m_ui;
     QString m_tcl_command_template;

@@ -6,9 +6,12 @@
 #include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
+#include "omba/vkt/vkt_announcer.h"
 #include "omba/vkt/vkt_dialog_box.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +76,10 @@ private slots:
     void ok_stays_the_default_button();
     void enter_presses_the_focused_button_data();
     void enter_presses_the_focused_button();
+
+    void command_is_announced_data();
+    void command_is_announced();
+    void command_key();
 
     void fixed_names_data();
     void fixed_names();
@@ -286,6 +293,80 @@ void TST_VKT_DIALOG_KEYBOARD::enter_presses_the_focused_button()
     }
     // Only OK and Cancel close the dialog.
     QCOMPARE(dialog.isVisible(), !ok && pressed != QLatin1String("m_close_button"));
+}
+
+// A change of the command is announced once per keystroke while the
+// focus is in an input, after a pause in a line (whose text the focus
+// selected); the command line's own
+// edits are not.
+void TST_VKT_DIALOG_KEYBOARD::command_is_announced_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("heard");
+
+    const QString command = QStringLiteral("Tcl command: export_data -file \"%1\"%2 -format %3");
+    QTest::newRow("typing in a field, once at the pause")
+        << 0 << "ab" << QStringList{command.arg("ab", "", "csv")};
+    QTest::newRow("check box") << 1 << " " << QStringList{command.arg("out.txt", " -force", "csv")};
+    QTest::newRow("combo box, the item first")
+        << 2 << "v" << QStringList{QStringLiteral("text. ") + command.arg("out.txt", "", "text")};
+    QTest::newRow("command line") << 3 << "x" << QStringList();
+}
+
+void TST_VKT_DIALOG_KEYBOARD::command_is_announced()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, keys);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(vkt_test_export_definition());
+    QVERIFY(show_active(dialog));
+    walk(Qt::Key_Tab, tabs);
+    VKT_ANNOUNCER* announcer = dialog.findChild<VKT_ANNOUNCER*>();
+    QVERIFY(announcer != nullptr);
+    QStringList announcements;
+    connect(announcer, &VKT_ANNOUNCER::spoken, [&announcements](const QString& text) { announcements << text; });
+    QWidget* focused = QApplication::focusWidget();
+    for (const QChar key : keys) {
+        // "v" stands for Down.
+        if (key == QLatin1Char('v')) {
+            QTest::keyClick(focused, Qt::Key_Down);
+        } else {
+            QTest::keyClick(focused, key.toLatin1());
+        }
+    }
+    QTest::qWait(1300);
+    QTEST(announcements, "heard");
+    // What a screen reader meets: a notification that shows with the text.
+    if (!announcements.isEmpty()) {
+        QWidget* notification = dialog.findChild<QWidget*>(QStringLiteral("vkt_announcement"));
+        QVERIFY(notification != nullptr);
+        QVERIFY(notification->isVisible());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notification);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QCOMPARE(accessible->text(QAccessible::Name), announcements.last());
+    }
+}
+
+// The command key takes the focus to the command line and back to where
+// it was; the line's description names the key.
+void TST_VKT_DIALOG_KEYBOARD::command_key()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(vkt_test_export_definition());
+    QVERIFY(show_active(dialog));
+    walk(Qt::Key_Tab, 1);
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("Overwrite"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("Tcl command"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("Overwrite"));
+    QLineEdit* command = dialog.findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    QCOMPARE(command->accessibleDescription(), QStringLiteral("F6 moves here and back to the form."));
+    // The tool tip property keeps the command.
+    QCOMPARE(command->toolTip(), command->text());
 }
 
 // The names of the command line and the pushpin, in English and with the
