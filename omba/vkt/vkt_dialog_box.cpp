@@ -40,10 +40,11 @@ static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 namespace {
 
-// The key that toggles the pushpin while the dialog is active.
+// The key that toggles the pushpin while the dialog is active, translated
+// with the pushpin's name, whose initial it is.
 QKeySequence pushpin_key()
 {
-    return QKeySequence(Qt::ALT | Qt::Key_K);
+    return QKeySequence(QCoreApplication::translate("VKT_DIALOG_BOX", "Alt+K"), QKeySequence::PortableText);
 }
 
 // The key that moves the focus to the command line and back.
@@ -178,6 +179,17 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
     // pushpin is shown, in the dialog's window.
     QShortcut* shortcut = new QShortcut(pushpin_key(), m_ui.pushpin);
     connect(shortcut, &QShortcut::activated, m_ui.pushpin, &QAbstractButton::click);
+    // Out of the Tab order, the pushpin is found by its description, and
+    // its state is announced when it changes.
+    m_ui.pushpin->setAccessibleDescription(
+        QCoreApplication::translate("VKT_DIALOG_BOX", "Keeps the dialog open after OK. Key: %1.")
+            .arg(pushpin_key().toString(QKeySequence::NativeText)));
+    connect(m_ui.pushpin, &QAbstractButton::toggled, this, [this](bool pinned) {
+        if (isActiveWindow()) {
+            announcer()->announce(pinned ? QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: pinned")
+                                         : QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: not pinned"));
+        }
+    });
     m_ui.pushpin->installEventFilter(this);
     installEventFilter(this);
     set_up_command_speech();

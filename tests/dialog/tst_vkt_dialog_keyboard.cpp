@@ -378,8 +378,13 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names_data()
     QTest::addColumn<QString>("command_line");
     QTest::addColumn<QString>("pushpin");
 
-    QTest::newRow("English") << QString() << "Tcl command" << "Keep Open";
-    QTest::newRow("French") << "fr" << "Commande Tcl" << "Garder ouvert";
+    QTest::addColumn<QString>("pushpin_description");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("English") << QString() << "Tcl command" << "Keep Open"
+                             << "Keeps the dialog open after OK. Key: Alt+K." << "Alt+K";
+    QTest::newRow("French") << "fr" << "Commande Tcl" << "Garder ouvert"
+                            << "Garde la fenêtre ouverte après OK. Touche : Alt+G." << "Alt+G";
 }
 
 void TST_VKT_DIALOG_KEYBOARD::fixed_names()
@@ -395,6 +400,14 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names()
     QTEST(command->accessibleName(), "command_line");
     QTEST(pushpin->accessibleName(), "pushpin");
     QTEST(pushpin->toolTip(), "pushpin");
+    QTEST(pushpin->accessibleDescription(), "pushpin_description");
+    // The translated key pins.
+    dialog.setup_dialog_box(QStringLiteral("<dialog pushpin=\"true\"><checkbox>X</checkbox></dialog>"));
+    QVERIFY(show_active(dialog));
+    QFETCH(QString, key);
+    const QKeySequence sequence(key);
+    QTest::keySequence(QApplication::focusWidget(), sequence);
+    QVERIFY(pushpin->isChecked());
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("tcl_command_label"))->buddy(), command);
 }
 
