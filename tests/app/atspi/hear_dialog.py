@@ -139,11 +139,78 @@ def explore(host, tasks_file, work, keys):
     return 0
 
 
+# The walk through the example "Export Data": each key and what a person
+# must hear after it (every text in order, each a part of one utterance).
+COMMAND = 'Tcl command: export_data -file "%s"%s -format %s'
+STEPS = [
+    ("open", None, ["Export Data dialog", "File text."]),
+    ("type", "ab", [COMMAND % ("ab", "", "csv")]),
+    ("Tab", None, ["Overwrite check box not checked."]),
+    ("space", None, ["checked", COMMAND % ("ab", " -force", "csv")]),
+    ("Tab", None, ["Format", "combo box"]),
+    ("Down", None, ["text. " + COMMAND % ("ab", " -force", "text")]),
+    ("alt+k", None, ["Keep Open: pinned"]),
+    ("alt+k", None, ["Keep Open: not pinned"]),
+    ("F6", None, ["Tcl command", "F6 moves here and back to the form."]),
+]
+
+
+def heard_in_order(said, expected):
+    """Whether each expected text is part of an utterance, in order."""
+    position = 0
+    for text in expected:
+        while position < len(said) and text not in said[position]:
+            position += 1
+        if position == len(said):
+            return False
+    return True
+
+
+def check(host, tasks_file, work):
+    orca = Orca(work)
+    host_process = None
+    failures = []
+    try:
+        if not wait_for(lambda: orca.said(), 90):
+            return ["Orca said nothing within 90 seconds"]
+        for key, text, expected in STEPS:
+            before = len(orca.said())
+            if key == "open":
+                host_process = start_host(host, tasks_file, work, "data", "export")
+            elif key == "type":
+                press("type:" + text)
+            else:
+                press(key)
+            # Enough for the pause after typing and for a loaded machine.
+            if not wait_for(lambda: heard_in_order(orca.said()[before:], expected), 20):
+                failures.append("after %s Orca said %s, not %s"
+                                % (text or key, orca.said()[before:], expected))
+                break
+            print("ok: %s: %s" % (text or key, " / ".join(orca.said()[before:])))
+    finally:
+        if host_process:
+            host_process.terminate()
+            try:
+                host_process.wait(10)
+            except subprocess.TimeoutExpired:
+                host_process.kill()
+                host_process.wait()
+        orca.stop()
+    if failures:
+        with open(os.path.join(work, "vkt_host.log")) as output:
+            failures.append("vkt_host said:\n" + output.read())
+    return failures
+
+
 def main():
     host, tasks_file, work = sys.argv[1:4]
     if len(sys.argv) > 4:
         return explore(host, tasks_file, work, sys.argv[4:])
-    return 1
+    failures = check(host, tasks_file, work)
+    if failures:
+        print("FAIL: " + "\n  ".join(failures))
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
