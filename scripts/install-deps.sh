@@ -18,7 +18,7 @@ packages=(
     libbenchmark-dev googletest
     valgrind
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
-    dbus at-spi2-core python3-pyatspi openbox
+    dbus at-spi2-core python3-pyatspi openbox orca
     binutils
     libxml2-utils
     python3-junitparser
