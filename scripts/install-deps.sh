@@ -2,7 +2,10 @@
 # Installs the Debian packages that building (with Qt 5 and with Qt 6),
 # testing, the demo, the X-server tests (the accessibility test among them)
 # and screenshots need. Qt 6's UiTools, which the benchmarks use, needs
-# libqt6opengl6-dev, which qt6-base-dev only recommends. Idempotent: when
+# libqt6opengl6-dev, which qt6-base-dev only recommends. The fuzz targets
+# take the release's default clang and LLVM through Debian's unversioned
+# packages (clang, llvm, libclang-rt-dev), so that the same list installs on
+# every supported release. Idempotent: when
 # everything is present it only asks dpkg and returns; apt-get update runs
 # only when something is missing.
 set -euo pipefail
@@ -13,7 +16,7 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-5compat-dev
     qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev
     libtinyxml2-dev tcl8.6-dev tcl8.6
-    clang-14 libclang-rt-14-dev llvm-14
+    clang libclang-rt-dev llvm
     libbenchmark-dev googletest
     valgrind
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
