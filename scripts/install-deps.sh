@@ -5,7 +5,9 @@
 # libqt6opengl6-dev, which qt6-base-dev only recommends. The fuzz targets
 # take the release's default clang and LLVM through Debian's unversioned
 # packages (clang, llvm, libclang-rt-dev), so that the same list installs on
-# every supported release. Idempotent: when
+# every supported release. The Debian package's Depends come from
+# dpkg-shlibdeps (dpkg-dev, with build-essential), which CPack runs only
+# where the file program is. Idempotent: when
 # everything is present it only asks dpkg and returns; apt-get update runs
 # only when something is missing.
 set -euo pipefail
@@ -22,6 +24,7 @@ packages=(
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi openbox
     binutils
+    file
     libxml2-utils
     time
 )
