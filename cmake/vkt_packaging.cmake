@@ -4,7 +4,7 @@
 # VKT_PACKAGE_NAME names what a build installs as one package: the pkg-config
 # file (VKT_PACKAGE_NAME.pc) and the Debian package (its name with "-" for
 # "_", as Debian's names have no "_"). The Qt major of the build chooses the
-# Debian packages that it depends on.
+# Debian packages that it recommends.
 
 if(NOT DEFINED VKT_PACKAGE_NAME)
     set(VKT_PACKAGE_NAME omba_vkt)
@@ -49,21 +49,21 @@ install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc
 
 string(REPLACE "_" "-" VKT_DEBIAN_PACKAGE_NAME "${VKT_PACKAGE_NAME}")
 
-# What the programs and libraries load (Debian 12's names; the versions are
-# what dpkg-shlibdeps finds for a build there). Debian's Qt GUI library
-# comes in an OpenGL and an OpenGL ES build; either will do.
+# What the programs and libraries load: dpkg-shlibdeps computes it when the
+# package is made, from the libraries of the machine that builds it, so the
+# names and versions are those of its release (Debian renames a library's
+# package with its ABI, so no name written here would hold on every
+# release). The package's own libraries, which its programs load, are
+# looked up in the package itself.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_INSTALL_LIBDIR}")
 if(VKT_QT_MAJOR EQUAL 6)
-    set(VKT_DEBIAN_QT_DEPENDS "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4)")
     set(VKT_DEBIAN_QT_DEV qt6-base-dev)
     set(VKT_DEBIAN_QT_TRANSLATIONS qt6-translations-l10n)
 else()
-    set(VKT_DEBIAN_QT_DEPENDS
-        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15) | libqt5gui5-gles (>= 5.15), libqt5widgets5 (>= 5.15)")
     set(VKT_DEBIAN_QT_DEV qtbase5-dev)
     set(VKT_DEBIAN_QT_TRANSLATIONS qttranslations5-l10n)
 endif()
-set(VKT_DEBIAN_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), ${VKT_DEBIAN_QT_DEPENDS}, libtcl8.6 (>= 8.6.0), libtinyxml2-9 (>= 8.0.0)")
 # The CMake and pkg-config files need the development files of the same
 # libraries, and vkt_host --lang Qt's own translations; a host that only
 # runs does without them.
@@ -84,7 +84,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: what dpkg-shlibdeps finds for the libraries that the programs
 # and libraries load. The package's own libraries get a shlibs file, so that
 # a package built against them depends on this one, and ldconfig triggers.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_STRIP_FILES ON)

@@ -3,7 +3,12 @@
 # testing, the demo, the X-server tests (the accessibility test among them)
 # and screenshots need (python3-junitparser reads the JUnit report of
 # vkt_host --test back). Qt 6's UiTools, which the benchmarks use, needs
-# libqt6opengl6-dev, which qt6-base-dev only recommends. Idempotent: when
+# libqt6opengl6-dev, which qt6-base-dev only recommends. The fuzz targets
+# take the release's default clang and LLVM through Debian's unversioned
+# packages (clang, llvm, libclang-rt-dev), so that the same list installs on
+# every supported release. The Debian package's Depends come from
+# dpkg-shlibdeps (dpkg-dev, with build-essential), which CPack runs only
+# where the file program is. Idempotent: when
 # everything is present it only asks dpkg and returns; apt-get update runs
 # only when something is missing.
 set -euo pipefail
@@ -14,12 +19,13 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-5compat-dev
     qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev
     libtinyxml2-dev tcl8.6-dev tcl8.6
-    clang-14 libclang-rt-14-dev llvm-14
+    clang libclang-rt-dev llvm
     libbenchmark-dev googletest
     valgrind
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi openbox orca
     binutils
+    file
     libxml2-utils
     python3-junitparser
     time

@@ -10,7 +10,7 @@
 #      the benchmark smoke runs (timings mean nothing there, and Debian's
 #      Google Benchmark 1.7 DoNotOptimize of a pointer reads a null
 #      pointer under gcc's AddressSanitizer);
-#   4. the fuzz targets (clang-14, libFuzzer; -DVKT_BUILD_FUZZ=ON) in
+#   4. the fuzz targets (clang, libFuzzer; -DVKT_BUILD_FUZZ=ON) in
 #      <BUILD_DIR>-fuzz, each run for a bounded time (VKT_FUZZ_SECONDS,
 #      60 by default) from its committed seed corpus.
 # The sanitizer build and the fuzz targets stay on Qt 5: the Qt 6 build
