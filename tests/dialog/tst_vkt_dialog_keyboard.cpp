@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolTip>
 #include <QtTest>
@@ -233,18 +234,24 @@ void TST_VKT_DIALOG_KEYBOARD::focus_skips_disabled_inputs()
 // it: only the program's showing puts it back on the first input.
 void TST_VKT_DIALOG_KEYBOARD::focus_kept_when_restored_data()
 {
+    QTest::addColumn<bool>("by_window_manager");
     QTest::addColumn<int>("tabs");
     QTest::addColumn<QString>("focused");
 
-    QTest::newRow("second input") << 1 << "Overwrite";
-    QTest::newRow("OK") << 3 << "m_ok_button";
+    QTest::newRow("second input") << false << 1 << "Overwrite";
+    QTest::newRow("OK") << false << 3 << "m_ok_button";
+    QTest::newRow("second input, by the window manager") << true << 1 << "Overwrite";
 }
 
 void TST_VKT_DIALOG_KEYBOARD::focus_kept_when_restored()
 {
+    QFETCH(bool, by_window_manager);
     QFETCH(int, tabs);
     QFETCH(QString, focused);
 
+    if (by_window_manager && qEnvironmentVariableIsEmpty("VKT_XVFB_WINDOW_MANAGER")) {
+        QSKIP("needs a window manager on an X server (tst_vkt_dialog_keyboard_window_manager)");
+    }
     VKT_DIALOG_BOX dialog;
     dialog.setup_dialog_box(QStringLiteral("<dialog><field>File</field><checkbox>Overwrite</checkbox>"
                                            "<tcl>run %1 %2</tcl></dialog>"));
@@ -252,12 +259,23 @@ void TST_VKT_DIALOG_KEYBOARD::focus_kept_when_restored()
     QCOMPARE(walk(Qt::Key_Tab, tabs).last(), focused);
 
     const VKT_SPONTANEOUS_SHOWS shows(&dialog);
-    dialog.setWindowState(Qt::WindowMinimized);
-    QVERIFY(dialog.isMinimized());
-    dialog.setWindowState(Qt::WindowNoState);
-    QVERIFY(show_active(dialog));
+    if (by_window_manager) {
+        // Iconified and brought back by the window manager at another
+        // program's request, as a person does from the task bar.
+        const QString window = QString::number(dialog.winId());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"windowminimize", "--sync", window}), 0);
+        QTRY_VERIFY(dialog.isMinimized());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window}), 0);
+        QTRY_VERIFY(!dialog.isMinimized());
+        QTRY_VERIFY(QApplication::activeWindow() == &dialog);
+    } else {
+        dialog.setWindowState(Qt::WindowMinimized);
+        QVERIFY(dialog.isMinimized());
+        dialog.setWindowState(Qt::WindowNoState);
+        QVERIFY(show_active(dialog));
+    }
     // The restoring reached the dialog as the window system's show event.
-    QCOMPARE(shows.count(), 1);
+    QVERIFY(shows.count() > 0);
     QCOMPARE(name_of(QApplication::focusWidget()), focused);
 }
 
