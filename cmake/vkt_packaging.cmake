@@ -81,8 +81,8 @@ set(CPACK_DEBIAN_PACKAGE_NAME ${VKT_DEBIAN_PACKAGE_NAME})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends: what dpkg-shlibdeps finds for the libraries that the programs
-# and libraries load. The package's own libraries get a shlibs file, so that
+# Shlibs:
+# the package's own libraries get a shlibs file, so that
 # a package built against them depends on this one, and ldconfig triggers.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")

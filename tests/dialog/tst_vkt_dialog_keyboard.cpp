@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
@@ -61,6 +62,44 @@ QStringList walk(Qt::Key key, int count)
 
 const QStringList s_buttons{"m_ok_button", "m_close_button", "m_help_button"};
 
+// The input of `dialog` that a screen reader calls `name`.
+QWidget* input_named(VKT_DIALOG_BOX& dialog, const QString& name)
+{
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (widget->accessibleName() == name && widget->focusPolicy() != Qt::NoFocus) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// While it lives, counts the show events that the window system, not the
+// program, sends to `widget`.
+class VKT_SPONTANEOUS_SHOWS : public QObject
+{
+public:
+    explicit VKT_SPONTANEOUS_SHOWS(QWidget* widget)
+        : m_widget(widget)
+    {
+        m_widget->installEventFilter(this);
+    }
+    ~VKT_SPONTANEOUS_SHOWS() override { m_widget->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show && event->spontaneous()) {
+            ++m_count;
+        }
+        return false;
+    }
+
+    int count() const { return m_count; }
+
+private:
+    QWidget* m_widget;
+    int m_count = 0;
+};
+
 }  // namespace
 
 class TST_VKT_DIALOG_KEYBOARD : public QObject
@@ -71,6 +110,10 @@ private slots:
     void focus_on_opening_data();
     void focus_on_opening();
     void focus_back_on_every_opening();
+    void focus_skips_disabled_inputs_data();
+    void focus_skips_disabled_inputs();
+    void focus_kept_when_restored_data();
+    void focus_kept_when_restored();
     void tab_order_data();
     void tab_order();
     void ok_stays_the_default_button();
@@ -149,6 +192,101 @@ void TST_VKT_DIALOG_KEYBOARD::focus_back_on_every_opening()
     QVERIFY(show_active(dialog));
     QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("File"));
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run out.txt"));
+}
+
+// The first input that the host has disabled is passed over, at the first
+// opening and when the user left the focus elsewhere before the dialog
+// was hidden; with every input disabled, the command line takes it.
+void TST_VKT_DIALOG_KEYBOARD::focus_skips_disabled_inputs_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("first input") << "<dialog><field>File</field><checkbox>Overwrite</checkbox></dialog>"
+                                 << QStringList{"File"} << "Overwrite";
+    QTest::newRow("first two rows")
+        << "<dialog><combobox cmd=\"list csv\">Format</combobox><checkbox>Overwrite</checkbox>"
+           "<field>File</field></dialog>"
+        << QStringList{"Format", "Overwrite"} << "File";
+    QTest::newRow("picker field's line and button")
+        << "<dialog><field show_name_picker=\"true\">User</field><checkbox>Overwrite</checkbox></dialog>"
+        << QStringList{"User", "Choose names"} << "Overwrite";
+    QTest::newRow("every input")
+        << "<dialog><field>File</field><checkbox>Overwrite</checkbox><tcl>run</tcl></dialog>"
+        << QStringList{"File", "Overwrite"} << "Tcl command";
+}
+
+void TST_VKT_DIALOG_KEYBOARD::focus_skips_disabled_inputs()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, disabled);
+    QFETCH(QString, focused);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    for (const QString& name : disabled) {
+        QWidget* input = input_named(dialog, name);
+        QVERIFY2(input != nullptr, qPrintable(name));
+        input->setEnabled(false);
+    }
+    QVERIFY(show_active(dialog));
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
+
+    dialog.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->setFocus(Qt::TabFocusReason);
+    dialog.hide();
+    QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+    QVERIFY(show_active(dialog));
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
+}
+
+// Minimized and restored, the window keeps the focus where the user left
+// it: only the program's showing puts it back on the first input.
+void TST_VKT_DIALOG_KEYBOARD::focus_kept_when_restored_data()
+{
+    QTest::addColumn<bool>("by_window_manager");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("second input") << false << 1 << "Overwrite";
+    QTest::newRow("OK") << false << 3 << "m_ok_button";
+    QTest::newRow("second input, by the window manager") << true << 1 << "Overwrite";
+}
+
+void TST_VKT_DIALOG_KEYBOARD::focus_kept_when_restored()
+{
+    QFETCH(bool, by_window_manager);
+    QFETCH(int, tabs);
+    QFETCH(QString, focused);
+
+    if (by_window_manager && qEnvironmentVariableIsEmpty("VKT_XVFB_WINDOW_MANAGER")) {
+        QSKIP("needs a window manager on an X server (tst_vkt_dialog_keyboard_window_manager)");
+    }
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field>File</field><checkbox>Overwrite</checkbox>"
+                                           "<tcl>run %1 %2</tcl></dialog>"));
+    QVERIFY(show_active(dialog));
+    QCOMPARE(walk(Qt::Key_Tab, tabs).last(), focused);
+
+    const VKT_SPONTANEOUS_SHOWS shows(&dialog);
+    if (by_window_manager) {
+        // Iconified and brought back by the window manager at another
+        // program's request, as a person does from the task bar.
+        const QString window = QString::number(dialog.winId());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"windowminimize", "--sync", window}), 0);
+        QTRY_VERIFY(dialog.isMinimized());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window}), 0);
+        QTRY_VERIFY(!dialog.isMinimized());
+        QTRY_VERIFY(QApplication::activeWindow() == &dialog);
+    } else {
+        dialog.setWindowState(Qt::WindowMinimized);
+        QVERIFY(dialog.isMinimized());
+        dialog.setWindowState(Qt::WindowNoState);
+        QVERIFY(show_active(dialog));
+    }
+    // The restoring reached the dialog as the window system's show event.
+    QVERIFY(shows.count() > 0);
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
 }
 
 // Tab runs through the rows top to bottom (a field's "..." button right
