@@ -141,6 +141,9 @@ VKT_LINT_COMMANDS::OUTCOME VKT_LINT_COMMANDS::run_items_command(const QString& c
         Tcl_ResetResult(m_interp);
         return outcome;
     }
+    for (int i = 0; i < count; ++i) {
+        outcome.items.append(QString::fromUtf8(items[i]));
+    }
     Tcl_Free(reinterpret_cast<char*>(items));
     if (count == 0) {
         outcome.kind = EMPTY;

@@ -10,6 +10,7 @@
 // Tcl must have been initialised in the process (Tcl_FindExecutable).
 
 #include <QString>
+#include <QStringList>
 
 struct Tcl_Interp;
 
@@ -28,6 +29,7 @@ public:
     {
         KIND kind = OK;
         QString message;
+        QStringList items;  // for OK, the items of a combo box's command
     };
 
     explicit VKT_LINT_COMMANDS(int time_limit_seconds);

@@ -197,7 +197,7 @@ const QList<CASE> s_cases = {
   <checkbox value="-b %1">B</checkbox>
   <tcl>run %2</tcl>
 </dialog>
-)xml", {"2:3: warning [unreached-component]"}, VALID},
+)xml", {"2:3: warning [unreached-component]", "3:23: warning [value-marker]"}, VALID},
     {"markers: after an entity, placed at their element",
      R"xml(<dialog id="d">
   <tcl>a &amp;&amp; b %1</tcl>
@@ -226,6 +226,51 @@ const QList<CASE> s_cases = {
   <tcl>walk</tcl>
 </dialog>
 )xml", {"4:3: warning [repeated-element]", "5:3: warning [repeated-element]"}, VALID},
+
+    // The command as Tcl reads it.
+    {"clean: a template of one command over several lines, and commands joined by ;",
+     R"xml(<dialog id="d">
+  <field value="-dir" default="out">Dir</field>
+  <checkbox value="-v" default="true">Verbose</checkbox>
+  <tcl>
+    cd %1; show -all %2 {a
+        b}
+  </tcl>
+</dialog>
+)xml", {}, VALID},
+    {"command: line breaks that separate commands",
+     R"xml(<dialog id="d">
+  <field value="-dir" default="out">Dir</field>
+  <field value="-file" default="a.txt">File</field>
+  <tcl>cd %1
+show %2</tcl>
+</dialog>
+)xml", {"5:1: error [tcl-lines] => cd %1;show %2"}, VALID},
+    {"command: a first line that is a comment",
+     R"xml(<dialog id="d">
+  <checkbox value="-v">Verbose</checkbox>
+  <tcl># run it
+run %1</tcl>
+</dialog>
+)xml", {"3:8: error [tcl-comment]"}, VALID},
+    {"command: a brace that the template never closes",
+     R"xml(<dialog id="d">
+  <tcl>puts {a b</tcl>
+</dialog>
+)xml", {"2:13: error [tcl-incomplete]"}, VALID},
+    {"command: a quote in a check box's value, with the box checked",
+     R"xml(<dialog id="d">
+  <checkbox value="-title &quot;A">Title</checkbox>
+  <tcl>run %1</tcl>
+</dialog>
+)xml", {"2:13: error [tcl-incomplete]"}, VALID},
+    {"command: markers in a later value and in a field's own value",
+     R"xml(<dialog id="d">
+  <field value="-range %2" default="1">Range</field>
+  <checkbox value="-backup-of %1">Backup</checkbox>
+  <tcl>copy %1 %2</tcl>
+</dialog>
+)xml", {"2:24: warning [value-marker]", "3:31: warning [value-marker]"}, VALID},
 
     // Names of components.
     {"names: blanks around, a line break inside",
