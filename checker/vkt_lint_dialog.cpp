@@ -184,6 +184,17 @@ QString open_words(const QString& text, int opener, QString* tcl_error)
     return QStringLiteral("brace");
 }
 
+// Whether `text` holds the place marker `number`.
+bool marker_in(const QString& text, int number)
+{
+    for (const VKT_LINT_MARKER& marker : find_markers(text)) {
+        if (marker.fillable && marker.number == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString count_of_components(int count)
 {
     if (count == 0) {
@@ -289,6 +300,7 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
                           .arg(vkt_lint_tag(nested->Value()), vkt_lint_tag(child->Value())));
     }
 
+    check_split_text(child);
     if (is(kind, voc::k_title)) {
         check_first_only(child, &m_first_title);
         return;
@@ -318,6 +330,82 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
         check_link(m_components.last());
     } else {
         check_name_taken(m_components.last());
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::check_split_text --
+ *
+ *	The module reads an element's first text node only: a comment, a
+ *	CDATA section or an element after it ends the text, and what
+ *	follows is not read.
+ *
+ * Side effects:
+ *	For the first tcl, notes where its text ends and what the whole of
+ *	it holds, for the markers that stand after the end.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::check_split_text(const tinyxml2::XMLElement* child)
+{
+    const tinyxml2::XMLNode* first = child->FirstChild();
+    if (first == nullptr || first->ToText() == nullptr) {
+        return;
+    }
+    const tinyxml2::XMLNode* split = nullptr;
+    QString whole = QString::fromUtf8(first->Value());
+    bool more = false;
+    for (const tinyxml2::XMLNode* node = first->NextSibling(); node != nullptr; node = node->NextSibling()) {
+        if (split == nullptr) {
+            split = node;
+        }
+        if (const tinyxml2::XMLText* text = node->ToText()) {
+            const QString value = QString::fromUtf8(text->Value());
+            whole += value;
+            more = more || !value.trimmed().isEmpty();
+        }
+    }
+    if (!more) {
+        return;
+    }
+    const tinyxml2::XMLText* first_text = first->ToText();
+    QString what;
+    if (split->ToComment() != nullptr) {
+        what = QStringLiteral("a comment");
+    } else if (split->ToElement() != nullptr) {
+        what = QStringLiteral("the element ") + vkt_lint_tag(split->Value());
+    } else if (first_text->CData() || (split->ToText() != nullptr && split->ToText()->CData())) {
+        what = QStringLiteral("a CDATA section's boundary");
+    } else {
+        what = QStringLiteral("a node");
+    }
+    // The place of the split: where the first text ends in the file.
+    int line = first->GetLineNum();
+    int column = 1;
+    const VKT_LINT_SOURCE_MAP& map = m_file.source_map();
+    const int content = m_file.content_offset_of(child);
+    if (content >= 0) {
+        int at = -1;
+        if (first_text->CData()) {
+            const int end = map.text().indexOf("]]>", content);
+            at = end < 0 ? -1 : end + 3;
+        } else {
+            at = map.text().indexOf('<', content);
+        }
+        if (at >= 0) {
+            line = map.line_of(at);
+            column = map.column_of(at);
+        }
+    }
+    const QString read = QString::fromUtf8(first->Value());
+    m_file.report_at(line, column, VKT_LINT_SEVERITY::WARNING, "text-split",
+                     QStringLiteral("%1 splits the text of %2: the module reads only the text before it, %3")
+                         .arg(what, vkt_lint_tag(child->Value()), vkt_lint_quote(read)));
+    if (std::strcmp(child->Value(), voc::k_tcl) == 0 && m_first_tcl == nullptr) {
+        m_tcl_split = QStringLiteral("%1 at line %2").arg(what, QString::number(line));
+        m_tcl_whole = whole;
     }
 }
 
@@ -633,8 +721,13 @@ void VKT_LINT_DIALOG::check_template()
         return;
     }
     if (tcl.trimmed().isEmpty()) {
+        const QString why = has_text_after_other_node(m_first_tcl)
+                                ? QStringLiteral(" (its text follows a comment or an element, and only a text at "
+                                                 "the start is read)")
+                                : QString();
         m_file.report(m_first_tcl, VKT_LINT_SEVERITY::WARNING, "no-tcl",
-                      QStringLiteral("the %1 is empty: OK emits an empty command").arg(vkt_lint_tag(voc::k_tcl)));
+                      QStringLiteral("the %1 is empty%2: OK emits an empty command")
+                          .arg(vkt_lint_tag(voc::k_tcl), why));
         return;
     }
 
@@ -679,6 +772,13 @@ void VKT_LINT_DIALOG::check_template()
     for (const COMPONENT& component : m_components) {
         if (!reached.at(component.number)) {
             const QString marker = QStringLiteral("%") + QString::number(component.number);
+            if (!m_tcl_split.isEmpty() && marker_in(m_tcl_whole, component.number)) {
+                m_file.report(component.element, VKT_LINT_SEVERITY::WARNING, "unreached-component",
+                              QStringLiteral("%1 fills %2, which stands in the %3 after %4: the module reads the "
+                                             "text only up to there, so it never reaches the command")
+                                  .arg(describe(component), marker, vkt_lint_tag(voc::k_tcl), m_tcl_split));
+                continue;
+            }
             m_file.report(component.element, VKT_LINT_SEVERITY::WARNING, "unreached-component",
                           QStringLiteral("%1 fills %2, which the template does not hold: it never reaches the "
                                          "command")

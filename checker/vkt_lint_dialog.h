@@ -43,6 +43,7 @@ private:
     };
 
     void check_child(const tinyxml2::XMLElement* child);
+    void check_split_text(const tinyxml2::XMLElement* child);
     void check_first_only(const tinyxml2::XMLElement* child, const tinyxml2::XMLElement** first);
     void check_name(const COMPONENT& component);
     void check_name_taken(const COMPONENT& component);
@@ -67,4 +68,8 @@ private:
     QVector<COMPONENT> m_components;  // the contributing ones, in document order
     const tinyxml2::XMLElement* m_first_title = nullptr;
     const tinyxml2::XMLElement* m_first_tcl = nullptr;
+    // Where the text of the first tcl stops being read, when more text
+    // follows: "the comment at line 3", empty when it is read whole.
+    QString m_tcl_split;
+    QString m_tcl_whole;  // all of its text, read or not
 };

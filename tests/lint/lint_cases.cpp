@@ -272,6 +272,23 @@ run %1</tcl>
 </dialog>
 )xml", {"2:24: warning [value-marker]", "3:31: warning [value-marker]"}, VALID},
 
+    // Only the first text of an element counts.
+    {"clean: a CDATA section that is the whole template",
+     R"xml(<dialog id="d">
+  <field value="-a">A</field>
+  <tcl><![CDATA[run %1 && done]]></tcl>
+</dialog>
+)xml", {}, VALID},
+    {"text split: a comment in the template, a CDATA boundary in the title",
+     R"xml(<dialog id="d">
+  <field value="-a">A</field>
+  <field value="-b">B</field>
+  <tcl>run %1 <!-- the second --> %2</tcl>
+  <title><![CDATA[My]]> title</title>
+</dialog>
+)xml", {"3:3: warning [unreached-component]", "4:15: warning [text-split]", "5:24: warning [text-split]"},
+     VALID},
+
     // Names of components.
     {"names: blanks around, a line break inside",
      R"xml(<dialog id="d">
