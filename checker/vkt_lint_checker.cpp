@@ -4,6 +4,7 @@
 #include "checker/vkt_lint_commands.h"
 #include "checker/vkt_lint_dialog.h"
 #include "checker/vkt_lint_file.h"
+#include "checker/vkt_lint_strict_xml.h"
 #include "checker/vkt_lint_suggest.h"
 #include "checker/vkt_tasks_vocabulary.h"
 #include "omba/vkt/vkt_vocabulary.h"
@@ -100,7 +101,7 @@ void VKT_LINT_CHECKER::check_text(const QString& file, const QByteArray& text)
     vkt_parse_definition(*document, content);
     VKT_LINT_FILE checked(file, *document, content.toUtf8());
     const int first = m_diagnostics.size();
-    check_parsed(checked);
+    check_parsed(checked, text);
     for (int i = first; i < m_diagnostics.size(); ++i) {
         m_diagnostics[i].dialog = nullptr;
     }
@@ -110,7 +111,7 @@ void VKT_LINT_CHECKER::check_document(const QString& file, const tinyxml2::XMLDo
                                       const QByteArray& text)
 {
     VKT_LINT_FILE checked(file, document, text);
-    check_parsed(checked);
+    check_parsed(checked, text);
 }
 
 /*
@@ -128,10 +129,14 @@ void VKT_LINT_CHECKER::check_document(const QString& file, const tinyxml2::XMLDo
  *
  *----------------------------------------------------------------------
  */
-void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
+void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file, const QByteArray& raw)
 {
     if (!m_files.contains(file.file())) {
         m_files.append(file.file());
+    }
+    if (!VKT_LINT_STRICT_XML(file, raw).check()) {
+        m_diagnostics.append(file.take_diagnostics());
+        return;
     }
     const tinyxml2::XMLDocument& document = file.document();
     const tinyxml2::XMLElement* root = document.FirstChildElement();
@@ -146,8 +151,8 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
         // The parser skips an end tag after the root element.
         const int offset = problem.offset;
         file.report_at(file.source_map().line_of(offset), file.source_map().column_of(offset),
-                       VKT_LINT_SEVERITY::WARNING, "not-well-formed",
-                       QStringLiteral("</%1> closes no open element: the parser here skips it, other XML "
+                       VKT_LINT_SEVERITY::ERROR, "not-well-formed",
+                       QStringLiteral("</%1> closes no open element: the module's parser skips it, other XML "
                                       "readers refuse the file")
                            .arg(QString::fromUtf8(problem.end_name)));
     }
@@ -174,8 +179,9 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
     }
     for (const tinyxml2::XMLElement* other = root->NextSiblingElement(); other != nullptr;
          other = other->NextSiblingElement()) {
-        file.report(other, VKT_LINT_SEVERITY::WARNING, "unknown-element",
-                    QStringLiteral("a second top-level element %1: only the first element of a file is read")
+        file.report(other, VKT_LINT_SEVERITY::ERROR, "second-root",
+                    QStringLiteral("a second top-level element %1: only the first element of a file is read, "
+                                   "this one and all it holds are dropped, and other XML readers refuse the file")
                         .arg(vkt_lint_tag(other->Value())));
     }
     file.set_commands(nullptr);

@@ -77,7 +77,7 @@ private:
         int line = 0;
     };
 
-    void check_parsed(VKT_LINT_FILE& file);
+    void check_parsed(VKT_LINT_FILE& file, const QByteArray& raw);
     void report_not_well_formed(VKT_LINT_FILE& file);
     void check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLElement* tasks);
     void check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLElement* subsystem);

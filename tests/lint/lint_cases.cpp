@@ -83,7 +83,7 @@ const QList<CASE> s_cases = {
     {"not well formed: an end tag with nothing open",
      R"xml(<dialog id="d"><tcl>run</tcl></dialog>
 </dialog>
-)xml", {"2:1: warning [not-well-formed]"}, INVALID},
+)xml", {"2:1: error [not-well-formed]"}, INVALID},
     {"not well formed: an attribute without quotes",
      R"xml(<dialog id="d">
   <field value=-f>File</field>
@@ -92,6 +92,34 @@ const QList<CASE> s_cases = {
     {"not well formed: no element",
      R"xml(<!-- nothing -->
 )xml", {"1:1: error [not-well-formed]"}, INVALID},
+
+    // What every other XML reader refuses.
+    {"clean: the five entities, character references, a declaration of UTF-8",
+     R"xml(<?xml version="1.0" encoding="utf-8"?>
+<dialog id="d">
+  <checkbox value="-a &amp;&lt;&gt;&quot;&apos; &#38; &#x26;">A</checkbox>
+  <tcl>run %1 &amp;&amp; done</tcl>
+</dialog>
+)xml", {}, VALID},
+    {"strict XML: a bare ampersand, an undefined entity, a bare less-than",
+     R"xml(<dialog id="d">
+  <field value="read&write">F</field>
+  <label>&nbsp;x</label>
+  <checkbox value="-a<b">C</checkbox>
+  <tcl>run %1 %2</tcl>
+</dialog>
+)xml", {"2:21: error [bare-ampersand] => &amp;", "3:10: error [undefined-entity]",
+        "4:22: error [bare-less-than] => &lt;"}, INVALID},
+    {"strict XML: a document type declaration with an entity",
+     R"xml(<!DOCTYPE dialog [<!ENTITY host "h1">]>
+<dialog id="d"><title>&host;</title><tcl>run</tcl></dialog>
+)xml", {"1:1: error [dtd]", "2:23: error [undefined-entity]"}, INVALID},
+    {"strict XML: a declared encoding other than UTF-8, and bytes that are not UTF-8",
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<dialog id=\"d\"><title>r\xe9sum\xe9s</title><tcl>run</tcl></dialog>\n",
+     {"1:21: error [encoding] => UTF-8", "2:24: error [not-utf8]"}, VALID},
+    {"strict XML: UTF-16",
+     // The text stops at its first zero byte: the byte order mark and "<".
+     "\xff\xfe<\0d\0i\0a\0l\0o\0g\0/\0>\0", {"1:1: error [encoding]"}, INVALID},
 
     // Elements that nothing reads.
     {"unknown element: a misspelt component shifts the markers",
@@ -124,7 +152,7 @@ const QList<CASE> s_cases = {
 </tasks>
 <tasks/>
 )xml", {"2:3: warning [unknown-element] => subsystem", "4:5: warning [unknown-element] => dialog",
-        "7:3: warning [unknown-element]", "9:1: warning [unknown-element]"}, INVALID},
+        "7:3: warning [unknown-element]", "9:1: error [second-root]"}, INVALID},
     {"no dialog: a root that holds none",
      R"xml(<task>
   <subsystem name="a"/>
