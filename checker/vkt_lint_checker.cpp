@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <tinyxml2.h>
 
@@ -376,6 +377,19 @@ void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLE
                         QStringLiteral("the dialog has %1: it is filed under the empty id")
                             .arg(child->Attribute(voc::k_id) == nullptr ? QStringLiteral("no id")
                                                                          : QStringLiteral("an empty id")));
+        }
+        static const QRegularExpression s_blank(QStringLiteral("\\s"));
+        if (id.contains(s_blank)) {
+            const bool around = id != id.trimmed();
+            const bool inside = id.trimmed().contains(s_blank);
+            const QString what = around ? (inside ? QStringLiteral("blanks around it and inside")
+                                                  : QStringLiteral("blanks around it"))
+                                        : QStringLiteral("a blank inside");
+            file.report_attribute(child, voc::k_id, VKT_LINT_SEVERITY::WARNING, "id-blanks",
+                                  QStringLiteral("the id %1 has %2: it is filed as written, and vkt_open_dialog "
+                                                 "opens it only as -name {%3}")
+                                      .arg(vkt_lint_quote(id), what, id),
+                                  around ? id.trimmed() : QString());
         }
         const auto earlier = ids.constFind(id);
         if (earlier != ids.constEnd()) {

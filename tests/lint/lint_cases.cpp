@@ -413,6 +413,15 @@ verbose</checkbox>
 </tasks>
 )xml", {"3:5: warning [missing-id]", "4:5: warning [missing-id]", "4:5: warning [duplicate-id]",
         "6:5: warning [duplicate-id]"}, INVALID},
+    {"ids: blanks around and inside",
+     R"xml(<tasks>
+  <subsystem name="data">
+    <dialog id="export "><tcl>a</tcl></dialog>
+    <dialog id="im port"><tcl>b</tcl></dialog>
+    <dialog id="plain_id"><tcl>c</tcl></dialog>
+  </subsystem>
+</tasks>
+)xml", {"3:13: warning [id-blanks] => export", "4:13: warning [id-blanks]"}, VALID},
     {"subsystems: without a name, one name twice",
      R"xml(<tasks>
   <subsystem>
