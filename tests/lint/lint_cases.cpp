@@ -421,7 +421,7 @@ verbose</checkbox>
     <dialog id="plain_id"><tcl>c</tcl></dialog>
   </subsystem>
 </tasks>
-)xml", {"3:13: warning [id-blanks] => export", "4:13: warning [id-blanks]"}, VALID},
+)xml", {"3:13: warning [id-blanks] => export", "4:13: warning [id-blanks]"}, INVALID},
     {"subsystems: without a name, one name twice",
      R"xml(<tasks>
   <subsystem>
