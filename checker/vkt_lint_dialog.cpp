@@ -89,7 +89,7 @@ bool has_text_after_other_node(const tinyxml2::XMLElement* element)
  *
  *----------------------------------------------------------------------
  */
-QVector<int> unprotected_markers(const QString& command, const QVector<VKT_LINT_MARKER>& markers)
+QVector<int> unprotected_markers(const QString& command, const QVector<VKT_LINT_MARKER>& markers, qint64 number = 1)
 {
     QVector<int> bare;
     int braces = 0;
@@ -101,7 +101,7 @@ QVector<int> unprotected_markers(const QString& command, const QVector<VKT_LINT_
         }
         if (next_marker < markers.size() && markers.at(next_marker).position == i) {
             const VKT_LINT_MARKER& marker = markers.at(next_marker);
-            if (marker.fillable && marker.number == 1 && braces == 0 && !quotes) {
+            if (marker.fillable && marker.number == number && braces == 0 && !quotes) {
                 bare.append(i);
             }
         }
@@ -1082,6 +1082,11 @@ void VKT_LINT_DIALOG::check_items(const COMPONENT& combobox, const QStringList& 
             continue;
         }
         const QString value = get_xml_attribute(combobox.element, latin(voc::k_value));
+        const QString tcl = get_xml_child_text(m_dialog, latin(voc::k_tcl));
+        if (value.isEmpty() && unprotected_markers(tcl, find_markers(tcl), combobox.number).isEmpty()) {
+            // The template puts the item between braces or quotes.
+            return;
+        }
         const QString marker = QStringLiteral("%") + QString::number(combobox.number);
         const QString given = vkt_command_template::joined(vkt_command_template::trimmed(
             vkt_command_template::arg_as_is(framed_value(false, false, value), item)));

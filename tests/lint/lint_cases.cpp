@@ -152,12 +152,12 @@ const QList<CASE> s_cases = {
 </tasks>
 <tasks/>
 )xml", {"2:3: warning [unknown-element] => subsystem", "4:5: warning [unknown-element] => dialog",
-        "7:3: warning [unknown-element]", "9:1: error [second-root]"}, INVALID},
+        "7:3: error [unknown-element]", "9:1: error [second-root]"}, INVALID},
     {"no dialog: a root that holds none",
      R"xml(<task>
   <subsystem name="a"/>
 </task>
-)xml", {"1:1: warning [no-dialog] => tasks", "2:3: warning [unknown-element]"}, INVALID},
+)xml", {"1:1: error [no-dialog] => tasks", "2:3: warning [unknown-element]"}, INVALID},
 
     // Attributes.
     {"unknown attribute: near a known one",
@@ -411,8 +411,8 @@ verbose</checkbox>
     <dialog id="x"><tcl>d</tcl></dialog>
   </subsystem>
 </tasks>
-)xml", {"3:5: warning [missing-id]", "4:5: warning [missing-id]", "4:5: warning [duplicate-id]",
-        "6:5: warning [duplicate-id]"}, INVALID},
+)xml", {"3:5: warning [missing-id]", "4:5: warning [missing-id]", "4:5: error [duplicate-id]",
+        "6:5: error [duplicate-id]"}, INVALID},
     {"ids: blanks around and inside",
      R"xml(<tasks>
   <subsystem name="data">
@@ -430,7 +430,7 @@ verbose</checkbox>
   <subsystem name="data"/>
   <subsystem name="data"/>
 </tasks>
-)xml", {"2:3: error [subsystem-no-name]", "6:3: note [subsystem-replaced]"}, INVALID},
+)xml", {"2:3: error [subsystem-no-name]", "6:3: error [subsystem-replaced]"}, INVALID},
     {"tasks: a source script that is not there",
      R"xml(<tasks source="no_such_file.tcl">
 </tasks>
