@@ -251,20 +251,20 @@ QString VKT_LINT_DIALOG::describe(const COMPONENT& component) const
     return QStringLiteral("the %1 %2").arg(kind_word(component.kind), vkt_lint_quote(component.name));
 }
 
-// The first contributing component of kind `kind` (any kind when null)
-// called `name`, among those before `before` (all when null).
+// The first check box or field called `name`, when it is of kind `kind`
+// (any kind when null) and stands before `before` (anywhere when null).
 const VKT_LINT_DIALOG::COMPONENT* VKT_LINT_DIALOG::find_named(const QString& name, const char* kind,
                                                               const COMPONENT* before) const
 {
-    for (const COMPONENT& component : m_components) {
-        if (&component == before) {
-            break;
-        }
-        if (component.name == name && (kind == nullptr || is(component.kind, kind))) {
-            return &component;
-        }
+    const auto found = m_named.constFind(name);
+    if (found == m_named.constEnd()) {
+        return nullptr;
     }
-    return nullptr;
+    const COMPONENT& component = m_components.at(found.value());
+    if ((before != nullptr && component.number >= before->number) || (kind != nullptr && !is(component.kind, kind))) {
+        return nullptr;
+    }
+    return &component;
 }
 
 /*
@@ -463,19 +463,12 @@ void VKT_LINT_DIALOG::check_name(const COMPONENT& component)
 // dialog in which two of them have one name.
 void VKT_LINT_DIALOG::check_name_taken(const COMPONENT& component)
 {
-    const COMPONENT* first = nullptr;
-    for (const COMPONENT& other : m_components) {
-        if (&other == &component) {
-            break;
-        }
-        if (!is(other.kind, voc::k_combobox) && other.name == component.name) {
-            first = &other;
-            break;
-        }
-    }
-    if (first == nullptr) {
+    const auto found = m_named.constFind(component.name);
+    if (found == m_named.constEnd()) {
+        m_named.insert(component.name, component.number - 1);
         return;
     }
+    const COMPONENT* first = &m_components.at(found.value());
     refuse(m_file.report(component.element, VKT_LINT_SEVERITY::ERROR, "duplicate-name",
                          QStringLiteral("%1 has the name of the %2 at line %3: the module refuses the dialog")
                              .arg(describe(component), kind_word(first->kind),
@@ -671,20 +664,27 @@ void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, c
  */
 void VKT_LINT_DIALOG::check_combobox_names()
 {
+    // The first combo box of each name, as they come.
+    QHash<QString, int> comboboxes;
     for (const COMPONENT& combobox : m_components) {
         if (!is(combobox.kind, voc::k_combobox) || combobox.name.isEmpty()) {
             continue;
         }
+        // A check box or a field of the name, wherever it stands, else
+        // an earlier combo box.
         const COMPONENT* other = nullptr;
-        for (const COMPONENT& candidate : m_components) {
-            if (&candidate == &combobox) {
-                continue;
+        const auto named = m_named.constFind(combobox.name);
+        const auto earlier = comboboxes.constFind(combobox.name);
+        if (named != m_named.constEnd()) {
+            other = &m_components.at(named.value());
+            if (earlier != comboboxes.constEnd() && earlier.value() < named.value()) {
+                other = &m_components.at(earlier.value());
             }
-            const bool earlier_combobox = is(candidate.kind, voc::k_combobox) && candidate.number < combobox.number;
-            if (candidate.name == combobox.name && (!is(candidate.kind, voc::k_combobox) || earlier_combobox)) {
-                other = &candidate;
-                break;
-            }
+        } else if (earlier != comboboxes.constEnd()) {
+            other = &m_components.at(earlier.value());
+        }
+        if (earlier == comboboxes.constEnd()) {
+            comboboxes.insert(combobox.name, combobox.number - 1);
         }
         if (other == nullptr) {
             continue;
@@ -826,17 +826,29 @@ QString VKT_LINT_DIALOG::contribution_text(const COMPONENT& component, bool flip
 
 // The command that OK emits with every component in its default state, or
 // with the check box `flipped` in the other state.
-QString VKT_LINT_DIALOG::built_command(const QString& tcl, const COMPONENT* flipped) const
+QString VKT_LINT_DIALOG::built_command(const QString& tcl, const COMPONENT* flipped)
 {
-    vkt_command_template::CONTRIBUTIONS contributions;
-    contributions.reserve(m_components.size());
-    for (const COMPONENT& component : m_components) {
-        vkt_command_template::CONTRIBUTION contribution;
-        const QString text = contribution_text(component, &component == flipped);
-        if (!text.isEmpty()) {
-            contribution.parts.append(vkt_command_template::PART{text, true});
+    if (m_defaults.size() != m_components.size()) {
+        m_defaults.clear();
+        m_defaults.reserve(m_components.size());
+        for (const COMPONENT& component : m_components) {
+            vkt_command_template::CONTRIBUTION contribution;
+            const QString text = contribution_text(component, false);
+            if (!text.isEmpty()) {
+                contribution.parts.append(vkt_command_template::PART{text, true});
+            }
+            m_defaults.append(contribution);
         }
-        contributions.append(contribution);
+    }
+    if (flipped == nullptr) {
+        return vkt_command_template::make_command(tcl, m_defaults);
+    }
+    vkt_command_template::CONTRIBUTIONS contributions = m_defaults;
+    vkt_command_template::CONTRIBUTION& changed = contributions[flipped->number - 1];
+    changed.parts.clear();
+    const QString text = contribution_text(*flipped, true);
+    if (!text.isEmpty()) {
+        changed.parts.append(vkt_command_template::PART{text, true});
     }
     return vkt_command_template::make_command(tcl, contributions);
 }

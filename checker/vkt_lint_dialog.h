@@ -8,6 +8,9 @@
 
 #include "checker/vkt_lint_diagnostic.h"
 
+#include "omba/vkt/vkt_command_template.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -55,7 +58,7 @@ private:
     void check_command();
     void check_lines(const QString& tcl, const QString& command);
     QString contribution_text(const COMPONENT& component, bool flip) const;
-    QString built_command(const QString& tcl, const COMPONENT* flipped) const;
+    QString built_command(const QString& tcl, const COMPONENT* flipped);
     void run_command(COMPONENT& combobox, const QString& command, const QString& field_text);
     void check_items(const COMPONENT& combobox, const QStringList& items);
     VKT_LINT_DIAGNOSTIC& refuse(VKT_LINT_DIAGNOSTIC& diagnostic) const;
@@ -66,6 +69,11 @@ private:
     const tinyxml2::XMLElement* m_dialog;
     bool m_root;
     QVector<COMPONENT> m_components;  // the contributing ones, in document order
+    // The name of each check box and field -> its index in m_components,
+    // the first of a name.
+    QHash<QString, int> m_named;
+    // What each component gives the command as it starts, once built.
+    vkt_command_template::CONTRIBUTIONS m_defaults;
     const tinyxml2::XMLElement* m_first_title = nullptr;
     const tinyxml2::XMLElement* m_first_tcl = nullptr;
     // Where the text of the first tcl stops being read, when more text
