@@ -347,9 +347,10 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
                                           .arg(vkt_lint_quote(source), outcome.message));
             } else if (outcome.kind == VKT_LINT_COMMANDS::TIMED_OUT) {
                 file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-failed",
-                                      QStringLiteral("sourcing %1 does not end within %2 seconds")
+                                      QStringLiteral("sourcing %1 does not end within %2: %3")
                                           .arg(vkt_lint_quote(source),
-                                               QString::number(file.commands()->time_limit_seconds())));
+                                               vkt_lint_seconds(file.commands()->time_limit_seconds()),
+                                               outcome.message));
             }
         }
     }

@@ -636,7 +636,8 @@ void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, c
         break;
     case VKT_LINT_COMMANDS::TIMED_OUT:
         check = "cmd-timeout";
-        what = QStringLiteral(" does not end within %1 seconds").arg(commands->time_limit_seconds());
+        what = QStringLiteral(" does not end within %1: %2")
+                   .arg(vkt_lint_seconds(commands->time_limit_seconds()), outcome.message);
         break;
     case VKT_LINT_COMMANDS::NOT_A_LIST:
         check = "cmd-not-list";

@@ -147,10 +147,12 @@ void TST_VKT_LINT_PROGRAM::exit_status_data()
                                                     << "vkt_lint: cannot read missing.xml: ";
     QTest::newRow("no file") << QStringList{"--werror"} << 2 << "vkt_lint: no file to check";
     QTest::newRow("a bad option") << QStringList{"--frobnicate", "@clean"} << 2
-                                  << "vkt_lint: bad option \"--frobnicate\": must be --format, --help, "
+                                  << "vkt_lint: bad option \"--frobnicate\": must be --command-timeout, --format, --help, "
                                      "--run-commands, or --werror";
     QTest::newRow("a bad format") << QStringList{"--format", "xml", "@clean"} << 2
                                   << "vkt_lint: bad format \"xml\": must be text or json";
+    QTest::newRow("a bad timeout") << QStringList{"--command-timeout", "0", "@clean"} << 2
+                                   << "vkt_lint: bad timeout \"0\"";
     QTest::newRow("--format without a value") << QStringList{"@clean", "--format"} << 2
                                               << "vkt_lint: missing value for --format";
 }
@@ -264,6 +266,10 @@ void TST_VKT_LINT_PROGRAM::run_commands_data()
                                               << QStringList{"4:17: error [cmd-timeout]"};
     QTest::newRow("a wait longer than the limit") << items << with("after 10000") << true
                                                   << QStringList{"4:17: error [cmd-timeout]"};
+    QTest::newRow("an exec that runs over the limit") << items << with("exec sleep 30") << true
+                                                      << QStringList{"4:17: error [cmd-timeout]"};
+    QTest::newRow("a read of standard input ends at once") << items << with("gets stdin; items") << true
+                                                           << QStringList{};
     QTest::newRow("exit is an error, puts goes to standard error")
         << QByteArray("puts {from the script}\n") << with("exit 3") << true << QStringList{"4:17: error [cmd-failed]"};
 
