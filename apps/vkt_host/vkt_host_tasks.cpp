@@ -76,6 +76,7 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
 {
     if (m_tcl != nullptr) {
         connect(m_tcl, &VKT_HOST_TCL::quiet_post_stopped, this, &VKT_HOST_TASKS::report_stopped_command);
+        connect(m_tcl, &VKT_HOST_TCL::quiet_post_overran, this, &VKT_HOST_TASKS::report_overrun_command);
     }
 }
 
@@ -656,6 +657,21 @@ void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QStrin
     m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
                       QStringLiteral("%1 ran longer than %2 s and was stopped (%3): %4")
                           .arg(what, QString::number(milliseconds / 1000.0), message, command));
+}
+
+// A quiet command that Tcl's time limit could not stop: one command of it
+// blocked (a program run with exec) until after the time was up.
+void VKT_HOST_TASKS::report_overrun_command(const QString& command, qint64 took_milliseconds, int limit_milliseconds)
+{
+    const ORIGIN origin = quiet_command_origin();
+    const QString what = origin.dialog.isEmpty()
+                             ? QStringLiteral("a quiet command")
+                             : QStringLiteral("the command of %1 of %2").arg(origin.component, origin.dialog);
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                      QStringLiteral("%1 took %2 s, longer than %3 s, and could not be stopped in time (Tcl cannot "
+                                     "stop a program that it waits for, as with exec): %4")
+                          .arg(what, QString::number(took_milliseconds / 1000.0, 'f', 1),
+                               QString::number(limit_milliseconds / 1000.0), command));
 }
 
 /*

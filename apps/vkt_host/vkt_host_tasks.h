@@ -160,6 +160,7 @@ private:
     void retire_widget(QWidget* widget);
     const SUBSYSTEM* find(const QList<SUBSYSTEM>& subsystems, const QString& name) const;
     void report_stopped_command(const QString& command, const QString& message, int milliseconds);
+    void report_overrun_command(const QString& command, qint64 took_milliseconds, int limit_milliseconds);
     void report_module_warning(const QString& message);
     ORIGIN quiet_command_origin() const;
 

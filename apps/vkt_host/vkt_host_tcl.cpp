@@ -36,6 +36,7 @@ VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
 {
     wexl_set_post_observer(&VKT_HOST_TCL::observe_post, this);
     wexl_set_stopped_post_observer(&VKT_HOST_TCL::observe_stopped_post, this);
+    wexl_set_overrun_post_observer(&VKT_HOST_TCL::observe_overrun_post, this);
     if (m_interp != nullptr) {
         // Tcl's exit would end the process from inside a Qt event handler,
         // with windows open and the module's statics still in use.
@@ -68,6 +69,7 @@ VKT_HOST_TCL::~VKT_HOST_TCL()
     m_pump.stop();
     wexl_set_post_observer(nullptr, nullptr);
     wexl_set_stopped_post_observer(nullptr, nullptr);
+    wexl_set_overrun_post_observer(nullptr, nullptr);
     m_stdout.reset();
     // Observed commands that still run this object's procedure get theirs back.
     for (auto observed = m_observed.rbegin(); observed != m_observed.rend(); ++observed) {
@@ -351,6 +353,12 @@ void VKT_HOST_TCL::observe_stopped_post(const char* command, int, const std::str
     auto* self = static_cast<VKT_HOST_TCL*>(data);
     emit self->quiet_post_stopped(QString::fromUtf8(command), QString::fromUtf8(result.c_str()),
                                   wexl_get_quiet_post_time_limit());
+}
+
+void VKT_HOST_TCL::observe_overrun_post(const char* command, long long milliseconds, void* data)
+{
+    auto* self = static_cast<VKT_HOST_TCL*>(data);
+    emit self->quiet_post_overran(QString::fromUtf8(command), milliseconds, wexl_get_quiet_post_time_limit());
 }
 
 void VKT_HOST_TCL::pump_events()
