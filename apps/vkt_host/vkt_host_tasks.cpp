@@ -283,13 +283,11 @@ bool VKT_HOST_TASKS::load_file(const QString& file, QList<SUBSYSTEM>* subsystems
         if (!document.Error()) {
             return register_file(file, &document, refused, subsystems) && errors == 0;
         }
+        // The checker has said where and why the file does not parse.
     } else {
-        // tinyxml2's own words for a file that it cannot open either.
-        document.LoadFile(QFile::encodeName(file).constData());
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                          located(file, 0, QStringLiteral("cannot read the tasks file: %1").arg(input.errorString())));
     }
-    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                      located(file, document.ErrorLineNum(),
-                              QStringLiteral("cannot read the tasks file: %1").arg(utf8(document.ErrorStr()))));
     keep_earlier_of_file(file, subsystems);
     return false;
 }

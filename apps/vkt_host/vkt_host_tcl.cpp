@@ -6,6 +6,7 @@
 #include "host/wexl.h"
 #include "host/zorp_internal_error.h"
 
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -220,7 +221,14 @@ int VKT_HOST_TCL::run_script(const QString& path)
 // echoed.
 bool VKT_HOST_TCL::source_file(const QString& path)
 {
-    const QByteArray command = QStringLiteral("source %1").arg(quote(path)).toUtf8();
+    // Sourced at global level; on an error the result is the message and
+    // the error's stack, which names the file and the line where it
+    // happened.
+    const QByteArray command =
+        QStringLiteral("apply {{path} {if {[catch {uplevel #0 [list source $path]} m o]} "
+                       "{error [list $m [dict get $o -errorinfo]]}}} %1")
+            .arg(quote(path))
+            .toUtf8();
     std::string result;
     m_own_posts.push_back(command.constData());
     int code = TCL_ERROR;
@@ -234,9 +242,34 @@ bool VKT_HOST_TCL::source_file(const QString& path)
     if (code == TCL_OK) {
         return true;
     }
-    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                      QStringLiteral("%1: %2").arg(path, QString::fromUtf8(result.c_str())));
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, sourcing_error(path, QString::fromUtf8(result.c_str())));
     return false;
+}
+
+/*
+ * VKT_HOST_TCL::sourcing_error --
+ *	The console's line for a source that failed: the file and the line
+ *	where the error happened, from the error's stack (the innermost file
+ *	that it names, which may be one that `path` sources), then Tcl's
+ *	message.
+ */
+QString VKT_HOST_TCL::sourcing_error(const QString& path, const QString& result)
+{
+    int count = 0;
+    const char** items = nullptr;
+    const QByteArray bytes = result.toUtf8();
+    if (Tcl_SplitList(nullptr, bytes.constData(), &count, &items) != TCL_OK) {
+        return QStringLiteral("%1: %2").arg(path, result);
+    }
+    const QString message = count == 2 ? QString::fromUtf8(items[0]) : result;
+    const QString stack = count == 2 ? QString::fromUtf8(items[1]) : QString();
+    Tcl_Free(reinterpret_cast<char*>(items));
+    static const QRegularExpression s_place(QStringLiteral("\\(file \"([^\"]*)\" line ([0-9]+)\\)"));
+    const QRegularExpressionMatch place = s_place.match(stack);
+    if (!place.hasMatch()) {
+        return QStringLiteral("%1: %2").arg(path, message);
+    }
+    return QStringLiteral("%1:%2: %3").arg(place.captured(1), place.captured(2), message);
 }
 
 void VKT_HOST_TCL::create_command(const QString& name, COMMAND command)

@@ -40,6 +40,7 @@ public:
 
     // `text` as one Tcl word: "a b" -> "{a b}".
     static QString quote(const QString& text);
+    static QString sourcing_error(const QString& path, const QString& result);
 
     // Echoes `command`, runs it and shows its result or error. Returns the
     // completion code. `emitted`: the command comes from a dialog's OK and
