@@ -430,6 +430,8 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     // The manager deletes what a failed call made before the exception
     // arrives here, so the windows it began are counted as they come.
     m_dialogs_begun = 0;
+    m_registering = name;
+    m_registering_elements = elements;
     m_dialog_parent->installEventFilter(this);
     try {
         m_module->add_dialogs(name, element, m_dialog_parent);
@@ -535,6 +537,8 @@ int VKT_HOST_TASKS::stop_counting_dialogs()
     }
     const int begun = m_dialogs_begun;
     m_dialogs_begun = -1;
+    m_registering.clear();
+    m_registering_elements.clear();
     return begun;
 }
 
@@ -582,6 +586,16 @@ bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
  */
 VKT_HOST_TASKS::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
 {
+    auto filed_title = [this](const QWidget* widget) -> QString {
+        for (const SUBSYSTEM& subsystem : m_subsystems) {
+            for (const DIALOG& dialog : subsystem.dialogs) {
+                if (dialog.widget == widget) {
+                    return dialog.title;
+                }
+            }
+        }
+        return QString();
+    };
     auto filed_as = [this](const QWidget* widget) -> QString {
         for (const SUBSYSTEM& subsystem : m_subsystems) {
             for (const DIALOG& dialog : subsystem.dialogs) {
@@ -611,9 +625,20 @@ VKT_HOST_TASKS::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
     if (dialog == nullptr) {
         return origin;
     }
-    // "Title" (subsystem/id), as far as each is known.
-    const QString title = dialog->windowTitle();
-    const QString filed = filed_as(dialog);
+    // "Title" (subsystem/id), as far as each is known: the title of the
+    // definition, not the window's default one. The window being built
+    // is the latest begun of the registration that runs.
+    QString title = dialog->windowTitle();
+    QString filed = filed_as(dialog);
+    const int begun = m_dialogs_begun - 1;
+    if (dialog == building && begun >= 0 && begun < m_registering_elements.size()) {
+        const tinyxml2::XMLElement* definition = m_registering_elements.at(begun);
+        filed = QStringLiteral("%1/%2").arg(m_registering, utf8(definition->Attribute(vkt_vocabulary::k_id)));
+        const tinyxml2::XMLElement* element = definition->FirstChildElement(vkt_vocabulary::k_title);
+        title = element != nullptr ? utf8(element->GetText()).simplified() : QString();
+    } else if (!filed.isEmpty()) {
+        title = filed_title(dialog);
+    }
     QString name = title.isEmpty() ? filed : QStringLiteral("\"%1\"").arg(title);
     if (!title.isEmpty() && !filed.isEmpty()) {
         name += QStringLiteral(" (%1)").arg(filed);

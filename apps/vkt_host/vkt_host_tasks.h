@@ -179,4 +179,8 @@ private:
     std::unique_ptr<VKT_HOST_DIAGNOSTICS> m_diagnostics;
     std::unique_ptr<VKT_HOST_MODULE_LOG> m_module_log;
     int m_dialogs_begun = -1;  // windows begun under the parent while a registration runs; -1 outside
+    // While a registration runs: its subsystem and its dialog elements in
+    // order, so that the window being built is named by its id.
+    QString m_registering;
+    QList<tinyxml2::XMLElement*> m_registering_elements;
 };

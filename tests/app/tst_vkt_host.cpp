@@ -614,7 +614,7 @@ void TST_VKT_HOST::runaway_item_commands_are_stopped_and_reported()
     QCOMPARE(QString::fromUtf8(Tcl_GetVar(wexl_get_interpreter(), "::host_test_sourced", TCL_GLOBAL_ONLY)),
              QStringLiteral("yes"));
     QVERIFY2(output().contains(QStringLiteral("error: the command of the combo box \"Branch\" of the dialog "
-                                              "\"Stuck\" ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                              "\"Stuck\" (limits/stuck) ran longer than 0.3 s and was stopped (time limit exceeded): "
                                               "::host_test_forever")),
              qPrintable(output()));
 
@@ -981,7 +981,7 @@ void TST_VKT_HOST::module_warnings_name_dialog_and_combo_box()
                      "<tcl>paint %1 %2</tcl></dialog>\n",
                      "procs.tcl"));
     load({path("tasks.xml")});
-    const QString fixed = QStringLiteral("warning: the combo box \"Branch\" of the dialog \"Fixed\": the result of "
+    const QString fixed = QStringLiteral("warning: the combo box \"Branch\" of the dialog \"Fixed\" (warned/fixed): the result of "
                                          "::host_test_no_list is not a Tcl list: ");
     QVERIFY2(output().contains(fixed), qPrintable(output()));
 
