@@ -1031,8 +1031,11 @@ void VKT_LINT_DIALOG::check_lines(const QString& tcl, const QString& command)
     if (commands.size() < 2) {
         return;
     }
-    for (const VKT_LINT_TCL_SCAN::COMMAND& c : commands) {
-        if (!c.comment) {
+    for (int i = 0; i + 1 < commands.size(); ++i) {
+        // A comment that ends the template, or ends on its own line, is
+        // one in the joined line too.
+        const VKT_LINT_TCL_SCAN::COMMAND& c = commands.at(i);
+        if (!c.comment || !c.ends_with_line_break) {
             continue;
         }
         const VKT_LINT_TCL_SCAN joined(command);

@@ -266,6 +266,12 @@ const QList<CASE> s_cases = {
   </tcl>
 </dialog>
 )xml", {}, VALID},
+    {"clean: a comment at the end of a one-line template",
+     R"xml(<dialog id="d">
+  <checkbox value="-v">Verbose</checkbox>
+  <tcl>run %1 ;# the flags follow</tcl>
+</dialog>
+)xml", {}, VALID},
     {"command: line breaks that separate commands",
      R"xml(<dialog id="d">
   <field value="-dir" default="out">Dir</field>
