@@ -251,6 +251,13 @@ HOST_EXPORT int wexl_get_quiet_post_time_limit();
 // which command ran too long.
 HOST_EXPORT void wexl_set_stopped_post_observer(WEXL_POST_OBSERVER observer, void* data);
 
+// Called after a quiet wexl_post that ran longer than the time limit and
+// that the limit could not stop, because one command blocked by itself
+// (exec of a slow program) until after the time was up; with the command
+// and the milliseconds that the post took. The post's outcome is its own.
+using WEXL_OVERRUN_OBSERVER = void (*)(const char* command, long long milliseconds, void* data);
+HOST_EXPORT void wexl_set_overrun_post_observer(WEXL_OVERRUN_OBSERVER observer, void* data);
+
 // A journal of the layer's calls, for the host's diagnostics and tests: while
 // set, every package-setup and interpreter call appends its name and its
 // first text argument, for example "wexl_begin_package_setup ::morvane::vkt".

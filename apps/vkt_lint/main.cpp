@@ -1,7 +1,8 @@
 // vkt_lint: checks dialog definitions and tasks files before anyone opens
 // them, and says with file, line and column what will go wrong.
 //
-//   vkt_lint [--format text|json] [--werror] [--run-commands] FILE...
+//   vkt_lint [--format text|json] [--werror] [--run-commands]
+//            [--command-timeout SECONDS] FILE...
 //
 // Exit status: 0 when nothing is an error (notes and warnings allowed), 1
 // when something is (or, with --werror, a warning), 2 for a usage error or
@@ -18,12 +19,16 @@
 namespace {
 
 const char s_usage[] =
-    "usage: vkt_lint [--format text|json] [--werror] [--run-commands] FILE...\n"
+    "usage: vkt_lint [--format text|json] [--werror] [--run-commands] [--command-timeout SECONDS] FILE...\n"
     "  --format text|json  diagnostics as FILE:LINE:COLUMN: lines (the default) or as\n"
     "                      one JSON object per line\n"
     "  --werror            exit with 1 also when there is a warning\n"
     "  --run-commands      source each tasks file's script and run the combo boxes'\n"
-    "                      commands in an interpreter of the checker's own\n"
+    "                      commands in an interpreter of the checker's own, in a\n"
+    "                      process of their own with standard input closed\n"
+    "  --command-timeout SECONDS\n"
+    "                      the time each of those may take, 2 by default; the\n"
+    "                      process is ended when it runs over, exec included\n"
     "exit status: 0 no error, 1 an error (or a warning with --werror), 2 usage or file error\n";
 
 struct OPTIONS
@@ -31,6 +36,7 @@ struct OPTIONS
     bool json = false;
     bool werror = false;
     bool run_commands = false;
+    double command_timeout = 2;
     bool help = false;
     QStringList files;
 };
@@ -65,6 +71,24 @@ bool parse_options(int argc, char** argv, OPTIONS* options, QString* error)
             options->werror = true;
         } else if (word == QLatin1String("--run-commands")) {
             options->run_commands = true;
+        } else if (word == QLatin1String("--command-timeout") || word.startsWith(QLatin1String("--command-timeout="))) {
+            QString seconds;
+            if (word == QLatin1String("--command-timeout")) {
+                if (i + 1 >= argc) {
+                    *error = QStringLiteral("missing value for --command-timeout");
+                    return false;
+                }
+                seconds = QString::fromLocal8Bit(argv[++i]);
+            } else {
+                seconds = word.mid(int(sizeof("--command-timeout=")) - 1);
+            }
+            bool number = false;
+            options->command_timeout = seconds.toDouble(&number);
+            if (!number || !(options->command_timeout > 0 && options->command_timeout <= 3600)) {
+                *error = QStringLiteral("bad timeout \"%1\": must be a number of seconds above 0, at most 3600")
+                             .arg(seconds);
+                return false;
+            }
         } else if (word == QLatin1String("--format") || word.startsWith(QLatin1String("--format="))) {
             QString format;
             if (word == QLatin1String("--format")) {
@@ -82,7 +106,8 @@ bool parse_options(int argc, char** argv, OPTIONS* options, QString* error)
             }
             options->json = format == QLatin1String("json");
         } else {
-            *error = QStringLiteral("bad option \"%1\": must be --format, --help, --run-commands, or --werror")
+            *error = QStringLiteral("bad option \"%1\": must be --command-timeout, --format, --help, "
+                                    "--run-commands, or --werror")
                          .arg(word);
             return false;
         }
@@ -115,6 +140,7 @@ int main(int argc, char** argv)
     VKT_LINT_RUN run;
     run.files = options.files;
     run.options.run_commands = options.run_commands;
+    run.options.command_time_limit_seconds = options.command_timeout;
     run.json = options.json;
     run.werror = options.werror;
     return vkt_lint_run(run, stdout, stderr);

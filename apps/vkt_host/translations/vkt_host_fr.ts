@@ -256,6 +256,10 @@
         <source>%1 of %2: %3</source>
         <translation>%1 de %2&#xa0;: %3</translation>
     </message>
+    <message>
+        <source>%1 took %2 s, longer than %3 s, and could not be stopped in time (Tcl cannot stop a program that it waits for, as with exec): %4</source>
+        <translation>%1 a duré %2 s, plus de %3 s, et n&apos;a pas pu être arrêtée à temps (Tcl ne peut arrêter un programme qu&apos;il attend, comme avec exec)&#xa0;: %4</translation>
+    </message>
 </context>
 <context>
     <name>VKT_HOST_TRANSLATIONS</name>
