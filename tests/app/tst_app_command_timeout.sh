@@ -68,7 +68,7 @@ cat "$work/french"
 grep -Eq '^# .*libomba_vkt[_a-z0-9]*\.so(\.[0-9]+)* chargé avec dlopen ; ::morvane::vkt 1\.0$' "$work/french" ||
     fail "the module's line is not French"
 grep -Eq '^# traduction .*/vkt_host_fr\.qm$' "$work/french" || fail "the translation lines are not French"
-grep -Fxq 'error: la commande pour la liste déroulante « Branch » de la boîte de dialogue "Stuck" a duré plus de 1 s et a été arrêtée (délai dépassé) : forever' \
+grep -Fxq 'error: la commande pour la liste déroulante « Branch » de la boîte de dialogue "Stuck" (limits/stuck) a duré plus de 1 s et a été arrêtée (délai dépassé) : forever' \
     "$work/french" || fail "the stopped command is not reported in French"
 grep -Fxq 'error: la liste déroulante « Branch » de la boîte de dialogue « Stuck » (limits/stuck) n'"'"'a pas pu faire ses éléments : time limit exceeded' \
     "$work/french" || fail "the combo box left without items is not reported in French"
