@@ -56,7 +56,7 @@ check_package() {
     test -f "$tcldir/pkgIndex.tcl"
     test -f "$prefix/$libdir/libomba_vkt$suffix.so"
     test -f "$prefix/$libdir/libhost_platform$suffix.so"
-    test -f "$prefix/$libdir/liblom_stev$suffix.so"
+    test -f "$prefix/$libdir/$package/liblom_stev$suffix.so"
 
     # A header is installed only when it declares something exported, or
     # when such a header includes it (directly or through other such
