@@ -30,15 +30,12 @@ else()
     set(VKT_PC_REQUIRES "Qt5Widgets >= 5.15, tinyxml2, tcl8.6")
 endif()
 set(VKT_PC_QT_MAJOR ${VKT_QT_MAJOR})
-# Debian's Qt 5 is built with reduced relocations, and its headers, which
-# the package's include, refuse code compiled without -fPIC; Qt 5's own
-# pkg-config files do not say so. Qt 6's headers accept the default
-# position-independent executables.
-if(VKT_QT_MAJOR EQUAL 5)
-    set(VKT_PC_EXTRA_CFLAGS " -fPIC")
-else()
-    set(VKT_PC_EXTRA_CFLAGS "")
-endif()
+# Debian's Qt is built with reduced relocations (-Bsymbolic-functions): a
+# host compiled as a position-independent executable (-fPIE, the default)
+# gets copies of Qt's data, such as a class's staticMetaObject, that Qt
+# itself does not use, and crashes. Qt 5's headers refuse such code, Qt 6's
+# do not; neither's pkg-config files say so.
+set(VKT_PC_EXTRA_CFLAGS " -fPIC")
 # From <libdir>/pkgconfig back to the prefix: ../.. for lib, ../../.. for
 # lib/<multiarch>.
 file(RELATIVE_PATH VKT_PC_PREFIX_FROM_PC_DIR "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
@@ -199,14 +196,13 @@ string(CONCAT VKT_TOOLS_OVERRIDES ${VKT_LIBC_REASON}
     ${VKT_UPLOAD_REASON} "${VKT_DEBIAN_TOOLS_PACKAGE}: initial-upload-closes-no-bugs\n")
 string(CONCAT VKT_DEVELOPMENT_OVERRIDES ${VKT_UPLOAD_REASON}
     "${VKT_DEBIAN_DEV_PACKAGE}: initial-upload-closes-no-bugs\n")
-if(VKT_PC_EXTRA_CFLAGS MATCHES "-fPIC")
-    string(APPEND VKT_DEVELOPMENT_OVERRIDES
-        "# Debian's Qt 5 is built with reduced relocations: its headers refuse code\n"
-        "# compiled without -fPIC, and its own pkg-config files do not say so. A host\n"
-        "# built with this file's flags alone needs it.\n"
-        "${VKT_DEBIAN_DEV_PACKAGE}: pkg-config-bad-directive -fPIC "
-        "[usr/lib/*/pkgconfig/${VKT_PACKAGE_NAME}.pc]\n")
-endif()
+string(APPEND VKT_DEVELOPMENT_OVERRIDES
+    "# Debian's Qt is built with reduced relocations: a host compiled without\n"
+    "# -fPIC gets copies of Qt's data that Qt does not use, and crashes (Qt 5's\n"
+    "# headers refuse to compile it). Qt's own pkg-config files do not say so; a\n"
+    "# host built with this file's flags alone needs it.\n"
+    "${VKT_DEBIAN_DEV_PACKAGE}: pkg-config-bad-directive -fPIC "
+    "[usr/lib/*/pkgconfig/${VKT_PACKAGE_NAME}.pc]\n")
 foreach(component IN ITEMS runtime development tools)
     string(TOUPPER ${component} upper)
     set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})

@@ -189,6 +189,15 @@ output=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$work/pkg_config_cons
 echo "pkg-config consumer: $output"
 [ "$output" = "$expected" ]
 
+# The example host, built with pkg-config alone, runs: the flags are
+# enough for a host that uses Qt's meta-objects.
+"${CXX:-c++}" -std=c++17 -o "$work/pkg_config_example" "$root/usr/share/$name/examples/host/main.cpp" \
+    "${flags[@]}" -Wl,-rpath,"$(cd "$(pkg-config --variable=libdir "$name")" && pwd -P)"
+output=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$work/pkg_config_example")
+echo "pkg-config example host: $output"
+[ "$output" = '% export_data -file "report.csv" -force -format csv
+=> exported to report.csv' ]
+
 # The programs find their libraries in the packages, and a plain tclsh
 # finds the Tcl package in its folder.
 env -u LD_LIBRARY_PATH "$root/usr/bin/vkt_lint$suffix" "$root/usr/share/$name/examples/tasks.xml"
