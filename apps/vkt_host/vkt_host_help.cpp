@@ -3,6 +3,7 @@
 #include "apps/vkt_host/vkt_host_help_page.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 
+#include "checker/vkt_tasks_vocabulary.h"
 #include "host/plix_dialog.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
