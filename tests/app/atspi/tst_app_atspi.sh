@@ -3,7 +3,8 @@
 # a private D-Bus session bus, the openbox window manager (which makes a
 # shown dialog active, so that it has the keyboard focus), the
 # accessibility bus and its registry; then read_dialogs.py opens each
-# dialog of the tasks file in vkt_host and reads it through AT-SPI.
+# dialog of the tasks file in vkt_host and reads it through AT-SPI, and
+# read_window.py follows the focus through the main window.
 #
 # Qt 5 reads the accessibility bus's address from the root window's
 # AT_SPI_BUS property while it starts; without it, it asks the session
@@ -122,4 +123,5 @@ wait_until 100 dbus-send --bus="$address" --print-reply --dest=org.a11y.atspi.Re
 "$python" "$here/read_dialogs.py" "$host" "$tasks" "$work"
 status=$?
 [ $status -eq 0 ] && echo "atspi: every dialog of $(basename "$tasks") reads as it should"
+"$python" "$here/read_window.py" "$host" "$tasks" "$work" || status=1
 exit $status
