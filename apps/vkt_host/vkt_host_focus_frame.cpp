@@ -5,16 +5,38 @@
 #include <QApplication>
 #include <QFocusFrame>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace {
 
 // The application's style, except that a focus frame stands above the
-// widgets around it: most styles put it beneath them, where the neighbours
-// of a widget in a layout without margins hide it.
+// widgets around it (most styles put it beneath them, where the neighbours
+// of a widget in a layout without margins hide it), and is drawn in the
+// highlight colour of the framed widget rather than in its text colour.
 class FRAME_STYLE : public QProxyStyle
 {
 public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_FocusFrame || option == nullptr) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The frame copies the palette of the widget it frames only when
+        // that palette changes, which may be before it frames it: the
+        // colour comes from the framed widget now.
+        const auto* frame = qobject_cast<const QFocusFrame*>(widget);
+        const QPalette& from = frame != nullptr && frame->widget() != nullptr ? frame->widget()->palette()
+                                                                              : option->palette;
+        QStyleOption highlighted(*option);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            highlighted.palette.setColor(group, QPalette::WindowText, from.color(group, QPalette::Highlight));
+        }
+        QProxyStyle::drawControl(element, &highlighted, painter, widget);
+    }
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override
     {
@@ -38,11 +60,6 @@ VKT_HOST_FOCUS_FRAME::VKT_HOST_FOCUS_FRAME(QWidget* window)
     m_style = new FRAME_STYLE;
     m_style->setParent(this);
     m_frame->setStyle(m_style);
-    QPalette palette = m_frame->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, palette.color(group, QPalette::Highlight));
-    }
-    m_frame->setPalette(palette);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
     follow(QApplication::focusWidget());
 }
@@ -57,6 +74,12 @@ bool VKT_HOST_FOCUS_FRAME::wants_frame(const QWidget* widget)
 {
     return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr
         || qobject_cast<const QAbstractButton*>(widget) != nullptr;
+}
+
+int VKT_HOST_FOCUS_FRAME::width() const
+{
+    return qMax(m_style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_frame),
+                m_style->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, m_frame));
 }
 
 QWidget* VKT_HOST_FOCUS_FRAME::framed() const

@@ -7,9 +7,10 @@
 // otherwise look alike. The frame follows the focus within the window and
 // is gone while the focus is in any other window.
 //
-// The frame is Qt's QFocusFrame, drawn by the application's style, stacked
-// above the framed widget and its neighbours so that no layout margin is
-// needed for it; accessibility tools do not see it.
+// The frame is Qt's QFocusFrame, drawn by the application's style around
+// the outside of the widget and stacked above its neighbours; a widget at
+// the edge of its window needs a margin of width() for it to show on that
+// side. Accessibility tools do not see it.
 
 #include <QFocusFrame>
 #include <QObject>
@@ -30,6 +31,8 @@ public:
     // The widget framed now; null when none is.
     QWidget* framed() const;
     QFocusFrame* frame() const { return m_frame; }
+    // How far the frame reaches out of the framed widget, in pixels.
+    int width() const;
 
     // Whether a focused `widget` gets the frame.
     static bool wants_frame(const QWidget* widget);

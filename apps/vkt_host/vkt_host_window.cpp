@@ -122,7 +122,11 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     });
     m_help = new VKT_HOST_HELP(m_tasks, this);
     new VKT_HOST_COMBOBOX_WATCH(m_tasks, m_console, this);
-    new VKT_HOST_FOCUS_FRAME(this);
+    // The focus frame lies around the focused widget: the tree and the
+    // console keep that much room from the window's edges.
+    const auto* focus_frame = new VKT_HOST_FOCUS_FRAME(this);
+    const int room = focus_frame->width();
+    splitter->setContentsMargins(room, room, room, room);
     resize(960, 680);
     fit_to_screen();
     m_tree->setFocus();
