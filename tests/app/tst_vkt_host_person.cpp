@@ -11,6 +11,7 @@
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
+#include "apps/vkt_host/vkt_host_translations.h"
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "host/wexl.h"
@@ -115,6 +116,8 @@ private slots:
     void help_key_and_button_show_the_page_data();
     void help_key_and_button_show_the_page();
     void help_page_tells_each_input();
+    void help_page_lists_the_examples_data();
+    void help_page_lists_the_examples();
     void console_clears_data();
     void console_clears();
     void error_info_is_that_of_the_failed_command_data();
@@ -274,6 +277,65 @@ void TST_VKT_HOST_PERSON::help_page_tells_each_input()
           "export -file \"out.txt\" -force"}) {
         QVERIFY2(plain.contains(QString::fromUtf8(expected)), qPrintable(plain));
     }
+}
+
+void TST_VKT_HOST_PERSON::help_page_lists_the_examples_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("English") << ""
+                             << QStringList{
+                                    "Examples\nExample\nValues\nCommand\n",
+                                    "overwrite\nFile: my report.csv\nOverwrite: true\nFormat: text\n"
+                                    "export -file \"my report.csv\" -force -format text\n",
+                                    "Example 2\n(as the dialog opens)\nexport -file \"out.txt\" -format csv\n",
+                                    "odd params\n{File=a\nexport\n",
+                                };
+    // The page's plain text has blanks for the no-break spaces of French.
+    QTest::newRow("French") << "fr"
+                            << QStringList{
+                                   "Exemples\nExemple\nValeurs\nCommande\n",
+                                   "overwrite\nFile : my report.csv\nOverwrite : true\nFormat : text\n",
+                                   "Exemple 2\n(telles qu'\u00e0 l'ouverture",
+                               };
+}
+
+// The page lists the definition's examples in its order: the description
+// (or the example's number), the values each presets and chooses, one a
+// line, and the command the dialog then shows, exactly as written; in the
+// interface language. A dialog without examples has no such section.
+void TST_VKT_HOST_PERSON::help_page_lists_the_examples()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, expected);
+    VKT_HOST_TRANSLATIONS translations;
+    if (!language.isEmpty()) {
+        translations.install(language);
+    }
+    tinyxml2::XMLDocument document;
+    QCOMPARE(document.Parse("<dialog><field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>"
+                            "<checkbox value=\"-force\">Overwrite</checkbox>"
+                            "<combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>"
+                            "<tcl>export %1 %2 %3</tcl>"
+                            "<example description=\"overwrite\" params=\"{File=my report.csv} Overwrite=true\" "
+                            "choose=\"Format=text\">export -file \"my report.csv\" -force -format text</example>"
+                            "<example>export -file \"out.txt\" -format csv</example>"
+                            "<example description=\"odd params\" params=\"{File=a\">export</example></dialog>"),
+             tinyxml2::XML_SUCCESS);
+    QTextDocument text;
+    text.setHtml(VKT_HOST_HELP_PAGE(document.RootElement(), QStringLiteral("Export"), QString()).html());
+    const QString plain = text.toPlainText();
+    for (const QString& part : expected) {
+        QVERIFY2(plain.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + plain));
+    }
+    // After the command now: the examples come last.
+    QVERIFY(plain.indexOf(expected.first()) > plain.indexOf(QStringLiteral("export %1 %2 %3")));
+
+    QCOMPARE(document.Parse("<dialog><field>File</field><tcl>export %1</tcl></dialog>"), tinyxml2::XML_SUCCESS);
+    text.setHtml(VKT_HOST_HELP_PAGE(document.RootElement(), QStringLiteral("Export"), QString()).html());
+    QVERIFY2(!text.toPlainText().contains(expected.first().section(QLatin1Char('\n'), 0, 0)),
+             qPrintable(text.toPlainText()));
 }
 
 void TST_VKT_HOST_PERSON::console_clears_data()
