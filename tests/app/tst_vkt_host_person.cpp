@@ -88,6 +88,19 @@ QString accessible_of(QAccessibleInterface* node)
     return QStringLiteral("%1 %2").arg(int(node->role())).arg(node->text(QAccessible::Name));
 }
 
+// What claims the focus while the tree has it: its current row, `row`;
+// under Qt 6 also the tree itself, which Qt 6 marks as focused beside the
+// row inside it.
+QStringList tree_claims(QTreeWidget* tree, const QString& row)
+{
+    QStringList claims;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    claims << accessible_of(QAccessible::queryAccessibleInterface(tree));
+#endif
+    claims << QStringLiteral("%1 %2").arg(int(QAccessible::TreeItem)).arg(row);
+    return claims;
+}
+
 // The colour of `widget`'s picture at `point` of the window, as the window
 // shows it.
 QColor colour_at(QWidget* window, QWidget* widget, const QPoint& point)
@@ -487,8 +500,9 @@ void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place_data()
 // frame, in the highlight colour, surrounds the focused widget alone; the
 // tree's selected row is in the full highlight only while the tree has the
 // focus; and one object of the accessibility tree says that it has the
-// focus: the tree's current row, or the console's output or input (not the
-// row left behind, nor a text box's viewport).
+// focus: the tree's current row (with the tree under Qt 6), or the
+// console's output or input (not the row left behind, nor a text box's
+// viewport).
 void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place()
 {
     QFETCH(int, tabs);
@@ -533,9 +547,8 @@ void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place()
     QVERIFY(expected != nullptr);
     if (now == tree) {
         // The tree tells its current row, which is the row it had.
-        QCOMPARE(static_cast<QTreeWidget*>(tree)->currentItem(), row);
-        QCOMPARE(claims.size(), 1);
-        QVERIFY2(claims.first().endsWith(QStringLiteral(" g")), qPrintable(claims.join(QStringLiteral(", "))));
+        QCOMPARE(tree->currentItem(), row);
+        QCOMPARE(claims, tree_claims(tree, QStringLiteral("g")));
     } else {
         QCOMPARE(claims, QStringList{accessible_of(expected)});
     }
@@ -573,7 +586,7 @@ void TST_VKT_HOST_PERSON::dialog_opened_from_the_tree_has_the_focus_alone()
     QApplication::setActiveWindow(m_window.get());
     QTRY_VERIFY(tree->hasFocus());
     QCOMPARE(tree->currentItem(), row);
-    QCOMPARE(focused_objects(m_window.get()).size(), 1);
+    QCOMPARE(focused_objects(m_window.get()), tree_claims(tree, QStringLiteral("g")));
 }
 
 // The application object, the interpreter and the module, as vkt_host makes

@@ -45,15 +45,18 @@ def check(host, tasks_file, work):
     failures = []
     seen = []
 
-    def expect(key, name):
+    def expect(key, name, container=None):
         """After `key` (None: none pressed) the focus is on the object
-        named `name`, and on it alone."""
+        named `name`, and on it alone; or also on its parent, named
+        `container`, where Qt marks a view that has the focus as focused
+        beside its current row (Qt 6)."""
         if key is not None:
             subprocess.run(["xdotool", "key", key], check=True)
         step = "%s: " % (key or "at start")
+        allowed = [[name]] + ([[container, name]] if container else [])
         try:
             wait_for("the focus on \"%s\"" % name,
-                     lambda: [n.name for n in focused_objects(app)] == [name], 10)
+                     lambda: [n.name for n in focused_objects(app)] in allowed, 10)
             seen.append("%s%s" % (step, name))
         except AssertionError:
             failures.append("%sthe focus is claimed by %s, not by \"%s\" alone (after %s)"
@@ -64,13 +67,13 @@ def check(host, tasks_file, work):
         app = wait_for("vkt_host in the accessibility tree", lambda: application(process.pid), 20)
         wait_for("the window \"vkt_host\"", lambda: window(app, "vkt_host"), 20)
         # The tree starts with the focus on its first dialog's row.
-        expect(None, first.id)
+        expect(None, first.id, "Tasks")
         expect("Tab", "Console output")
         expect("Tab", "Console input")
-        expect("Tab", first.id)
+        expect("Tab", first.id, "Tasks")
         first_input = first.rows[0] if first.rows else "Tcl command"
         expect("Return", first_input)
-        expect("Escape", first.id)
+        expect("Escape", first.id, "Tasks")
     except AssertionError as error:
         failures.append(str(error))
     finally:
