@@ -84,6 +84,34 @@
 <context>
     <name>VKT_HOST_HELP_PAGE</name>
     <message>
+        <source>Examples</source>
+        <translation>Exemples</translation>
+    </message>
+    <message>
+        <source>Example</source>
+        <translation>Exemple</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Valeurs</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Commande</translation>
+    </message>
+    <message>
+        <source>Example %1</source>
+        <translation>Exemple %1</translation>
+    </message>
+    <message>
+        <source>(as the dialog opens)</source>
+        <translation>(telles qu&apos;à l&apos;ouverture de la boîte de dialogue)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
         <source>This dialog has no inputs.</source>
         <translation>Cette boîte de dialogue n&apos;a aucune saisie.</translation>
     </message>

@@ -3,7 +3,8 @@
 # a private D-Bus session bus, the openbox window manager (which makes a
 # shown dialog active, so that it has the keyboard focus), the
 # accessibility bus and its registry; then read_dialogs.py opens each
-# dialog of the tasks file in vkt_host and reads it through AT-SPI.
+# dialog of the tasks file in vkt_host and reads it through AT-SPI, and
+# read_window.py follows the focus through the main window.
 #
 # The session, and why each step matters, is session.sh's.
 #
@@ -22,4 +23,5 @@ session_start
 "$python" "$here/read_dialogs.py" "$host" "$tasks" "$work"
 status=$?
 [ $status -eq 0 ] && echo "atspi: every dialog of $(basename "$tasks") reads as it should"
+"$python" "$here/read_window.py" "$host" "$tasks" "$work" || status=1
 exit $status
