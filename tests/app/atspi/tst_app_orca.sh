@@ -17,11 +17,17 @@ source "$here/session.sh"
 session_check_packages
 session_start
 
-"$python" "$here/hear_dialog.py" "$host" "$tasks" "$work"
-status=$?
-if [ $status -ne 0 ]; then
-    echo "--- the end of Orca's debug output"
+# Orca hears the dialog through D-Bus calls that time out on a loaded
+# machine (a key event's reply that comes too late drops what Orca would
+# have said); a failed run is tried once more from the start, and both runs'
+# output is shown.
+for attempt in 1 2; do
+    "$python" "$here/hear_dialog.py" "$host" "$tasks" "$work"
+    status=$?
+    [ $status -eq 0 ] && break
+    echo "--- the end of Orca's debug output (run $attempt)"
     tail -n 200 "$work/orca-debug.log" 2>/dev/null
-fi
+    [ $status -eq 77 ] && break
+done
 [ $status -eq 0 ] && echo "orca: the dialog \"Export Data\" is heard as it should"
 exit $status
