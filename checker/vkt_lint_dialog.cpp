@@ -1009,10 +1009,10 @@ void VKT_LINT_DIALOG::check_command()
     }
 
     // A check box that adds to the command can take it beyond the bound.
-    // Its filled text, before blanks are collapsed, is at most the
-    // template's length and each marker's contribution in its place, when
-    // one scan fills the template; only a box that can pass the bound so
-    // is built for its length.
+    // When one scan fills the template, the command is at most the
+    // template's length and, at each marker, its contribution with blanks
+    // collapsed and a blank at either end; only a box that can pass the
+    // bound so is built for its length.
     const vkt_command_template::CONTRIBUTIONS& contributions = defaults();
     const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),
                                       [](const vkt_command_template::CONTRIBUTION& contribution) {
@@ -1024,9 +1024,12 @@ void VKT_LINT_DIALOG::check_command()
             ++uses[int(marker.number)];
         }
     }
-    qint64 filled = tcl.size();
+    const auto at_most = [](const QString& text) -> qint64 {
+        return text.isEmpty() ? 0 : text.simplified().size() + 2;
+    };
+    qint64 longest = tcl.size();
     for (int i = 0; i < contributions.size(); ++i) {
-        filled += uses.at(i + 1) * vkt_command_template::joined(contributions.at(i).parts).size();
+        longest += uses.at(i + 1) * at_most(vkt_command_template::joined(contributions.at(i).parts));
     }
     bool too_long_reported = false;
 
@@ -1036,12 +1039,18 @@ void VKT_LINT_DIALOG::check_command()
             continue;
         }
         const QString text = contribution_text(component, true);
-        const qint64 grows = text.size() - contribution_text(component, false).size();
+        const QString text_by_default = contribution_text(component, false);
         vkt_command_template::CONTRIBUTION changed;
         changed.parts = contribution_parts(component, true);
-        const bool may_be_too_long = !too_long_reported && grows > 0
-                                     && (!one_scan || !vkt_command_template::joins_no_marker(changed)
-                                         || filled + uses.at(component.number) * grows > voc::k_longest_command);
+        bool may_be_too_long = false;
+        if (!too_long_reported) {
+            if (one_scan && vkt_command_template::joins_no_marker(changed)) {
+                may_be_too_long = longest + uses.at(component.number) * (at_most(text) - at_most(text_by_default))
+                                  > voc::k_longest_command;
+            } else {
+                may_be_too_long = text.size() > text_by_default.size();
+            }
+        }
         const bool syntax = has_tcl_syntax(text);
         if (!syntax && !may_be_too_long) {
             continue;
