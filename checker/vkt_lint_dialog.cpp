@@ -11,10 +11,12 @@
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace voc = vkt_vocabulary;
@@ -796,67 +798,75 @@ void VKT_LINT_DIALOG::check_template()
 /*
  *----------------------------------------------------------------------
  *
- * VKT_LINT_DIALOG::contribution_text --
+ * VKT_LINT_DIALOG::contribution_parts --
  *
  *	What a component gives the command in its default state, or, with
  *	`flip`, a check box in the other state: as the module builds it,
  *	with a field's default text and a combo box's first item (known when
- *	its command ran, otherwise a stand-in word).
+ *	its command ran, otherwise a stand-in word). The text and the item
+ *	are parts that no later pass searches, as in the module.
  *
  *----------------------------------------------------------------------
  */
-QString VKT_LINT_DIALOG::contribution_text(const COMPONENT& component, bool flip) const
+vkt_command_template::PARTS VKT_LINT_DIALOG::contribution_parts(const COMPONENT& component, bool flip) const
 {
     const tinyxml2::XMLElement* e = component.element;
     const QString value = get_xml_attribute(e, latin(voc::k_value));
     if (is(component.kind, voc::k_checkbox)) {
-        return voc::is_flag_on(e->Attribute(voc::k_default)) != flip ? value : QString();
+        if (voc::is_flag_on(e->Attribute(voc::k_default)) == flip || value.isEmpty()) {
+            return {};
+        }
+        return {vkt_command_template::PART{value, true}};
     }
     if (is(component.kind, voc::k_field)) {
         const QString text = get_xml_attribute(e, latin(voc::k_default));
         if (text.isEmpty()) {
-            return QString();
+            return {};
         }
-        return vkt_command_template::joined(vkt_command_template::arg_as_is(
+        return vkt_command_template::arg_as_is(
             framed_value(voc::is_flag_on(e->Attribute(voc::k_quotes)), voc::is_flag_on(e->Attribute(voc::k_braces)),
                          value),
-            text));
+            text);
     }
     if (e->Attribute(voc::k_cmd) == nullptr) {
-        return QString();
+        return {};
     }
     const QString item = component.first_item.isNull() ? QString(s_unknown_item) : component.first_item;
-    return vkt_command_template::joined(
-        vkt_command_template::trimmed(vkt_command_template::arg_as_is(framed_value(false, false, value), item)));
+    return vkt_command_template::trimmed(vkt_command_template::arg_as_is(framed_value(false, false, value), item));
 }
 
-// The command that OK emits with every component in its default state, or
-// with the check box `flipped` in the other state.
-QString VKT_LINT_DIALOG::built_command(const QString& tcl, const COMPONENT* flipped)
+QString VKT_LINT_DIALOG::contribution_text(const COMPONENT& component, bool flip) const
+{
+    return vkt_command_template::joined(contribution_parts(component, flip));
+}
+
+// The contributions of every component in its default state, once.
+const vkt_command_template::CONTRIBUTIONS& VKT_LINT_DIALOG::defaults()
 {
     if (m_defaults.size() != m_components.size()) {
         m_defaults.clear();
         m_defaults.reserve(m_components.size());
         for (const COMPONENT& component : m_components) {
             vkt_command_template::CONTRIBUTION contribution;
-            const QString text = contribution_text(component, false);
-            if (!text.isEmpty()) {
-                contribution.parts.append(vkt_command_template::PART{text, true});
-            }
+            contribution.parts = contribution_parts(component, false);
             m_defaults.append(contribution);
         }
     }
+    return m_defaults;
+}
+
+// The command that OK emits with every component in its default state, or
+// with the check box `flipped` in the other state, in *command; false, with
+// *command empty, when it is longer than the module shows and runs. It is
+// made only up to that bound.
+bool VKT_LINT_DIALOG::built_command(const QString& tcl, const COMPONENT* flipped, QString* command)
+{
     if (flipped == nullptr) {
-        return vkt_command_template::make_command(tcl, m_defaults);
+        return vkt_command_template::make_command(tcl, defaults(), voc::k_longest_command, command);
     }
-    vkt_command_template::CONTRIBUTIONS contributions = m_defaults;
-    vkt_command_template::CONTRIBUTION& changed = contributions[flipped->number - 1];
-    changed.parts.clear();
-    const QString text = contribution_text(*flipped, true);
-    if (!text.isEmpty()) {
-        changed.parts.append(vkt_command_template::PART{text, true});
-    }
-    return vkt_command_template::make_command(tcl, contributions);
+    vkt_command_template::CONTRIBUTIONS contributions = defaults();
+    contributions[flipped->number - 1].parts = contribution_parts(*flipped, true);
+    return vkt_command_template::make_command(tcl, contributions, voc::k_longest_command, command);
 }
 
 /*
@@ -959,7 +969,13 @@ void VKT_LINT_DIALOG::check_command()
                                   .arg(what, tcl_error));
         return;
     }
-    const QString command = built_command(tcl, nullptr);
+    QString command;
+    if (!built_command(tcl, nullptr, &command)) {
+        // Nothing else of the command matters: the module neither shows
+        // nor runs it.
+        report_too_long(tcl, nullptr);
+        return;
+    }
     check_lines(tcl, command);
 
     const auto report_incomplete = [this](const COMPONENT* culprit, const QString& built, const QString& state) {
@@ -991,13 +1007,52 @@ void VKT_LINT_DIALOG::check_command()
         report_incomplete(culprit, command, QStringLiteral("with every component as it starts,"));
         return;
     }
+
+    // A check box that adds to the command can take it beyond the bound.
+    // When one scan fills the template, the command is at most the
+    // template's length and, at each marker, its contribution with blanks
+    // collapsed and a blank at either end; only a box that can pass the
+    // bound so is built for its length.
+    const vkt_command_template::CONTRIBUTIONS& contributions = defaults();
+    const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),
+                                      [](const vkt_command_template::CONTRIBUTION& contribution) {
+                                          return vkt_command_template::joins_no_marker(contribution);
+                                      });
+    QVector<qint64> uses(m_components.size() + 1, 0);
+    for (const VKT_LINT_MARKER& marker : find_markers(tcl)) {
+        if (marker.fillable && marker.number <= m_components.size()) {
+            ++uses[int(marker.number)];
+        }
+    }
+    const auto at_most = [](const QString& text) -> qint64 {
+        return text.isEmpty() ? 0 : text.simplified().size() + 2;
+    };
+    qint64 longest = tcl.size();
+    for (int i = 0; i < contributions.size(); ++i) {
+        longest += uses.at(i + 1) * at_most(vkt_command_template::joined(contributions.at(i).parts));
+    }
+    bool too_long_reported = false;
+
     int flipped = 0;
     for (const COMPONENT& component : m_components) {
         if (!is(component.kind, voc::k_checkbox)) {
             continue;
         }
         const QString text = contribution_text(component, true);
-        if (!has_tcl_syntax(text)) {
+        const QString text_by_default = contribution_text(component, false);
+        vkt_command_template::CONTRIBUTION changed;
+        changed.parts = contribution_parts(component, true);
+        bool may_be_too_long = false;
+        if (!too_long_reported) {
+            if (one_scan && vkt_command_template::joins_no_marker(changed)) {
+                may_be_too_long = longest + uses.at(component.number) * (at_most(text) - at_most(text_by_default))
+                                  > voc::k_longest_command;
+            } else {
+                may_be_too_long = text.size() > text_by_default.size();
+            }
+        }
+        const bool syntax = has_tcl_syntax(text);
+        if (!syntax && !may_be_too_long) {
             continue;
         }
         const QString state = voc::is_flag_on(component.element->Attribute(voc::k_default))
@@ -1005,15 +1060,88 @@ void VKT_LINT_DIALOG::check_command()
                                   : QStringLiteral("with %1 checked,").arg(describe(component));
         if (flipped < s_flipped_commands) {
             ++flipped;
-            const QString built = built_command(tcl, &component);
-            if (!VKT_LINT_TCL_SCAN::is_complete(built)) {
+            QString built;
+            if (!built_command(tcl, &component, &built)) {
+                if (!too_long_reported) {
+                    too_long_reported = true;
+                    report_too_long(tcl, &component);
+                }
+                continue;
+            }
+            if (syntax && !VKT_LINT_TCL_SCAN::is_complete(built)) {
                 report_incomplete(&component, built, state);
                 return;
             }
-        } else if (!VKT_LINT_TCL_SCAN::is_complete(text)) {
+        } else if (syntax && !VKT_LINT_TCL_SCAN::is_complete(text)) {
             report_incomplete(&component, text, state);
             return;
         }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::report_too_long --
+ *
+ *	The command with every component in its default state, or with the
+ *	check box `flipped` in the other state, is longer than the module
+ *	shows and runs: an error at the template, or at the check box's
+ *	value. The message names the component that puts the most into the
+ *	command, and how often the template places it. What a preset or a
+ *	person types can make a command longer still; the checker knows the
+ *	defaults only.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::report_too_long(const QString& tcl, const COMPONENT* flipped)
+{
+    const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+    QVector<qint64> uses(m_components.size() + 1, 0);
+    for (const VKT_LINT_MARKER& marker : find_markers(tcl)) {
+        if (marker.fillable && marker.number <= m_components.size()) {
+            ++uses[int(marker.number)];
+        }
+    }
+    const COMPONENT* largest = nullptr;
+    qint64 largest_length = 0;
+    qint64 largest_size = 0;
+    for (const COMPONENT& component : m_components) {
+        const qint64 length = contribution_text(component, &component == flipped).size();
+        if (uses.at(component.number) * length > largest_size) {
+            largest = &component;
+            largest_length = length;
+            largest_size = uses.at(component.number) * length;
+        }
+    }
+    QString state;
+    if (flipped == nullptr) {
+        state = QStringLiteral("with every component as it starts,");
+    } else {
+        state = voc::is_flag_on(flipped->element->Attribute(voc::k_default))
+                    ? QStringLiteral("with %1 unchecked,").arg(describe(*flipped))
+                    : QStringLiteral("with %1 checked,").arg(describe(*flipped));
+    }
+    QString why;
+    if (largest != nullptr) {
+        const QString marker = QStringLiteral("%") + QString::number(largest->number);
+        const QString places = uses.at(largest->number) == 1
+                                   ? QStringLiteral("at the %1 of the template").arg(marker)
+                                   : QStringLiteral("at each of the %1 %2 of the template")
+                                         .arg(numbers.toString(uses.at(largest->number)), marker);
+        why = QStringLiteral(" (%1 puts %2 %3 %4)")
+                  .arg(describe(*largest), numbers.toString(largest_length),
+                       largest_length == 1 ? QStringLiteral("character") : QStringLiteral("characters"), places);
+    }
+    const QString message = QStringLiteral("%1 the command would be longer than %2 characters%3, which the dialog "
+                                           "neither shows nor runs: its preview says the command is too long, and "
+                                           "OK refuses it")
+                                .arg(state, numbers.toString(qint64(voc::k_longest_command)), why);
+    if (flipped == nullptr) {
+        m_file.report(m_first_tcl, VKT_LINT_SEVERITY::ERROR, "command-too-long", message);
+    } else {
+        m_file.report_attribute(flipped->element, voc::k_value, VKT_LINT_SEVERITY::ERROR, "command-too-long",
+                                message);
     }
 }
 

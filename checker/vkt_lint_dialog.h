@@ -57,8 +57,11 @@ private:
     void check_value_markers();
     void check_command();
     void check_lines(const QString& tcl, const QString& command);
+    vkt_command_template::PARTS contribution_parts(const COMPONENT& component, bool flip) const;
     QString contribution_text(const COMPONENT& component, bool flip) const;
-    QString built_command(const QString& tcl, const COMPONENT* flipped);
+    const vkt_command_template::CONTRIBUTIONS& defaults();
+    bool built_command(const QString& tcl, const COMPONENT* flipped, QString* command);
+    void report_too_long(const QString& tcl, const COMPONENT* flipped);
     void run_command(COMPONENT& combobox, const QString& command, const QString& field_text);
     void check_items(const COMPONENT& combobox, const QStringList& items);
     VKT_LINT_DIAGNOSTIC& refuse(VKT_LINT_DIAGNOSTIC& diagnostic) const;

@@ -4,6 +4,53 @@ namespace vkt_lint_test {
 
 namespace {
 
+// Files whose commands come near the longest command that the module shows
+// and runs (2^24 characters), made here rather than written out. Each
+// stays in memory for the whole run, as the table's texts do.
+const char* kept(const QByteArray& text)
+{
+    static QList<QByteArray> s_texts;
+    s_texts.append(text);
+    return s_texts.constLast().constData();
+}
+
+// The tasks file that once crashed the host: a field's default of 20,000
+// characters at each of 7,000 markers makes a command of 140 million.
+const char* thousands_of_markers()
+{
+    return kept("<tasks>\n  <subsystem name=\"data\">\n    <dialog id=\"big\">\n"
+                "      <field value=\"-text\" default=\"" + QByteArray(20000, 'x') + "\">Text</field>\n"
+                "      <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n"
+                "    </dialog>\n  </subsystem>\n</tasks>\n");
+}
+
+// "run", the field's contribution "-t x…" (16,382 characters) at 1,024
+// markers and a last word: 16,777,216 characters with a word of 1,020,
+// one more with a word of 1,021.
+const char* command_of_length(qint64 length)
+{
+    const int word = int(length - (3 + 1024 * (1 + 16382) + 1));
+    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"" + QByteArray(16379, 'x') + "\">T</field>\n"
+                "  <tcl>run" + QByteArray(" %1").repeated(1024) + " " + QByteArray(word, 'y') + "</tcl>\n"
+                "</dialog>\n");
+}
+
+// A default of 20,000 blanks between two words at 7,000 markers: 140
+// million characters before the blanks are collapsed, 70,003 after.
+const char* blanks_that_collapse()
+{
+    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"a" + QByteArray(20000, ' ') + "b\">T</field>\n"
+                "  <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
+}
+
+// A check box's value of 2,503 characters at 7,000 markers: short while it
+// is unchecked, 17.5 million characters checked.
+const char* long_when_checked()
+{
+    return kept("<dialog id=\"d\">\n  <checkbox value=\"-v " + QByteArray(2500, 'y') + "\">V</checkbox>\n"
+                "  <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
+}
+
 // clang-format off
 const QList<CASE> s_cases = {
     // Definitions that check clean.
@@ -305,6 +352,14 @@ run %1</tcl>
   <tcl>copy %1 %2</tcl>
 </dialog>
 )xml", {"2:24: warning [value-marker]", "3:31: warning [value-marker]"}, VALID},
+    {"clean: a command of the longest length that the module runs", command_of_length(1 << 24), {}, VALID},
+    {"clean: a default's blanks that collapse far below the longest command", blanks_that_collapse(), {}, VALID},
+    {"command: one character longer than the module runs", command_of_length((1 << 24) + 1),
+     {"3:3: error [command-too-long]"}, VALID},
+    {"command: a field's default at each of 7,000 markers", thousands_of_markers(),
+     {"5:7: error [command-too-long]"}, VALID},
+    {"command: a check box that makes the command too long when checked", long_when_checked(),
+     {"2:13: error [command-too-long]"}, VALID},
 
     // Only the first text of an element counts.
     {"clean: a CDATA section that is the whole template",

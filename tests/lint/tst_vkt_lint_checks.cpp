@@ -194,6 +194,13 @@ void TST_VKT_LINT_CHECKS::messages_data()
         << "duplicate-id"
         << "a second dialog with the id \"a\" in the subsystem \"s\": this later one replaces the one at line 2, "
            "which is dropped";
+    QTest::newRow("command too long: the component and its markers")
+        << ("<dialog><field value=\"-t\" default=\"" + QByteArray(16382, 'x') + "\">T</field><tcl>run"
+            + QByteArray(" %1").repeated(1025) + "</tcl></dialog>")
+        << "command-too-long"
+        << "with every component as it starts, the command would be longer than 16,777,216 characters (the field "
+           "\"T\" puts 16,385 characters at each of the 1,025 %1 of the template), which the dialog neither shows "
+           "nor runs: its preview says the command is too long, and OK refuses it";
     QTest::newRow("marker beyond")
         << QByteArray("<dialog><checkbox>a</checkbox><tcl>%1 %2</tcl></dialog>") << "marker-beyond"
         << "%2 fills nothing, only 1 component contributes: it stays in the command as written";
