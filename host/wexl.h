@@ -122,7 +122,7 @@ struct WEXL_CMD_DEFINITION
     const char* (*value_to_name)(int value);  // option value -> option name
     int (*name_to_value)(const char* text);  // option name or abbreviation -> value, 0 for none
     const char* summary;  // one line of help; null: none
-    const char* long_help;  // the text of -long_help; null: the usage alone
+    const char* long_help;  // the text of -long_help; null: the host's own description, if any
     const WEXL_ARGUMENT* arguments;  // the argument records
     const void* reserved_1;  // null
     const void* reserved_2;  // null

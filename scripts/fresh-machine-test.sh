@@ -98,6 +98,12 @@ echo "== fresh-machine-test: bash scripts/demo.sh"
 in_root "bash scripts/demo.sh"
 demo_end=$(date +%s)
 echo "== fresh-machine-test: demo passed in $((demo_end - start)) s"
+# The demo installs the demo's packages alone; a test-only package that is
+# present came in as a dependency of one of them.
+present=$(in_root 'for p in $(bash scripts/install-deps.sh --tests --print); do
+    [ "$(dpkg-query -W -f="\${Status}" "$p" 2>/dev/null)" = "install ok installed" ] && printf "%s " "$p"
+done; true')
+echo "== fresh-machine-test: test-only packages present after the demo: ${present:-none}"
 
 if [ "${VKT_FRESH_SKIP_TEST:-0}" != 1 ]; then
     echo "== fresh-machine-test: bash scripts/test.sh"

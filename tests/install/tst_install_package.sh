@@ -2,8 +2,9 @@
 # Installs the build into a fresh prefix and checks what a consumer gets:
 # only headers it can use, each compiling on its own; package files that
 # name no path of this machine; an application that builds against the
-# package with find_package and runs, also once installed; and a plain
-# tclsh that requires the Tcl package from the package's own folder.
+# package with find_package and runs, also once installed; a plain tclsh
+# that requires the Tcl package from the package's own folder; and manual
+# pages that man finds.
 #
 # With OTHER_BUILD_DIR, a build of the other Qt major, both builds are
 # installed into the one prefix, and every check runs for each package:
@@ -57,6 +58,17 @@ check_package() {
     test -f "$prefix/$libdir/libomba_vkt$suffix.so"
     test -f "$prefix/$libdir/libhost_platform$suffix.so"
     test -f "$prefix/$libdir/$package/liblom_stev$suffix.so"
+
+    # The manual pages, which man finds by the programs' names. An empty
+    # CMAKE_INSTALL_MANDIR is GNUInstallDirs' default, share/man.
+    local mandir page
+    mandir=$(cache_value "$2" CMAKE_INSTALL_MANDIR)
+    mandir=$prefix/${mandir:-share/man}
+    for page in vkt_host$suffix vkt_lint$suffix; do
+        test -f "$mandir/man1/$page.1.gz"
+        [ "$(MANPATH=$mandir man -w "$page")" = "$mandir/man1/$page.1.gz" ]
+        MANPATH=$mandir MANWIDTH=80 man "$page" | grep -q "^NAME"
+    done
 
     # A header is installed only when it declares something exported, or
     # when such a header includes it (directly or through other such

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -59,6 +60,7 @@ private slots:
     void examples_check_clean();
     void exit_status_data();
     void exit_status();
+    void help_and_version();
     void text_output();
     void json_output();
     void run_commands_data();
@@ -148,7 +150,7 @@ void TST_VKT_LINT_PROGRAM::exit_status_data()
     QTest::newRow("no file") << QStringList{"--werror"} << 2 << "vkt_lint: no file to check";
     QTest::newRow("a bad option") << QStringList{"--frobnicate", "@clean"} << 2
                                   << "vkt_lint: bad option \"--frobnicate\": must be --command-timeout, --format, --help, "
-                                     "--run-commands, or --werror";
+                                     "--run-commands, --version, or --werror";
     QTest::newRow("a bad format") << QStringList{"--format", "xml", "@clean"} << 2
                                   << "vkt_lint: bad format \"xml\": must be text or json";
     QTest::newRow("a bad timeout") << QStringList{"--command-timeout", "0", "@clean"} << 2
@@ -178,6 +180,31 @@ void TST_VKT_LINT_PROGRAM::exit_status()
 
 // The compilers' form, files in the order given and lines in order within
 // each, whatever order the checks found them in.
+// The usage names the program by its file name, not by the path that
+// started it, and the help ends with the exit statuses; the version is the
+// project's, in full.
+void TST_VKT_LINT_PROGRAM::help_and_version()
+{
+    const QByteArray name = QFileInfo(QStringLiteral(VKT_LINT_PROGRAM)).fileName().toUtf8();
+    const RUN help = run({QStringLiteral("--help")});
+    QCOMPARE(help.status, 0);
+    QVERIFY2(help.out.startsWith("Usage: " + name + " [--format text|json]"), help.out.constData());
+    QVERIFY2(help.out.endsWith("\nExit status:\n"
+                               "  0  no error (notes and warnings allowed)\n"
+                               "  1  an error, or a warning with --werror\n"
+                               "  2  a usage error or a file that cannot be read\n"),
+             help.out.constData());
+
+    const RUN wrong = run({QStringLiteral("--frobnicate")});
+    QCOMPARE(wrong.status, 2);
+    QVERIFY2(wrong.err.endsWith(help.out), wrong.err.constData());
+
+    const RUN version = run({QStringLiteral("--version")});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QByteArray("vkt_lint " VKT_PROJECT_VERSION "\n"));
+    QCOMPARE(version.err, QByteArray());
+}
+
 void TST_VKT_LINT_PROGRAM::text_output()
 {
     write(QStringLiteral("second.xml"), "<dialog id=\"d\">\n"
