@@ -311,6 +311,11 @@ void TST_VKT_DIALOG_KEYBOARD::command_is_announced_data()
     QTest::newRow("check box") << 1 << " " << QStringList{command.arg("out.txt", " -force", "csv")};
     QTest::newRow("combo box, the item first")
         << 2 << "v" << QStringList{QStringLiteral("text. ") + command.arg("out.txt", "", "text")};
+    QTest::newRow("a command that cannot be parsed, and why")
+        << 0 << "a\"b"
+        << QStringList{command.arg("a\"b", "", "csv")
+                       + ". The command cannot be parsed: character 22 follows a closing quote without a blank "
+                         "between them."};
     QTest::newRow("command line") << 3 << "x" << QStringList();
 }
 

@@ -144,6 +144,12 @@ void TST_VKT_DIALOG_RENDER::render_data()
                                 << QString();
     QTest::newRow("export") << "export" << vkt_test_export_definition() << QString();
     QTest::newRow("empty") << "empty" << "<dialog/>" << QString();
+    // The command line marks a command that Tcl cannot parse.
+    QTest::newRow("cannot parse") << "cannot-parse"
+                                  << "<dialog pushpin=\"true\"><title>Grant Access</title>"
+                                     "<field value=\"-user\" braces=\"true\" default=\"bo{b\">User</field>"
+                                     "<tcl>grant_access %1 -role reader</tcl></dialog>"
+                                  << QString();
 
     const QList<QPair<QString, QString>> examples = example_definitions();
     QVERIFY(examples.size() >= 4);
