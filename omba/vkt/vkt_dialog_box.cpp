@@ -8,6 +8,7 @@
 #include "omba/vkt/vkt_component.h"
 #include "omba/vkt/vkt_field.h"
 #include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_key_binding.h"
 #include "omba/vkt/vkt_label.h"
 #include "omba/vkt/vkt_log.h"
 #include "omba/vkt/vkt_vocabulary.h"
@@ -126,6 +127,19 @@ void make_caption_buddy(QLabel* caption, QWidget* input)
 {
     if (!caption->text().contains(QLatin1Char('&'))) {
         caption->setBuddy(input);
+    }
+}
+
+/*
+ * show_pushpin_state --
+ *	Gives a pushpin that shows its icon the host's icon of its state: the
+ *	pin pushed in while it is checked, the loose pin otherwise. A
+ *	pushpin without an icon (its definition hides it) stays without.
+ */
+void show_pushpin_state(QAbstractButton* pushpin)
+{
+    if (!pushpin->icon().isNull()) {
+        pushpin->setIcon(plix_get_icon(pushpin->isChecked() ? PLIX_ICON_PUSHPIN_PINNED : PLIX_ICON_PUSHPIN));
     }
 }
 
@@ -273,6 +287,9 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
     // pushpin is shown, in the dialog's window.
     QShortcut* shortcut = new QShortcut(pushpin_key(), m_ui.pushpin);
     connect(shortcut, &QShortcut::activated, m_ui.pushpin, &QAbstractButton::click);
+    // The shortcut presses at once; the button's own would press 100 ms
+    // later, and would not be exposed either, as the pushpin is checkable.
+    vkt_expose_key_binding(m_ui.pushpin, pushpin_key());
     // Out of the Tab order, the pushpin is found by its description, and
     // its state is announced when it changes.
     m_ui.pushpin->setAccessibleDescription(
@@ -284,6 +301,8 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
                                          : QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: not pinned"));
         }
     });
+    // A pinned pushpin looks pinned.
+    connect(m_ui.pushpin, &QAbstractButton::toggled, this, [this]() { show_pushpin_state(m_ui.pushpin); });
     m_ui.pushpin->installEventFilter(this);
     installEventFilter(this);
     set_up_command_speech();
@@ -554,11 +573,13 @@ void VKT_DIALOG_BOX::update_title_from_xml(tinyxml2::XMLElement* element)
 }
 
 // Shows the pushpin with its icon when "pushpin" is exactly "true", hides it
-// otherwise. Its checked state is left alone.
+// otherwise. Its checked state is left alone; a pushpin already pinned (by
+// an earlier definition) keeps the pinned icon.
 void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
 {
     if (get_xml_flag(element, vkt_vocabulary::k_pushpin)) {
         m_ui.pushpin->setIcon(plix_get_icon(PLIX_ICON_PUSHPIN));
+        show_pushpin_state(m_ui.pushpin);
         m_ui.pushpin->show();
     } else {
         m_ui.pushpin->hide();

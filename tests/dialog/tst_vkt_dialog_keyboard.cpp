@@ -414,6 +414,26 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names()
     QTest::keySequence(QApplication::focusWidget(), sequence);
     QVERIFY(pushpin->isChecked());
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("tcl_command_label"))->buddy(), command);
+
+    // The key is the binding of the pushpin's toggle action, which
+    // assistive technology reads, and its accelerator; the pushpin stays
+    // a check box with its name, description and state.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pushpin);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::CheckBox);
+    QTEST(accessible->text(QAccessible::Name), "pushpin");
+    QTEST(accessible->text(QAccessible::Description), "pushpin_description");
+    QCOMPARE(accessible->text(QAccessible::Accelerator), key);
+    QVERIFY(accessible->state().checkable);
+    QVERIFY(accessible->state().checked);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions != nullptr);
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    QCOMPARE(actions->actionNames().value(0), toggle);
+    QCOMPARE(actions->keyBindingsForAction(toggle), QStringList{key});
+    actions->doAction(toggle);
+    QVERIFY(!pushpin->isChecked());
+    QVERIFY(!accessible->state().checked);
 }
 
 // Alt+K toggles a shown pushpin, which keeps its NoFocus policy, from any
