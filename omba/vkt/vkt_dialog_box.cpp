@@ -7,6 +7,7 @@
 #include "omba/vkt/vkt_command_template.h"
 #include "omba/vkt/vkt_component.h"
 #include "omba/vkt/vkt_field.h"
+#include "omba/vkt/vkt_focus_frame.h"
 #include "omba/vkt/vkt_internal_error.h"
 #include "omba/vkt/vkt_key_binding.h"
 #include "omba/vkt/vkt_label.h"
@@ -257,6 +258,9 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
 {
     m_ui.setupUi(this);
     set_up_keyboard_and_names();
+    // The focus shows on every input and button, OK with the focus unlike
+    // OK as the default button.
+    new VKT_FOCUS_FRAME(this);
     vkt_drop_building_requests(this);
 }
 
