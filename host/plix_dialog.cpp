@@ -92,6 +92,54 @@ QPixmap draw_pushpin(int size)
     return pixmap;
 }
 
+/*
+ * draw_pinned_pushpin --
+ *	Draws the same pushpin pushed in, upright, in a square pixmap of
+ *	`size` pixels: its needle is in the board, so that only its shadow, a
+ *	wide collar resting on the board and the head above it show. The
+ *	outline differs from the loose pin's at every size: a round head
+ *	standing centred on a flat base, not a pin lying across the square.
+ *	The drawing is made in a 32 x 32 grid and scaled.
+ *
+ * Results:
+ *	The pixmap, transparent around the pin.
+ */
+QPixmap draw_pinned_pushpin(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(size / 32.0, size / 32.0);
+
+    // The shadow that the pin throws on the board, to the lower right.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 0x50));
+    painter.drawEllipse(QRectF(9.0, 23.0, 20.0, 6.0));
+
+    // The collar, flat on the board.
+    painter.setPen(QPen(QColor(0x7a, 0x10, 0x10), 1.0));
+    painter.setBrush(QColor(0xc0, 0x20, 0x20));
+    painter.drawEllipse(QRectF(5.0, 20.5, 22.0, 7.0));
+
+    // The stem from the collar up to the head.
+    painter.setBrush(QColor(0xd0, 0x28, 0x28));
+    painter.drawRect(QRectF(12.5, 15.0, 7.0, 8.5));
+
+    // The head, lit from the upper left.
+    QRadialGradient light(QPointF(14.0, 6.0), 10.0, QPointF(13.0, 5.0));
+    light.setColorAt(0.0, QColor(0xff, 0xa0, 0xa0));
+    light.setColorAt(0.45, QColor(0xe8, 0x30, 0x30));
+    light.setColorAt(1.0, QColor(0x90, 0x10, 0x10));
+    painter.setPen(QPen(QColor(0x70, 0x0c, 0x0c), 1.0));
+    painter.setBrush(light);
+    painter.drawEllipse(QPointF(16.0, 10.0), 8.0, 8.0);
+
+    painter.end();
+    return pixmap;
+}
+
 }  // namespace
 
 /*
@@ -101,12 +149,14 @@ QPixmap draw_pushpin(int size)
  * Results:
  *	For PLIX_ICON_PUSHPIN an icon with the pin drawn at 16, 22, 24, 32 and
  *	48 pixels and at twice each (44, 64 and 96 besides those already
- *	there); a null icon for every other value, and also when no
+ *	there), for PLIX_ICON_PUSHPIN_PINNED the pin pushed in at the same
+ *	sizes; a null icon for every other value, and also when no
  *	QGuiApplication exists (pixmaps cannot be made then).
  */
 QIcon plix_get_icon(PLIX_ICON_ENUM icon)
 {
-    if (icon != PLIX_ICON_PUSHPIN || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    if ((icon != PLIX_ICON_PUSHPIN && icon != PLIX_ICON_PUSHPIN_PINNED)
+        || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return QIcon();
     }
     // The sizes 16, 22, 24, 32 and 48, and each at twice its pixels for a
@@ -114,7 +164,7 @@ QIcon plix_get_icon(PLIX_ICON_ENUM icon)
     // otherwise be stretched.
     QIcon result;
     for (const int size : {16, 22, 24, 32, 44, 48, 64, 96}) {
-        result.addPixmap(draw_pushpin(size));
+        result.addPixmap(icon == PLIX_ICON_PUSHPIN ? draw_pushpin(size) : draw_pinned_pushpin(size));
     }
     return result;
 }

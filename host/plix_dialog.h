@@ -13,12 +13,13 @@
 
 enum PLIX_ICON_ENUM
 {
-    PLIX_ICON_PUSHPIN = 523,  // a drawn pushpin, for "Keep Open" buttons
+    PLIX_ICON_PUSHPIN = 523,         // a drawn pushpin, for "Keep Open" buttons
+    PLIX_ICON_PUSHPIN_PINNED = 524,  // the same pushpin pushed in, for a "Keep Open" that is on
 };
 
 // The icon for `icon`; a null QIcon for a value the host has no image for.
-// The pushpin is drawn by the host's own code at call time, at 16, 22, 24,
-// 32 and 48 pixels and at twice each, for a device pixel ratio of 2.
+// The pushpins are drawn by the host's own code at call time, at 16, 22,
+// 24, 32 and 48 pixels and at twice each, for a device pixel ratio of 2.
 // Without a QGuiApplication (pixmaps cannot be made then) the icon is null.
 HOST_EXPORT QIcon plix_get_icon(PLIX_ICON_ENUM icon);
 

@@ -1,5 +1,6 @@
 #include "omba/vkt/vkt_announcer.h"
 
+#include "omba/vkt/vkt_accessible_factories.h"
 #include "host/keft_initializer.h"
 
 #include <QAccessible>
@@ -46,46 +47,6 @@ QAccessibleInterface* notification_factory(const QString&, QObject* object)
     return nullptr;
 }
 
-/*
- * FACTORY --
- *	Installs the factory with the first notification and removes it when
- *	the application goes, or when the module is unloaded before, so that
- *	Qt never calls into code that is gone. Qt's list of factories may be
- *	gone itself once the application is.
- */
-struct FACTORY
-{
-    static bool s_installed;
-
-    static void remove()
-    {
-        if (s_installed) {
-            QAccessible::removeFactory(notification_factory);
-            s_installed = false;
-        }
-    }
-
-    void install()
-    {
-        if (!s_installed) {
-            QAccessible::installFactory(notification_factory);
-            qAddPostRoutine(&FACTORY::remove);
-            s_installed = true;
-        }
-    }
-
-    ~FACTORY()
-    {
-        if (QCoreApplication::instance() != nullptr) {
-            qRemovePostRoutine(&FACTORY::remove);
-            remove();
-        }
-    }
-};
-
-bool FACTORY::s_installed = false;
-FACTORY s_factory;
-
 }  // namespace
 
 VKT_ANNOUNCER::VKT_ANNOUNCER(QWidget* window) : QObject(window), m_window(window)
@@ -129,7 +90,7 @@ void VKT_ANNOUNCER::speak()
         return;
     }
     if (m_notification == nullptr) {
-        s_factory.install();
+        vkt_install_accessible_factory(notification_factory);
         m_notification = new QWidget(m_window);
         m_notification->setObjectName(QLatin1String(k_notification_name));
         m_notification->setFocusPolicy(Qt::NoFocus);

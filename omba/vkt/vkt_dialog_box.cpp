@@ -3,10 +3,13 @@
 #include "omba/vkt/vkt_announcer.h"
 #include "omba/vkt/vkt_checkbox.h"
 #include "omba/vkt/vkt_combobox.h"
+#include "omba/vkt/vkt_command_syntax.h"
 #include "omba/vkt/vkt_command_template.h"
 #include "omba/vkt/vkt_component.h"
 #include "omba/vkt/vkt_field.h"
+#include "omba/vkt/vkt_focus_frame.h"
 #include "omba/vkt/vkt_internal_error.h"
+#include "omba/vkt/vkt_key_binding.h"
 #include "omba/vkt/vkt_label.h"
 #include "omba/vkt/vkt_log.h"
 #include "omba/vkt/vkt_vocabulary.h"
@@ -18,6 +21,7 @@
 
 #include <tinyxml2.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
@@ -127,6 +131,109 @@ void make_caption_buddy(QLabel* caption, QWidget* input)
     }
 }
 
+/*
+ * show_pushpin_state --
+ *	Gives a pushpin that shows its icon the host's icon of its state: the
+ *	pin pushed in while it is checked, the loose pin otherwise. A
+ *	pushpin without an icon (its definition hides it) stays without.
+ */
+void show_pushpin_state(QAbstractButton* pushpin)
+{
+    if (!pushpin->icon().isNull()) {
+        pushpin->setIcon(plix_get_icon(pushpin->isChecked() ? PLIX_ICON_PUSHPIN_PINNED : PLIX_ICON_PUSHPIN));
+    }
+}
+
+// The object name of the command line's mark of a command that Tcl cannot
+// parse.
+const char* const k_parse_mark = "tcl_command_parse_mark";
+
+// What stops Tcl's parser in a command, as a person reads it: characters
+// are counted from 1.
+QString parse_problem_text(const vkt_command_syntax::RESULT& result)
+{
+    using vkt_command_syntax::PROBLEM;
+    const int at = result.position + 1;
+    QString problem;
+    switch (result.problem) {
+    case PROBLEM::UNCLOSED_BRACE:
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX", "the brace opened at character %1 is not closed");
+        break;
+    case PROBLEM::UNCLOSED_QUOTE:
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX", "the quote opened at character %1 is not closed");
+        break;
+    case PROBLEM::UNCLOSED_BRACKET:
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX", "the bracket opened at character %1 is not closed");
+        break;
+    case PROBLEM::UNCLOSED_VARIABLE:
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX",
+                                              "the brace of the variable name at character %1 is not closed");
+        break;
+    case PROBLEM::UNCLOSED_PARENTHESIS:
+        problem =
+            QCoreApplication::translate("VKT_DIALOG_BOX", "the parenthesis opened at character %1 is not closed");
+        break;
+    case PROBLEM::AFTER_CLOSING_BRACE:
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX",
+                                              "character %1 follows a closing brace without a blank between them");
+        break;
+    case PROBLEM::AFTER_CLOSING_QUOTE:
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX",
+                                              "character %1 follows a closing quote without a blank between them");
+        break;
+    case PROBLEM::NONE:
+    case PROBLEM::OTHER:
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX", "the parser stops at character %1");
+        break;
+    }
+    return QCoreApplication::translate("VKT_DIALOG_BOX", "The command cannot be parsed: %1.").arg(problem.arg(at));
+}
+
+// The mark of `line`, shown or not; null before the first command that
+// cannot be parsed.
+QAction* find_parse_mark(const QLineEdit* line)
+{
+    return line->findChild<QAction*>(QLatin1String(k_parse_mark), Qt::FindDirectChildrenOnly);
+}
+
+/*
+ * mark_parse_problem --
+ *	Shows, at the end of the command line, the style's warning icon while
+ *	its command cannot be parsed, with the problem as the icon's tool tip
+ *	and name; removes it once the command parses. The command is parsed,
+ *	never run, so a person sees the problem before OK hands the command
+ *	on.
+ */
+void mark_parse_problem(QLineEdit* line)
+{
+    const vkt_command_syntax::RESULT result = vkt_command_syntax::check(line->text());
+    QAction* mark = find_parse_mark(line);
+    if (result.parses()) {
+        if (mark != nullptr) {
+            line->removeAction(mark);
+        }
+        return;
+    }
+    if (mark == nullptr) {
+        mark = new QAction(line);
+        mark->setObjectName(QLatin1String(k_parse_mark));
+        mark->setIcon(line->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, line));
+    }
+    const QString text = parse_problem_text(result);
+    mark->setText(text);
+    mark->setToolTip(text);
+    if (!line->actions().contains(mark)) {
+        line->addAction(mark, QLineEdit::TrailingPosition);
+    }
+}
+
+// The problem that the mark of `line` shows, empty while its command parses.
+QString parse_problem(const QLineEdit* line)
+{
+    const QAction* mark = find_parse_mark(line);
+    return mark != nullptr && line->actions().contains(const_cast<QAction*>(mark)) ? mark->text() : QString();
+}
+
 }  // namespace
 
 /*
@@ -151,6 +258,9 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
 {
     m_ui.setupUi(this);
     set_up_keyboard_and_names();
+    // The focus shows on every input and button, OK with the focus unlike
+    // OK as the default button.
+    new VKT_FOCUS_FRAME(this);
     vkt_drop_building_requests(this);
 }
 
@@ -181,6 +291,9 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
     // pushpin is shown, in the dialog's window.
     QShortcut* shortcut = new QShortcut(pushpin_key(), m_ui.pushpin);
     connect(shortcut, &QShortcut::activated, m_ui.pushpin, &QAbstractButton::click);
+    // The shortcut presses at once; the button's own would press 100 ms
+    // later, and would not be exposed either, as the pushpin is checkable.
+    vkt_expose_key_binding(m_ui.pushpin, pushpin_key());
     // Out of the Tab order, the pushpin is found by its description, and
     // its state is announced when it changes.
     m_ui.pushpin->setAccessibleDescription(
@@ -192,6 +305,8 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
                                          : QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: not pinned"));
         }
     });
+    // A pinned pushpin looks pinned.
+    connect(m_ui.pushpin, &QAbstractButton::toggled, this, [this]() { show_pushpin_state(m_ui.pushpin); });
     m_ui.pushpin->installEventFilter(this);
     installEventFilter(this);
     set_up_command_speech();
@@ -216,6 +331,7 @@ void VKT_DIALOG_BOX::set_up_command_speech()
     QShortcut* shortcut = new QShortcut(command_key(), this);
     connect(shortcut, &QShortcut::activated, this, [this]() { toggle_command_focus(); });
     connect(m_ui.tcl_command_line_edit, &QLineEdit::textChanged, this, [this]() {
+        mark_parse_problem(m_ui.tcl_command_line_edit);
         describe_command_line();
         announce_command();
     });
@@ -224,14 +340,19 @@ void VKT_DIALOG_BOX::set_up_command_speech()
     new VKT_ANNOUNCER(this);
 }
 
-// The line's accessible description: how to reach it and leave it. Its
-// text is what a reader reads as its value; a description that repeated
-// it would be spoken anew on every keystroke in the line.
+// The line's accessible description: why its command cannot be parsed,
+// when it cannot, and how to reach the line and leave it. Its text is what
+// a reader reads as its value; a description that repeated it would be
+// spoken anew on every keystroke in the line.
 void VKT_DIALOG_BOX::describe_command_line()
 {
-    m_ui.tcl_command_line_edit->setAccessibleDescription(
-        QCoreApplication::translate("VKT_DIALOG_BOX", "%1 moves here and back to the form.")
-            .arg(command_key().toString(QKeySequence::NativeText)));
+    QString description = QCoreApplication::translate("VKT_DIALOG_BOX", "%1 moves here and back to the form.")
+                              .arg(command_key().toString(QKeySequence::NativeText));
+    const QString problem = parse_problem(m_ui.tcl_command_line_edit);
+    if (!problem.isEmpty()) {
+        description = problem + QLatin1Char(' ') + description;
+    }
+    m_ui.tcl_command_line_edit->setAccessibleDescription(description);
 }
 
 /*
@@ -242,7 +363,8 @@ void VKT_DIALOG_BOX::describe_command_line()
  *	Has the new command spoken while the focus is in an input of the
  *	active dialog: a person who changes a field, a check box or a combo
  *	box hears the command that OK would run, and, for a combo box, the
- *	item chosen first. One keystroke is one announcement, however often
+ *	item chosen first, and why the command cannot be parsed when it
+ *	cannot. One keystroke is one announcement, however often
  *	it rebuilds the command; in a line, the command waits until the
  *	typing pauses. Hand edits in the command line itself are not
  *	announced: the reader speaks them as they are typed.
@@ -260,6 +382,10 @@ void VKT_DIALOG_BOX::announce_command()
         return;
     }
     QString text = QCoreApplication::translate("VKT_DIALOG_BOX", "Tcl command: %1").arg(command);
+    const QString problem = parse_problem(m_ui.tcl_command_line_edit);
+    if (!problem.isEmpty()) {
+        text += QStringLiteral(". ") + problem;
+    }
     int pause_ms = 0;
     if (auto* combobox = qobject_cast<QComboBox*>(focused)) {
         text = combobox->currentText() + QStringLiteral(". ") + text;
@@ -451,11 +577,13 @@ void VKT_DIALOG_BOX::update_title_from_xml(tinyxml2::XMLElement* element)
 }
 
 // Shows the pushpin with its icon when "pushpin" is exactly "true", hides it
-// otherwise. Its checked state is left alone.
+// otherwise. Its checked state is left alone; a pushpin already pinned (by
+// an earlier definition) keeps the pinned icon.
 void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
 {
     if (get_xml_flag(element, vkt_vocabulary::k_pushpin)) {
         m_ui.pushpin->setIcon(plix_get_icon(PLIX_ICON_PUSHPIN));
+        show_pushpin_state(m_ui.pushpin);
         m_ui.pushpin->show();
     } else {
         m_ui.pushpin->hide();

@@ -13,6 +13,7 @@
 #include "omba/vkt/vkt_xml.h"
 #include "host/plix_dialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -118,6 +119,8 @@ private slots:
     void typed_command_replaces_a_too_long_one();
     void set_tcl_command_keeps_text();
     void typed_text_replaced_by_next_change();
+    void parse_problem_marked_data();
+    void parse_problem_marked();
     void add_null_component();
 
     void ok_data();
@@ -804,6 +807,97 @@ void TST_VKT_DIALOG_BOX::typed_text_replaced_by_next_change()
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("typed by hand"));
     component->change_to(QStringLiteral("b"));
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run b"));
+}
+
+// A command that Tcl cannot parse shows a warning mark at the end of the
+// line, whose tool tip, like the line's accessible description, says why;
+// the mark goes once the command parses again. The keys are typed into
+// the input that has the focus when the dialog opens: the first field,
+// or the command line in a dialog without inputs.
+void TST_VKT_DIALOG_BOX::parse_problem_marked_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("problem");
+
+    const QString braced = QStringLiteral("<dialog><field value=\"-user\" braces=\"true\">User</field>"
+                                          "<tcl>grant_access %1 -role reader</tcl></dialog>");
+    const QString quoted = QStringLiteral("<dialog><field value=\"-file\" quotes=\"true\">File</field>"
+                                          "<tcl>export_data %1 -format csv</tcl></dialog>");
+    const QString plain = QStringLiteral("<dialog><field value=\"-n\">Name</field><tcl>run %1</tcl></dialog>");
+    QTest::newRow("clean") << braced << "bob" << "grant_access -user {bob} -role reader" << "";
+    QTest::newRow("brace typed in a braced field")
+        << braced << "bo{b" << "grant_access -user {bo{b} -role reader"
+        << "The command cannot be parsed: the brace opened at character 20 is not closed.";
+    QTest::newRow("quote typed in a quoted field")
+        << quoted << "a\"b" << "export_data -file \"a\"b\" -format csv"
+        << "The command cannot be parsed: character 22 follows a closing quote without a blank between them.";
+    QTest::newRow("bracket typed in a plain field")
+        << plain << "[x" << "run -n [x"
+        << "The command cannot be parsed: the bracket opened at character 8 is not closed.";
+    QTest::newRow("quote typed in a plain field")
+        << plain << "\"x" << "run -n \"x"
+        << "The command cannot be parsed: the quote opened at character 8 is not closed.";
+    QTest::newRow("brace typed into the command line")
+        << "<dialog><tcl>run</tcl></dialog>" << " {a" << "run {a"
+        << "The command cannot be parsed: the brace opened at character 5 is not closed.";
+}
+
+void TST_VKT_DIALOG_BOX::parse_problem_marked()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, keys);
+    QFETCH(QString, problem);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* line = dialog.findChild<QLineEdit*>("tcl_command_line_edit");
+    QWidget* input = dialog.focusWidget() != nullptr ? dialog.focusWidget() : line;
+    QTest::keyClick(input, Qt::Key_End);
+    QTest::keyClicks(input, keys);
+    QTEST(dialog.get_tcl_command(), "command");
+
+    const QString key_text = QStringLiteral("F6 moves here and back to the form.");
+    QAction* mark = line->findChild<QAction*>(QStringLiteral("tcl_command_parse_mark"));
+    // The mark stands in the line as a button of its own.
+    const auto shown_buttons = [line]() {
+        int shown = 0;
+        for (QToolButton* button : line->findChildren<QToolButton*>()) {
+            shown += button->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    if (problem.isEmpty()) {
+        QVERIFY(mark == nullptr || !line->actions().contains(mark));
+        QCOMPARE(shown_buttons(), 0);
+        QCOMPARE(line->accessibleDescription(), key_text);
+        return;
+    }
+    QVERIFY(mark != nullptr);
+    QVERIFY(line->actions().contains(mark));
+    QCOMPARE(shown_buttons(), 1);
+    QVERIFY(!mark->icon().isNull());
+    QCOMPARE(mark->toolTip(), problem);
+    QCOMPARE(line->accessibleDescription(), problem + QLatin1Char(' ') + key_text);
+    // The tool tip property keeps the command as it was made.
+    QCOMPARE(line->toolTip(), input == line ? QStringLiteral("run") : dialog.get_tcl_command());
+
+    // Emptied, the input leaves a command that parses.
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_Delete);
+    QVERIFY(!line->actions().contains(mark));
+    QTRY_COMPARE(shown_buttons(), 0);
+    QCOMPARE(line->accessibleDescription(), key_text);
+    // OK still hands on what the line holds, whether it parses or not.
+    QTest::keyClicks(input, input == line ? QStringLiteral("run") + keys : keys);
+    QSignalSpy spy(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(spy.isValid());
+    dialog.findChild<QPushButton*>("m_ok_button")->click();
+    QCOMPARE(spy.count(), 1);
+    QTEST(spy.at(0).at(0).toString(), "command");
 }
 
 void TST_VKT_DIALOG_BOX::add_null_component()

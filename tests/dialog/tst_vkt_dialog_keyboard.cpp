@@ -117,6 +117,8 @@ private slots:
     void tab_order_data();
     void tab_order();
     void ok_stays_the_default_button();
+    void focus_shows_data();
+    void focus_shows();
     void enter_presses_the_focused_button_data();
     void enter_presses_the_focused_button();
 
@@ -362,6 +364,75 @@ void TST_VKT_DIALOG_KEYBOARD::ok_stays_the_default_button()
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("run -x"));
 }
 
+// Every input and button looks different with the focus, OK with the
+// focus unlike OK as the default button (the focus in an input): a grab
+// of the widget and the few pixels around it, where a focus frame is
+// drawn, differs between the widget reached with Tab and the same widget
+// with the focus in the command line (in the first input, for the command
+// line itself). `tabs` presses of Tab from the first input reach it.
+void TST_VKT_DIALOG_KEYBOARD::focus_shows_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("focused");
+
+    // Grant Access: User, "...", Role, Notify, the command line, OK, Cancel, Help.
+    QTest::newRow("line") << 0 << "User";
+    QTest::newRow("...") << 1 << "Choose names";
+    QTest::newRow("combo box") << 2 << "Role";
+    QTest::newRow("check box") << 3 << "Notify";
+    QTest::newRow("command line") << 4 << "Tcl command";
+    QTest::newRow("OK") << 5 << "m_ok_button";
+    QTest::newRow("Cancel") << 6 << "m_close_button";
+    QTest::newRow("Help") << 7 << "m_help_button";
+}
+
+void TST_VKT_DIALOG_KEYBOARD::focus_shows()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, focused);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field value=\"-user\" braces=\"true\" show_name_picker=\"true\">"
+                                           "User</field><combobox value=\"-role\" cmd=\"list reader\">Role</combobox>"
+                                           "<checkbox value=\"-notify\">Notify</checkbox>"
+                                           "<tcl>grant_access %1 %2 %3</tcl></dialog>"));
+    QVERIFY(show_active(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "bob");
+    QLineEdit* command = dialog.findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    // The focus elsewhere: in an input, so that OK is the default button.
+    QWidget* elsewhere = tabs == 4 ? QApplication::focusWidget() : command;
+
+    walk(Qt::Key_Tab, tabs);
+    QWidget* widget = QApplication::focusWidget();
+    QCOMPARE(name_of(widget), focused);
+    const QRect around = QRect(widget->mapTo(&dialog, QPoint(0, 0)), widget->size()).adjusted(-3, -3, 3, 3);
+    const auto grab = [&dialog, &around]() {
+        QCoreApplication::processEvents();
+        return dialog.grab(around).toImage();
+    };
+    const QImage with_focus = grab();
+    elsewhere->setFocus(Qt::TabFocusReason);
+    QVERIFY(!widget->hasFocus());
+    QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("m_ok_button"));
+    QVERIFY(ok->isDefault());
+    const QImage without_focus = grab();
+    QVERIFY2(with_focus != without_focus, qPrintable(focused));
+    // Back with the focus, a button looks as it did (a line selects its
+    // text and blinks its cursor).
+    if (qobject_cast<QAbstractButton*>(widget) != nullptr) {
+        widget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(grab(), with_focus);
+    }
+    if (qEnvironmentVariableIsSet("VKT_BUILD_DIR") && widget == ok) {
+        const QString folder = qEnvironmentVariable("VKT_BUILD_DIR");
+        const QString suffix = dialog.devicePixelRatioF() > 1.0 ? QStringLiteral("@2x") : QString();
+        dialog.grab().save(folder + QStringLiteral("/dialog-focus-ok") + suffix + QStringLiteral(".png"));
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        dialog.grab().save(folder + QStringLiteral("/dialog-focus-command-line") + suffix + QStringLiteral(".png"));
+    }
+}
+
 // Enter presses the button that has the focus, the "..." button among
 // them; in an input, the command line included, it presses OK. The
 // focus is put where `tabs` presses of Tab from the first input take it.
@@ -449,6 +520,11 @@ void TST_VKT_DIALOG_KEYBOARD::command_is_announced_data()
     QTest::newRow("check box") << 1 << " " << QStringList{command.arg("out.txt", " -force", "csv")};
     QTest::newRow("combo box, the item first")
         << 2 << "v" << QStringList{QStringLiteral("text. ") + command.arg("out.txt", "", "text")};
+    QTest::newRow("a command that cannot be parsed, and why")
+        << 0 << "a\"b"
+        << QStringList{command.arg("a\"b", "", "csv")
+                       + ". The command cannot be parsed: character 22 follows a closing quote without a blank "
+                         "between them."};
     QTest::newRow("command line") << 3 << "x" << QStringList();
 }
 
@@ -547,6 +623,26 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names()
     QTest::keySequence(QApplication::focusWidget(), sequence);
     QVERIFY(pushpin->isChecked());
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("tcl_command_label"))->buddy(), command);
+
+    // The key is the binding of the pushpin's toggle action, which
+    // assistive technology reads, and its accelerator; the pushpin stays
+    // a check box with its name, description and state.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pushpin);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::CheckBox);
+    QTEST(accessible->text(QAccessible::Name), "pushpin");
+    QTEST(accessible->text(QAccessible::Description), "pushpin_description");
+    QCOMPARE(accessible->text(QAccessible::Accelerator), key);
+    QVERIFY(accessible->state().checkable);
+    QVERIFY(accessible->state().checked);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions != nullptr);
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    QCOMPARE(actions->actionNames().value(0), toggle);
+    QCOMPARE(actions->keyBindingsForAction(toggle), QStringList{key});
+    actions->doAction(toggle);
+    QVERIFY(!pushpin->isChecked());
+    QVERIFY(!accessible->state().checked);
 }
 
 // Alt+K toggles a shown pushpin, which keeps its NoFocus policy, from any

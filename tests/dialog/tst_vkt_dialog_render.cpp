@@ -109,6 +109,7 @@ private slots:
     void render_data();
     void render();
     void spacer_takes_added_height();
+    void pushpin_looks_pinned();
     void never_larger_than_the_screen_data();
     void never_larger_than_the_screen();
 };
@@ -144,6 +145,12 @@ void TST_VKT_DIALOG_RENDER::render_data()
                                 << QString();
     QTest::newRow("export") << "export" << vkt_test_export_definition() << QString();
     QTest::newRow("empty") << "empty" << "<dialog/>" << QString();
+    // The command line marks a command that Tcl cannot parse.
+    QTest::newRow("cannot parse") << "cannot-parse"
+                                  << "<dialog pushpin=\"true\"><title>Grant Access</title>"
+                                     "<field value=\"-user\" braces=\"true\" default=\"bo{b\">User</field>"
+                                     "<tcl>grant_access %1 -role reader</tcl></dialog>"
+                                  << QString();
 
     const QList<QPair<QString, QString>> examples = example_definitions();
     QVERIFY(examples.size() >= 4);
@@ -232,6 +239,51 @@ void TST_VKT_DIALOG_RENDER::render()
 
 // Height that the user adds goes to the expanding spacer: the rows and the
 // command line stay where they are, the buttons move down.
+// Pinned, the pushpin shows the pin pushed in, a picture that differs
+// from the loose pin's in much of what the pin covers, at 1x as at 2x;
+// unpinned again, it looks as before. Written to
+// <build>/dialog-pushpin-{loose,pinned}[@2x].png.
+void TST_VKT_DIALOG_RENDER::pushpin_looks_pinned()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(vkt_test_export_definition());
+    QVERIFY(show_laid_out(dialog));
+    QPushButton* pushpin = dialog.findChild<QPushButton*>(QStringLiteral("pushpin"));
+    QVERIFY(pushpin->isVisible());
+
+    const qreal ratio = dialog.devicePixelRatioF();
+    const QString folder = qEnvironmentVariable("VKT_BUILD_DIR", QDir::currentPath());
+    const QString suffix = ratio > 1.0 ? QStringLiteral("@%1x").arg(ratio) : QString();
+    const auto grab = [&](const QString& state) {
+        QCoreApplication::processEvents();
+        const QPixmap pixmap = pushpin->grab();
+        pixmap.save(folder + QStringLiteral("/dialog-pushpin-") + state + suffix + QStringLiteral(".png"));
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage loose = grab(QStringLiteral("loose"));
+    pushpin->click();
+    QVERIFY(pushpin->isChecked());
+    const QImage pinned = grab(QStringLiteral("pinned"));
+    QCOMPARE(pinned.size(), loose.size());
+    // The icon is drawn for the screen's pixels, not stretched.
+    QVERIFY(pushpin->icon().availableSizes().contains(pushpin->iconSize() * ratio));
+
+    int differing = 0;
+    for (int y = 0; y < loose.height(); ++y) {
+        for (int x = 0; x < loose.width(); ++x) {
+            differing += loose.pixel(x, y) != pinned.pixel(x, y) ? 1 : 0;
+        }
+    }
+    // A 16 x 16 icon covers about a third of its square; a third of that
+    // at least changes.
+    const int icon_pixels = int(pushpin->iconSize().width() * pushpin->iconSize().height() * ratio * ratio);
+    QVERIFY2(differing * 9 > icon_pixels, qPrintable(QStringLiteral("%1 of %2").arg(differing).arg(icon_pixels)));
+
+    pushpin->click();
+    QVERIFY(!pushpin->isChecked());
+    QCOMPARE(grab(QStringLiteral("loose")), loose);
+}
+
 void TST_VKT_DIALOG_RENDER::spacer_takes_added_height()
 {
     VKT_DIALOG_BOX dialog;

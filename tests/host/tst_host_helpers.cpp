@@ -41,7 +41,9 @@ private slots:
     void plix_dialog_is_a_qdialog_with_its_own_meta_object();
     void plix_dialog_keeps_qdialog_behaviour();
     void plix_help_topic_is_the_object_name();
+    void plix_pushpin_icon_is_drawn_data();
     void plix_pushpin_icon_is_drawn();
+    void plix_pinned_pushpin_differs_at_every_size();
     void plix_other_icons_are_null();
 };
 
@@ -170,9 +172,21 @@ void TST_HOST_HELPERS::plix_help_topic_is_the_object_name()
     QCOMPARE(dialog.topic(), std::string("VKT_DIALOG_BOX"));
 }
 
+void TST_HOST_HELPERS::plix_pushpin_icon_is_drawn_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("pushpin") << int(PLIX_ICON_PUSHPIN) << "pushpin.png";
+    QTest::newRow("pinned pushpin") << int(PLIX_ICON_PUSHPIN_PINNED) << "pushpin-pinned.png";
+}
+
 void TST_HOST_HELPERS::plix_pushpin_icon_is_drawn()
 {
-    const QIcon icon = plix_get_icon(PLIX_ICON_PUSHPIN);
+    QFETCH(int, value);
+    QFETCH(QString, file);
+
+    const QIcon icon = plix_get_icon(static_cast<PLIX_ICON_ENUM>(value));
     QVERIFY(!icon.isNull());
     // Every size is also drawn at twice its pixels, for a device pixel
     // ratio of 2, rather than stretched from a smaller one.
@@ -193,7 +207,34 @@ void TST_HOST_HELPERS::plix_pushpin_icon_is_drawn()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(31, 31)), 0);
     if (qEnvironmentVariableIsSet("VKT_BUILD_DIR")) {
-        icon.pixmap(48, 48).save(qEnvironmentVariable("VKT_BUILD_DIR") + QStringLiteral("/pushpin.png"));
+        icon.pixmap(48, 48).save(qEnvironmentVariable("VKT_BUILD_DIR") + QLatin1Char('/') + file);
+    }
+}
+
+// The pinned pin is told from the loose one by its outline, not its
+// colour alone: at every size, a good share of the pixels that one of
+// them covers the other leaves empty.
+void TST_HOST_HELPERS::plix_pinned_pushpin_differs_at_every_size()
+{
+    const QIcon loose = plix_get_icon(PLIX_ICON_PUSHPIN);
+    const QIcon pinned = plix_get_icon(PLIX_ICON_PUSHPIN_PINNED);
+    for (const int size : {16, 22, 24, 32, 44, 48, 64, 96}) {
+        const QImage a = loose.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage b = pinned.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(a.size(), QSize(size, size));
+        QCOMPARE(b.size(), QSize(size, size));
+        int covered = 0;
+        int only_one = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const bool in_a = qAlpha(a.pixel(x, y)) > 0x80;
+                const bool in_b = qAlpha(b.pixel(x, y)) > 0x80;
+                covered += in_a || in_b ? 1 : 0;
+                only_one += in_a != in_b ? 1 : 0;
+            }
+        }
+        QVERIFY2(only_one * 3 > covered, qPrintable(QStringLiteral("%1 px: %2 of %3 differ")
+                                                        .arg(size).arg(only_one).arg(covered)));
     }
 }
 
@@ -201,7 +242,7 @@ void TST_HOST_HELPERS::plix_other_icons_are_null()
 {
     QVERIFY(plix_get_icon(static_cast<PLIX_ICON_ENUM>(0)).isNull());
     QVERIFY(plix_get_icon(static_cast<PLIX_ICON_ENUM>(522)).isNull());
-    QVERIFY(plix_get_icon(static_cast<PLIX_ICON_ENUM>(524)).isNull());
+    QVERIFY(plix_get_icon(static_cast<PLIX_ICON_ENUM>(525)).isNull());
 }
 
 VKT_TEST_MAIN_NO_INTERP(TST_HOST_HELPERS)

@@ -75,5 +75,41 @@
         <source>%1 moves here and back to the form.</source>
         <translation>%1 amène ici et ramène au formulaire.</translation>
     </message>
+    <message>
+        <source>the brace opened at character %1 is not closed</source>
+        <translation>l&apos;accolade ouverte au caractère %1 n&apos;est pas fermée</translation>
+    </message>
+    <message>
+        <source>the quote opened at character %1 is not closed</source>
+        <translation>le guillemet ouvert au caractère %1 n&apos;est pas fermé</translation>
+    </message>
+    <message>
+        <source>the bracket opened at character %1 is not closed</source>
+        <translation>le crochet ouvert au caractère %1 n&apos;est pas fermé</translation>
+    </message>
+    <message>
+        <source>the brace of the variable name at character %1 is not closed</source>
+        <translation>l&apos;accolade du nom de variable au caractère %1 n&apos;est pas fermée</translation>
+    </message>
+    <message>
+        <source>the parenthesis opened at character %1 is not closed</source>
+        <translation>la parenthèse ouverte au caractère %1 n&apos;est pas fermée</translation>
+    </message>
+    <message>
+        <source>character %1 follows a closing brace without a blank between them</source>
+        <translation>le caractère %1 suit une accolade fermante sans espace entre eux</translation>
+    </message>
+    <message>
+        <source>character %1 follows a closing quote without a blank between them</source>
+        <translation>le caractère %1 suit un guillemet fermant sans espace entre eux</translation>
+    </message>
+    <message>
+        <source>the parser stops at character %1</source>
+        <translation>l&apos;analyse s&apos;arrête au caractère %1</translation>
+    </message>
+    <message>
+        <source>The command cannot be parsed: %1.</source>
+        <translation>La commande ne peut pas être analysée : %1.</translation>
+    </message>
 </context>
 </TS>

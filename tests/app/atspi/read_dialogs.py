@@ -6,7 +6,8 @@ dialog in the accessibility tree (AT-SPI), and checks that every input
 has a name, that the focus is on the first input after opening, and that
 Tab runs through the rows in order, then the command line, OK, Cancel and
 Help, and back to the first input. Where the definition shows the
-pushpin, it must be named "Keep Open" and Alt+K must pin it. On Linux Qt names a combo box by its
+pushpin, it must be named "Keep Open", tell Alt+K as the key binding of its
+action, and Alt+K must pin it. On Linux Qt names a combo box by its
 current item and tells its caption through the "labelled by" relation: a
 combo box must be labelled by its caption, the component's name and a
 colon, and is known by that name here.
@@ -215,6 +216,15 @@ def check(dialog, host, tasks_file, work):
         if len(pins) != (1 if dialog.pushpin else 0):
             failures.append("%d shown objects named \"Keep Open\"" % len(pins))
         elif pins:
+            # Out of the Tab order, the pushpin tells its key as the key
+            # binding of its action.
+            try:
+                action = pins[0].queryAction()
+                bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
+            except NotImplementedError:
+                bindings = []
+            if "Alt+K" not in bindings:
+                failures.append("the pushpin's key bindings are %r, without Alt+K" % (bindings,))
             subprocess.run(["xdotool", "key", "alt+k"], check=True)
             try:
                 wait_for("the pushpin pinned", lambda: pins[0].getState().contains(pyatspi.STATE_CHECKED), 5)
@@ -251,7 +261,7 @@ def main():
         else:
             print("ok: %s: named inputs, focus on \"%s\", Tab order %s%s"
                   % (dialog, dialog.rows[0] if dialog.rows else "Tcl command",
-                     " -> ".join(dialog.tab_cycle()), ", Alt+K pins" if dialog.pushpin else ""))
+                     " -> ".join(dialog.tab_cycle()), ", Alt+K pins and is its key binding" if dialog.pushpin else ""))
     return 1 if failed else 0
 
 
