@@ -76,17 +76,19 @@ bool read_all(int fd, void* data, std::size_t size, const std::chrono::steady_cl
     char* at = static_cast<char*>(data);
     while (size > 0) {
         if (deadline != nullptr) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                *deadline - std::chrono::steady_clock::now());
+            // Rounded up, and a poll that returns empty-handed looks at the
+            // clock again: a wait cut short by the rounding must not pass
+            // for the other side's end before the deadline.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 return false;
             }
             pollfd wait{fd, POLLIN, 0};
             const int ready = ::poll(&wait, 1, int(left.count()));
-            if (ready < 0 && errno == EINTR) {
+            if (ready == 0 || (ready < 0 && errno == EINTR)) {
                 continue;
             }
-            if (ready <= 0) {
+            if (ready < 0) {
                 return false;
             }
         }
