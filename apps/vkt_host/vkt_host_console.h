@@ -44,9 +44,9 @@ public:
     // Adds one entry (which may span several lines) to the output, in the
     // look of its kind. Standard output (when echoing) and the log (when
     // set) get its plain form at once, each flushed, so that a reader of the
-    // stream sees it while the application runs; the view gets the entries added
-    // since the event loop last ran all together, when it next runs, so
-    // that a command writing thousands of lines does not lay out and
+    // stream sees it while the application runs; the view gets the entries
+    // added since the event loop last ran all together, when it next runs,
+    // so that a command writing thousands of lines does not lay out and
     // scroll the view once a line.
     void append(LINE_KIND kind, const QString& text);
 
