@@ -19,19 +19,8 @@ bool reads_as_on(const QString& text)
     return s_on_words.contains(text.trimmed().toLower());
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * check_attributes --
- *
- *	Walks the attributes of `element`; `flag` tells of a known name
- *	whether it is a flag (null: the name is not known).
- *
- * Side effects:
- *	Reports "unknown-attribute" and "flag-not-true" to `file`.
- *
- *----------------------------------------------------------------------
- */
+// `flag` tells of a known name whether it is a flag (null: the name is not
+// known), so that definition elements and tasks elements share one walk.
 template <typename LOOKUP>
 void check_attributes(VKT_LINT_FILE& file, const tinyxml2::XMLElement* element, const QStringList& known,
                       bool root, LOOKUP flag)

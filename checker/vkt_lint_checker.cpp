@@ -35,21 +35,10 @@ QString latin(const char* text)
     return QString::fromLatin1(text);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * not_a_script --
- *
- *	Whether the file that a tasks file sources is one that no source can
- *	run: the tasks file itself, an XML file, or a script that sources
- *	itself (a "source" of "[info script]" or of its own path, relative
- *	to it or to the tasks file), which recurses until Tcl gives up.
- *
- * Results:
- *	What the file is, in words; empty when none of these.
- *
- *----------------------------------------------------------------------
- */
+// What the file that a tasks file sources is, in words, when no source can run
+// it: the tasks file itself, an XML file, or a script that sources itself (a
+// "source" of "[info script]" or of its own path, relative to it or to the
+// tasks file), which recurses until Tcl gives up. Empty when none of these.
 QString not_a_script(const QString& tasks_file, const QString& path)
 {
     const QString script = QFileInfo(path).canonicalFilePath();
@@ -131,21 +120,6 @@ bool VKT_LINT_CHECKER::check_file(const QString& path, QString* error)
     return true;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_CHECKER::check_text --
- *
- *	Parses the text as the module parses a definition (entities
- *	processed, whitespace preserved, the text handed over as UTF-8) and
- *	checks the document.
- *
- * Side effects:
- *	Adds the file's diagnostics. The document lives only for this call,
- *	so no diagnostic points at an element.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_CHECKER::check_text(const QString& file, const QByteArray& text)
 {
     const std::unique_ptr<tinyxml2::XMLDocument> document = vkt_make_definition_document();
@@ -168,21 +142,6 @@ void VKT_LINT_CHECKER::check_document(const QString& file, const tinyxml2::XMLDo
     check_parsed(checked, text);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_CHECKER::check_parsed --
- *
- *	Checks one parsed file by the shape of its root element: a tasks
- *	file, one definition, or a container of definitions. Only the first
- *	top-level element is read, as vkt_host and the module read it.
- *
- * Side effects:
- *	Adds the file's diagnostics; with commands run, sources the file's
- *	script in an interpreter made for this file and dropped after it.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file, const QByteArray& raw)
 {
     if (!m_files.contains(file.file())) {
@@ -242,18 +201,6 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file, const QByteArray& raw)
     m_diagnostics.append(file.take_diagnostics());
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_CHECKER::report_not_well_formed --
- *
- *	Reports a file that the parser refused, where it stopped. For an end
- *	tag that does not match or a file that ends too early, the scan of
- *	the tags names the element left open and where it was opened, with
- *	a note there; otherwise the parser's line is used.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_CHECKER::report_not_well_formed(VKT_LINT_FILE& file)
 {
     const VKT_LINT_SOURCE_MAP& map = file.source_map();
@@ -308,19 +255,6 @@ void VKT_LINT_CHECKER::report_not_well_formed(VKT_LINT_FILE& file)
     file.report_at(line, column, VKT_LINT_SEVERITY::ERROR, id, parse_error_text(error));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_CHECKER::check_tasks --
- *
- *	Checks a tasks file as vkt_host reads it: the "source" script, which
- *	it sources relative to the file, and each "subsystem" child.
- *
- * Side effects:
- *	With commands run, sources the script in the file's interpreter.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLElement* tasks)
 {
     vkt_lint_check_attributes(file, tasks, QStringList{latin(voc::k_source)}, true);
@@ -372,16 +306,8 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_CHECKER::check_subsystem --
- *
- *	vkt_host skips a subsystem without a name, and a later subsystem of
- *	one name, in this file or another, replaces the earlier as a whole.
- *
- *----------------------------------------------------------------------
- */
+// vkt_host skips a subsystem without a name, and a later subsystem of one
+// name, in this file or another, replaces the earlier as a whole.
 void VKT_LINT_CHECKER::check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLElement* subsystem)
 {
     vkt_lint_check_attributes(file, subsystem, QStringList{latin(voc::k_name)}, false);
@@ -407,18 +333,6 @@ void VKT_LINT_CHECKER::check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLE
     check_container(file, subsystem, QStringLiteral("the subsystem ") + vkt_lint_quote(name));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_CHECKER::check_container --
- *
- *	Checks a container as the manager reads it: every "dialog" child is
- *	a definition filed under its "id", the later of two with one id
- *	replacing the earlier; every other child is skipped. `where` names
- *	the container in messages.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLElement* container,
                                        const QString& where)
 {

@@ -50,7 +50,10 @@ public:
     bool check_file(const QString& path, QString* error = nullptr);
 
     // Checks `text` as the content of `file`, parsed as the module parses
-    // definitions. A relative "source" is looked for beside `file`.
+    // definitions (entities processed, whitespace preserved, the text handed
+    // over as UTF-8). A relative "source" is looked for beside `file`. The
+    // document lives only for this call, so no diagnostic points at an
+    // element.
     void check_text(const QString& file, const QByteArray& text);
 
     // Checks a document that the caller parsed from `text`, for example the
@@ -77,10 +80,25 @@ private:
         int line = 0;
     };
 
+    // Checks one parsed file by the shape of its root element. Only the
+    // first top-level element is read, as vkt_host and the module read it.
+    // With commands run, the file's script is sourced in an interpreter made
+    // for this file and dropped after it.
     void check_parsed(VKT_LINT_FILE& file, const QByteArray& raw);
+    // Reports a file that the parser refused, where it stopped. For an end
+    // tag that does not match or a file that ends too early, names the
+    // element left open, with a note where it was opened; otherwise uses
+    // the parser's line.
     void report_not_well_formed(VKT_LINT_FILE& file);
+    // Checks a tasks file as vkt_host reads it: the "source" script, which
+    // it sources relative to the file (with commands run, in the file's
+    // interpreter), and each "subsystem" child.
     void check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLElement* tasks);
     void check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLElement* subsystem);
+    // Checks a container as the manager reads it: every "dialog" child is a
+    // definition filed under its "id", the later of two with one id
+    // replacing the earlier; every other child is skipped. `where` names
+    // the container in messages.
     void check_container(VKT_LINT_FILE& file, const tinyxml2::XMLElement* container, const QString& where);
 
     VKT_LINT_OPTIONS m_options;

@@ -123,22 +123,10 @@ bool has_children(pid_t pid)
     return children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty();
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * evaluate --
- *
- *	In the child: evaluates `script` at global level under Tcl's time
- *	limit, and for an items request splits the result as a combo box
- *	does.
- *
- * Results:
- *	The answer's kind; its text in *answer: the error message, Tcl's
- *	reason for a result that is no list, or the items, each followed
- *	by a zero byte.
- *
- *----------------------------------------------------------------------
- */
+// In the child: evaluates `script` at global level under Tcl's time limit, and
+// for an items request splits the result as a combo box does. Returns the
+// answer's kind, with its text in *answer: the error message, Tcl's reason
+// for a result that is no list, or the items, each followed by a zero byte.
 char evaluate(Tcl_Interp* interp, char request, const std::string& script, double limit, std::string* answer)
 {
     Tcl_Time deadline;
@@ -195,18 +183,9 @@ VKT_LINT_COMMANDS::~VKT_LINT_COMMANDS()
     stop();
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_COMMANDS::serve --
- *
- *	The child: its own process group, so that the checker can end it
- *	with everything it started; standard input from /dev/null and
- *	standard output to standard error; one interpreter made as a host
- *	makes its own, then the redirection of puts and exit.
- *
- *----------------------------------------------------------------------
- */
+// The child takes a process group of its own, so that the checker can end it
+// with everything it started; then one interpreter made as a host makes its
+// own, then the redirection of puts and exit.
 void VKT_LINT_COMMANDS::serve(int requests, int answers, double time_limit_seconds)
 {
     ::setpgid(0, 0);
@@ -292,24 +271,6 @@ void VKT_LINT_COMMANDS::stop()
     m_answers = -1;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_COMMANDS::ask --
- *
- *	Sends one request to the child, making one first (and sourcing the
- *	script in it again) when there is none, and waits for the answer up
- *	to the limit and a little more.
- *
- * Results:
- *	The child's answer; TIMED_OUT with the limit that hit, or FAILED
- *	when no child can be made.
- *
- * Side effects:
- *	A child that does not answer in time is ended.
- *
- *----------------------------------------------------------------------
- */
 VKT_LINT_COMMANDS::OUTCOME VKT_LINT_COMMANDS::ask(char kind, const QByteArray& text)
 {
     OUTCOME outcome;

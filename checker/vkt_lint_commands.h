@@ -63,6 +63,11 @@ public:
     [[noreturn]] static void serve(int requests, int answers, double time_limit_seconds);
 
 private:
+    // Sends one request to the child, making one first (and sourcing the
+    // script in it again) when there is none, and waits for the answer up
+    // to the limit and a little more. A child that does not answer in time
+    // is ended: TIMED_OUT with the limit that hit; FAILED when no child can
+    // be made.
     OUTCOME ask(char kind, const QByteArray& text);
     bool start();
     void stop();

@@ -130,19 +130,6 @@ VKT_LINT_EXAMPLES::VKT_LINT_EXAMPLES(VKT_LINT_FILE& file, const tinyxml2::XMLEle
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_EXAMPLES::check --
- *
- *	Checks the dialog's examples in document order, each against the
- *	components of the whole dialog and the examples before it.
- *
- * Side effects:
- *	Reports to the file.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_EXAMPLES::check()
 {
     const QList<VKT_EXAMPLE> examples = vkt_read_examples(m_dialog);
@@ -188,18 +175,9 @@ QStringList VKT_LINT_EXAMPLES::names(bool combobox) const
     return found;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_EXAMPLES::check_presets --
- *
- *	Every preset must set a check box or a field, as the manager finds
- *	them by name: one without "=", or one naming a combo box or nothing,
- *	is skipped when the example runs, and the example then tests
- *	something else than it says.
- *
- *----------------------------------------------------------------------
- */
+// Every preset must set a check box or a field, as the manager finds them by
+// name: one without "=", or one naming a combo box or nothing, is skipped when
+// the example runs, and the example then tests something else than it says.
 void VKT_LINT_EXAMPLES::check_presets(const VKT_EXAMPLE& example)
 {
     const char* attribute = voc::k_params;
@@ -271,17 +249,9 @@ void VKT_LINT_EXAMPLES::check_choices(const VKT_EXAMPLE& example)
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_EXAMPLES::check_expected --
- *
- *	The element text is the command, compared exactly with the preview,
- *	which never holds blanks at its ends, a run of blanks, a tab or a
- *	line break: an expected command with any of them cannot pass.
- *
- *----------------------------------------------------------------------
- */
+// The element text is compared exactly with the preview, which never holds
+// blanks at its ends, a run of blanks, a tab or a line break: an expected
+// command with any of them cannot pass.
 void VKT_LINT_EXAMPLES::check_expected(const VKT_EXAMPLE& example)
 {
     if (example.expected.trimmed().isEmpty()) {

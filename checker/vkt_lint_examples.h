@@ -57,7 +57,9 @@ public:
     // Checks every <example> of the dialog: that its presets name check
     // boxes or fields and its choices combo boxes of the dialog, that it
     // states a command that a preview can show, and that no other example
-    // of the dialog says the same.
+    // of the dialog says the same. The examples are checked in document
+    // order, each against the components of the whole dialog and the
+    // examples before it.
     void check();
 
 private:

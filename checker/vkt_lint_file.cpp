@@ -6,18 +6,9 @@
 
 #include <vector>
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_FILE::VKT_LINT_FILE --
- *
- *	Scans the text and pairs the document's elements, in document order,
- *	with the start tags that the scan found in the same order. A pair
- *	must agree in name and line; from the first that does not, elements
- *	are placed by their line alone.
- *
- *----------------------------------------------------------------------
- */
+// The document's elements, in document order, are paired with the start tags
+// that the scan found in the same order. A pair must agree in name and line;
+// from the first that does not, elements are placed by their line alone.
 VKT_LINT_FILE::VKT_LINT_FILE(const QString& file, const tinyxml2::XMLDocument& document, const QByteArray& text)
     : m_file(file)
     , m_document(document)
@@ -123,18 +114,8 @@ VKT_LINT_DIAGNOSTIC& VKT_LINT_FILE::report_attribute(const tinyxml2::XMLElement*
                      suggestion);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_FILE::report_in_text --
- *
- *	Places a diagnostic on one character of a text that the module read:
- *	the element text, or an attribute's value. The raw text in the file
- *	is compared with what the parser made of it; only when they are the
- *	same is a character's index also its place in the file.
- *
- *----------------------------------------------------------------------
- */
+// The raw text in the file is compared with what the parser made of it; only
+// when they are the same is a character's index also its place in the file.
 VKT_LINT_DIAGNOSTIC& VKT_LINT_FILE::report_in_text(const tinyxml2::XMLElement* element, const char* attribute,
                                                    int index, VKT_LINT_SEVERITY severity, const char* check,
                                                    const QString& message, const QString& suggestion)

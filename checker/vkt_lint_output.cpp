@@ -16,17 +16,6 @@ QString vkt_lint_format_text(const VKT_LINT_DIAGNOSTIC& diagnostic)
              diagnostic.check);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * vkt_lint_json_string --
- *
- *	Writes `text` as a JSON string: the quote and the backslash escaped,
- *	control characters as \b, \f, \n, \r, \t or \u00XX, everything else
- *	as UTF-8.
- *
- *----------------------------------------------------------------------
- */
 QByteArray vkt_lint_json_string(const QString& text)
 {
     static const char s_hex[] = "0123456789abcdef";

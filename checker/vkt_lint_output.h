@@ -19,5 +19,7 @@ QString vkt_lint_format_message(const VKT_LINT_DIAGNOSTIC& diagnostic);
 // none.
 QByteArray vkt_lint_format_json(const VKT_LINT_DIAGNOSTIC& diagnostic);
 
-// A JSON string literal of `text`, quotes included.
+// A JSON string literal of `text`, quotes included: the quote and the
+// backslash escaped, control characters as \b, \f, \n, \r, \t or \u00XX,
+// everything else as UTF-8.
 QByteArray vkt_lint_json_string(const QString& text);

@@ -37,18 +37,6 @@ int VKT_LINT_SOURCE_MAP::line_of(int offset) const
     return int(after - m_line_starts.begin());
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_SOURCE_MAP::column_of --
- *
- * Results:
- *	The column of the byte at `offset`, from 1, counted in characters:
- *	UTF-8 continuation bytes do not count, a tab counts as one, a byte
- *	order mark at the start of the text not at all.
- *
- *----------------------------------------------------------------------
- */
 int VKT_LINT_SOURCE_MAP::column_of(int offset) const
 {
     offset = std::clamp(offset, 0, int(m_text.size()));
@@ -100,20 +88,8 @@ void VKT_LINT_SOURCE_MAP::set_problem(PROBLEM_KIND kind, int offset, const std::
     m_problem.end_name = end_name;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_SOURCE_MAP::scan --
- *
- *	Walks the text once, recording every start tag and keeping the stack
- *	of open elements, up to the first break of the tag structure. The
- *	parser stops there too, so nothing after it is recorded.
- *
- * Side effects:
- *	Fills m_tags and m_problem.
- *
- *----------------------------------------------------------------------
- */
+// One walk, keeping the stack of open elements. Nothing after the first break
+// is recorded: the parser stops there too.
 void VKT_LINT_SOURCE_MAP::scan()
 {
     std::vector<int> open;
@@ -156,23 +132,6 @@ void VKT_LINT_SOURCE_MAP::scan()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_SOURCE_MAP::scan_start_tag --
- *
- *	Reads the start tag whose "<" is at `from`: its name and each
- *	name="value" attribute, up to ">" or "/>".
- *
- * Results:
- *	The offset after the tag.
- *
- * Side effects:
- *	Records the tag; pushes it on `open` unless it closes itself. A tag
- *	that does not read as one is the problem MALFORMED.
- *
- *----------------------------------------------------------------------
- */
 int VKT_LINT_SOURCE_MAP::scan_start_tag(int from, std::vector<int>* open)
 {
     const int size = m_text.size();
@@ -242,23 +201,6 @@ int VKT_LINT_SOURCE_MAP::scan_start_tag(int from, std::vector<int>* open)
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_SOURCE_MAP::scan_end_tag --
- *
- *	Reads the end tag whose "<" is at `from` and closes the open element
- *	when the names agree.
- *
- * Results:
- *	The offset after the tag.
- *
- * Side effects:
- *	Pops `open`; an end tag for another element, or with none open, is
- *	the problem MISMATCH or STRAY_END at the tag.
- *
- *----------------------------------------------------------------------
- */
 int VKT_LINT_SOURCE_MAP::scan_end_tag(int from, std::vector<int>* open)
 {
     const int size = m_text.size();

@@ -59,16 +59,29 @@ public:
     const PROBLEM& problem() const { return m_problem; }
 
     int line_of(int offset) const;
+    // The column of the byte at `offset`, from 1, counted in characters:
+    // UTF-8 continuation bytes do not count, a tab counts as one, a byte
+    // order mark at the start of the text not at all.
     int column_of(int offset) const;
 
     // The offset of the first "<" on `line`, or -1 when it has none.
     int first_tag_on_line(int line) const;
 
 private:
+    // Fills m_tags and m_problem: every start tag, up to the first break of
+    // the tag structure.
     void scan();
     bool has_at(int offset, const char* marker) const;
     int skip_past(int from, const char* end_marker) const;
+    // Reads the start tag whose "<" is at `from`, its name and each
+    // name="value" attribute, up to ">" or "/>", and records it; pushes it
+    // on `open` unless it closes itself. A tag that does not read as one is
+    // the problem MALFORMED. Returns the offset after the tag.
     int scan_start_tag(int from, std::vector<int>* open);
+    // Reads the end tag whose "<" is at `from` and pops `open` when the
+    // names agree; an end tag for another element, or with none open, is
+    // the problem MISMATCH or STRAY_END at the tag. Returns the offset after
+    // the tag.
     int scan_end_tag(int from, std::vector<int>* open);
     void set_problem(PROBLEM_KIND kind, int offset, const std::vector<int>& open, const QByteArray& end_name = {});
 

@@ -108,17 +108,9 @@ void VKT_LINT_STRICT_XML::report(int offset, const char* check, const QString& m
     m_file.report_at(line_of(offset), column_of(offset), VKT_LINT_SEVERITY::ERROR, check, message, suggestion);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_STRICT_XML::check_utf16 --
- *
- *	A UTF-16 file, told by its byte order mark or by a zero byte beside
- *	its first "<", reaches the module's parser as a text that ends at
- *	its first zero byte.
- *
- *----------------------------------------------------------------------
- */
+// A UTF-16 file, told by its byte order mark or by a zero byte beside its
+// first "<", reaches the module's parser as a text that ends at its first
+// zero byte.
 bool VKT_LINT_STRICT_XML::check_utf16()
 {
     const bool utf16 = has_at(m_raw, 0, "\xFF\xFE") || has_at(m_raw, 0, "\xFE\xFF")
@@ -193,18 +185,10 @@ void VKT_LINT_STRICT_XML::check_utf8()
                     QString(QChar(0xFFFD))));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_STRICT_XML::check_markup --
- *
- *	Walks the text outside comments, CDATA sections and processing
- *	instructions: a document type declaration, every "&" that does not
- *	start one of XML's five entities or a character reference, and a
- *	"<" inside an attribute value.
- *
- *----------------------------------------------------------------------
- */
+// Walks the text outside comments, CDATA sections and processing
+// instructions: a document type declaration, every "&" that does not start
+// one of XML's five entities or a character reference, and a "<" inside an
+// attribute value.
 void VKT_LINT_STRICT_XML::check_markup()
 {
     const int size = m_raw.size();
@@ -318,17 +302,9 @@ void VKT_LINT_STRICT_XML::check_reference(int at, int end)
            QStringLiteral("&amp;"));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_STRICT_XML::check_with_reader --
- *
- *	Reads the file with a conforming XML reader that fetches nothing,
- *	for what the walks above do not look for. A second root is left to
- *	the checks of the document, which say what the module reads of it.
- *
- *----------------------------------------------------------------------
- */
+// A conforming XML reader that fetches nothing, for what the walks above do
+// not look for. A second root is left to the checks of the document, which
+// say what the module reads of it.
 void VKT_LINT_STRICT_XML::check_with_reader()
 {
     // What the checks of the document report already: a file that the

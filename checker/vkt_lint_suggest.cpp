@@ -4,17 +4,9 @@
 
 #include <algorithm>
 
-/*
- *----------------------------------------------------------------------
- *
- * vkt_lint_edit_distance --
- *
- *	The optimal string alignment distance of the case-folded texts: the
- *	Levenshtein distance with the swap of two neighbouring characters as
- *	one more edit of cost one.
- *
- *----------------------------------------------------------------------
- */
+// The optimal string alignment distance of the case-folded texts: the
+// Levenshtein distance with the swap of two neighbouring characters as one
+// more edit of cost one.
 int vkt_lint_edit_distance(const QString& a, const QString& b)
 {
     const QString x = a.toCaseFolded();

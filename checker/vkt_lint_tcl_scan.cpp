@@ -27,22 +27,10 @@ bool is_blank(QChar c)
 
 }  // namespace
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_TCL_SCAN::VKT_LINT_TCL_SCAN --
- *
- *	Walks the text once, keeping a stack of open braces, quotes and
- *	brackets. Line breaks and ";" end a command only outside all of
- *	them, and inside a bracket they end the bracket's own commands; a
- *	"#" where a command starts makes the rest of the line a comment,
- *	a backslash before the line break continuing it.
- *
- * Side effects:
- *	Fills m_commands and m_unclosed.
- *
- *----------------------------------------------------------------------
- */
+// One walk with a stack of open braces, quotes and brackets. Line breaks and
+// ";" end a command only outside all of them, and inside a bracket they end
+// the bracket's own commands; a "#" where a command starts makes the rest of
+// the line a comment, a backslash before the line break continuing it.
 VKT_LINT_TCL_SCAN::VKT_LINT_TCL_SCAN(const QString& text)
 {
     std::vector<FRAME> open;

@@ -53,13 +53,8 @@ bool ends_with_dll(const std::string& name)
            (tail[3] == 'l' || tail[3] == 'L');
 }
 
-/*
- * own_folder --
- *	The folder of the file that holds this library, found with dladdr.
- *
- * Results:
- *	An absolute path without a trailing slash; "" when it cannot be found.
- */
+// The folder of the file that holds this library, found with dladdr: an
+// absolute path without a trailing slash; "" when it cannot be found.
 std::string own_folder()
 {
     Dl_info info;
@@ -129,19 +124,6 @@ void dask_drl_set_library_folder(const std::string& folder)
     }
 }
 
-/*
- * dask_drl_load --
- *	Loads a library by its host name. A bare name becomes the platform
- *	name in the library folder; an absolute path is used unchanged; a
- *	relative path with a folder in it is refused, because it would depend
- *	on the current directory.
- *
- * Results:
- *	The handle, or null with the reason in dask_drl_get_error().
- *
- * Side effects:
- *	The library is mapped and its static constructors run.
- */
 DASK_DRL_HANDLE dask_drl_load(const char* file_name)
 {
     s_error.clear();

@@ -18,7 +18,11 @@
 struct DASK_DRL_LIBRARY;  // opaque
 using DASK_DRL_HANDLE = DASK_DRL_LIBRARY*;
 
-// Loads a library; null on failure, with the reason in dask_drl_get_error().
+// Loads a library by its host name: a bare name becomes the platform name in
+// the library folder; an absolute path is used unchanged; a relative path
+// with a folder in it is refused, because it would depend on the current
+// directory. The library is mapped and its static constructors run. Returns
+// the handle, or null on failure, with the reason in dask_drl_get_error().
 HOST_EXPORT DASK_DRL_HANDLE dask_drl_load(const char* file_name);
 
 // The exported function `name` of a loaded library; null on failure, with

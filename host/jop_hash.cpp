@@ -23,14 +23,6 @@ constexpr std::uint32_t s_largest_prime = 4294967291u;
 
 }  // namespace
 
-/*
- * jop_hash_50_percent_increase_size --
- *	The bucket count for a table that needs `required` buckets.
- *
- * Results:
- *	The smallest prime >= ceil(1.5 * required); 1 for 0; the largest 32-bit
- *	prime when that prime would not fit in 32 bits.
- */
 std::uint32_t jop_hash_50_percent_increase_size(std::uint32_t required)
 {
     if (required == 0) {

@@ -12,15 +12,9 @@ struct LIVE_COUNTS
     std::map<std::string, int> counts;
 };
 
-/*
- * live_counts --
- *	The live initializers per module tag.
- *
- * Results:
- *	The one table of the process. It is made on first use and never
- *	destroyed, so that initializers of modules that are unloaded after the
- *	host layer's own statics have gone still find it.
- */
+// The one table of live initializers per module tag. It is made on first use
+// and never destroyed, so that initializers of modules that are unloaded after
+// the host layer's own statics have gone still find it.
 LIVE_COUNTS& live_counts()
 {
     static LIVE_COUNTS* s_counts = new LIVE_COUNTS;

@@ -53,12 +53,8 @@ struct REGISTRY
     std::vector<PACKAGE> packages;  // in order of first registration
 };
 
-/*
- * registry --
- *	The registry's state. Made on first use and never destroyed, so that
- *	modules unloaded at process exit, after the host layer's own statics,
- *	can still unregister.
- */
+// Made on first use and never destroyed, so that modules unloaded at process
+// exit, after the host layer's own statics, can still unregister.
 REGISTRY& registry()
 {
     static REGISTRY* s_registry = new REGISTRY;
@@ -75,20 +71,8 @@ PACKAGE* find_package(const std::string& name)
     return nullptr;
 }
 
-/*
- * dispatch --
- *	The Tcl procedure of every registered command: calls the table's
- *	procedure with the entry as its client datum.
- *
- * Results:
- *	The procedure's completion code. An internal error raised inside it
- *	becomes TCL_ERROR with the report's line as the result; so does any
- *	other C++ exception, which must not unwind through Tcl's C frames.
- *
- * Side effects:
- *	Whatever the command does. The throwing internal-error handler is
- *	installed for the duration of the call.
- */
+// The Tcl procedure of every registered command. Every C++ exception is caught
+// here: none may unwind through Tcl's C frames.
 int dispatch(ClientData data, Tcl_Interp* interp, int argc, const char** argv)
 {
     using wexl_private::set_result;
@@ -126,15 +110,8 @@ bool has_live_binding(const PACKAGE& package, const WEXL_CALLBACK* entry, const 
     return false;
 }
 
-/*
- * create_command --
- *	Creates the command of `entry` in `interp`, replacing a command of
- *	the same name there.
- *
- * Side effects:
- *	A new binding of the package; bindings whose commands have gone are
- *	dropped.
- */
+// Creates the command of `entry` in `interp`, replacing a command of the same
+// name there; bindings whose commands have gone are dropped on the way.
 void create_command(PACKAGE& package, WEXL_CALLBACK* entry, Tcl_Interp* interp)
 {
     auto binding = std::make_unique<BINDING>();
@@ -156,15 +133,9 @@ void create_package_commands(PACKAGE& package, Tcl_Interp* interp)
     }
 }
 
-/*
- * forget_provided --
- *	Takes a provided package away in `interp` while keeping the scripts
- *	that can load it again ("package ifneeded"), so that a later "package
- *	require" still works.
- *
- * Side effects:
- *	The interpreter's result and error state are left as they were.
- */
+// "package forget" drops the "package ifneeded" scripts too; they are put back,
+// so that a later "package require" still works. The interpreter's result and
+// error state are left as they were.
 void forget_provided(Tcl_Interp* interp, const std::string& package)
 {
     if (interp == nullptr || Tcl_InterpDeleted(interp) || package.empty()) {
@@ -221,14 +192,6 @@ void wexl_end_package_setup()
     registry().setup = SETUP();
 }
 
-/*
- * wexl_register_callbacks --
- *	Files the commands of `table` under the package in setup.
- *
- * Side effects:
- *	Each command is created in the host's interpreter when there is one;
- *	a command of the same name that the package had is replaced.
- */
 void wexl_register_callbacks(WEXL_CALLBACK* table)
 {
     wexl_private::note("wexl_register_callbacks");
@@ -269,16 +232,6 @@ void wexl_register_callbacks(WEXL_CALLBACK* table)
     }
 }
 
-/*
- * wexl_unregister_package --
- *	Takes the package in setup away.
- *
- * Side effects:
- *	Its commands are deleted from every interpreter in which the layer
- *	created them and which still has them (normally `interp`, the host's);
- *	a package of that name provided in `interp` is forgotten there, its
- *	load scripts kept; the layer forgets the package.
- */
 void wexl_unregister_package(Tcl_Interp* interp)
 {
     wexl_private::note("wexl_unregister_package");

@@ -28,17 +28,11 @@ void report_post(const char* command, int code, const std::string& result)
     }
 }
 
-/*
- * begin_time_limit --
- *	Sets a time limit of s_quiet_time_limit from now on the interpreter,
- *	unless there is no limit to set or a time limit is set already (a
- *	quiet post inside another one, or a limit of the integrator's own),
- *	which then bounds this post too and is left alone.
- *
- * Results:
- *	True when this call set the limit; the caller then clears it with
- *	Tcl_LimitTypeReset once the post has ended.
- */
+// Sets a time limit of s_quiet_time_limit from now on the interpreter, unless
+// there is none to set or one is set already (a quiet post inside another, or
+// a limit of the integrator's own), which then bounds this post too and is
+// left alone. True when this call set the limit; the caller then clears it
+// with Tcl_LimitTypeReset once the post has ended.
 bool begin_time_limit(Tcl_Interp* interp)
 {
     if (s_quiet_time_limit <= 0 || Tcl_LimitTypeEnabled(interp, TCL_LIMIT_TIME)) {
@@ -78,22 +72,6 @@ void wexl_set_journal(std::vector<std::string>* journal)
     s_journal = journal;
 }
 
-/*
- * wexl_post --
- *	Evaluates a command in the host's interpreter at global level.
- *
- * Results:
- *	The completion code; the result text (the error message on failure)
- *	in *result when given.
- *
- * Side effects:
- *	Whatever the command does. The interpreter's result and error state
- *	are restored afterwards, so that a command posted from inside a
- *	running command does not change that command's result. A call that is
- *	not quiet is reported to the post observer. A quiet call runs under
- *	the quiet posts' time limit, which is cleared when it ends; one that
- *	the limit stopped is reported to the stopped-post observer.
- */
 int wexl_post(const char* command, bool quiet, std::string* result)
 {
     wexl_private::note("wexl_post", huv_text_or_empty(command));

@@ -5,13 +5,6 @@
 
 namespace {
 
-/*
- * default_handler --
- *	Writes the report line to standard error and ends the process.
- *
- * Side effects:
- *	The process aborts.
- */
 [[noreturn]] void default_handler(const ZORP_INTERNAL_ERROR_EXCEPTION& report)
 {
     std::fprintf(stderr, "%s\n", report.what());
@@ -32,14 +25,6 @@ ZORP_INTERNAL_ERROR_EXCEPTION::ZORP_INTERNAL_ERROR_EXCEPTION(std::string message
 {
 }
 
-/*
- * ZORP_INTERNAL_ERROR::report --
- *	Hands one report to the installed handler.
- *
- * Results:
- *	Does not return: the handler throws or ends the process; when it
- *	returns, the process aborts here.
- */
 void ZORP_INTERNAL_ERROR::report(std::string_view message, std::string_view module, std::string_view file,
                                  int line)
 {

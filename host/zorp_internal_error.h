@@ -43,7 +43,9 @@ public:
     using HANDLER = void (*)(const ZORP_INTERNAL_ERROR_EXCEPTION& report);
 
     // Reports a broken invariant: the message, the module tag ("VKT"), the
-    // source file name without path or extension, and the line. Does not return.
+    // source file name without path or extension, and the line. Hands the
+    // report to the installed handler and does not return: the handler
+    // throws or ends the process; when it returns, the process aborts here.
     [[noreturn]] static void report(std::string_view message, std::string_view module,
                                     std::string_view file, int line);
 

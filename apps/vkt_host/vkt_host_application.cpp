@@ -34,18 +34,6 @@ bool VKT_HOST_APPLICATION::has_display()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-/*
- * VKT_HOST_APPLICATION::notify --
- *	Delivers an event as QApplication does.
- *
- * Results:
- *	What the receiver returned; true after an internal error, since the
- *	event has been dealt with by reporting it.
- *
- * Side effects:
- *	An internal error raised during the delivery is reported; nothing of
- *	it leaves this function.
- */
 bool VKT_HOST_APPLICATION::notify(QObject* receiver, QEvent* event)
 {
     try {

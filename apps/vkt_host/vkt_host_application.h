@@ -31,6 +31,10 @@ public:
     // platforms, on which the application runs headless.
     static bool has_display();
 
+    // Delivers an event as QApplication does and returns what the receiver
+    // returned; an internal error raised during the delivery is reported,
+    // nothing of it leaves, and the answer is then true, since the event has
+    // been dealt with by reporting it.
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

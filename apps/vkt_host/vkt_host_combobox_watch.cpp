@@ -63,11 +63,6 @@ bool VKT_HOST_COMBOBOX_WATCH::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-/*
- * VKT_HOST_COMBOBOX_WATCH::report --
- *	The console line of a combo box whose item command fails, unless it
- *	has succeeded again in the meantime.
- */
 void VKT_HOST_COMBOBOX_WATCH::report(QObject* object) const
 {
     auto* combobox = static_cast<QComboBox*>(object);

@@ -26,6 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The console line of a combo box whose item command fails, unless it
+    // has succeeded again in the meantime.
     void report(QObject* combobox) const;
 
     VKT_HOST_TASKS* m_tasks;

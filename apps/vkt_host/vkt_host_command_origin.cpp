@@ -19,20 +19,13 @@ VKT_HOST_COMMAND_ORIGIN::VKT_HOST_COMMAND_ORIGIN(const VKT_HOST_DIALOG_REGISTRY*
 {
 }
 
-/*
- * VKT_HOST_COMMAND_ORIGIN::origin --
- *	While a dialog is being built, its window is the newest dialog that
- *	is hidden and not yet filed, and the command is that of its last
- *	combo box, since the module fills each combo box as soon as it has
- *	laid it out. Later a command runs for something done in an open
- *	dialog (the one with the keyboard focus, else the current one): the
- *	command of one of its combo boxes, which only the command itself
- *	tells apart, or that of a field's name picker while the picker's
- *	window is up.
- *
- * Results:
- *	The component and the dialog; both empty when no dialog can be told.
- */
+// While a dialog is being built, its window is the newest dialog that is
+// hidden and not yet filed, and the command is that of its last combo box,
+// since the module fills each combo box as soon as it has laid it out. Later
+// a command runs for something done in an open dialog (the one with the
+// keyboard focus, else the current one): the command of one of its combo
+// boxes, which only the command itself tells apart, or that of a field's name
+// picker while the picker's window is up.
 VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_COMMAND_ORIGIN::origin(const REGISTRATION* registration) const
 {
     QWidget* building = nullptr;

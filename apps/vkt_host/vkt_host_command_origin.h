@@ -39,7 +39,8 @@ public:
     };
 
     // The origin of the quiet command running now; `registration`, when
-    // one runs, names the window being built by its definition's id.
+    // one runs, names the window being built by its definition's id. The
+    // component and the dialog are both empty when no dialog can be told.
     ORIGIN origin(const REGISTRATION* registration = nullptr) const;
 
 private:

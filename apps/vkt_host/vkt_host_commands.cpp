@@ -294,14 +294,11 @@ int open_dialog_option(const QString& word)
     return vkt_open_dialog_words::find_option(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
-/*
- * track_open_dialog --
- *	What a vkt_open_dialog call that succeeded means for the current
- *	dialog: the dialog that it opened (or opened again, already visible)
- *	is the current one; a call that found nothing to open leaves none
- *	current, so that a following ::vkt_host::ok presses nothing that the
- *	script did not mean. A call that only told its usage changes nothing.
- */
+// A vkt_open_dialog call that succeeded makes the dialog that it opened (or
+// opened again, already visible) the current one; a call that found nothing
+// to open leaves none current, so that a following ::vkt_host::ok presses
+// nothing that the script did not mean. A call that only told its usage
+// changes nothing.
 void track_open_dialog(VKT_HOST_TASKS* tasks, int code, int objc, Tcl_Obj* const objv[])
 {
     if (code != TCL_OK) {

@@ -100,14 +100,6 @@ void VKT_HOST_CONSOLE_INPUT::show_history_entry(int index)
     moveCursor(QTextCursor::End);
 }
 
-/*
- * VKT_HOST_CONSOLE_INPUT::keyPressEvent --
- *	Enter, Shift+Enter, and Up and Down at the first and last line, as
- *	the header says; every other key edits as in any text box.
- *
- * Side effects:
- *	May emit command_entered.
- */
 void VKT_HOST_CONSOLE_INPUT::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -36,6 +36,9 @@ signals:
     void command_entered(const QString& command);
 
 protected:
+    // Enter, Shift+Enter, and Up and Down at the first and last line, as
+    // above (Enter may emit command_entered); every other key edits as in
+    // any text box.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -16,17 +16,6 @@ void VKT_HOST_DIAGNOSTICS::begin()
     m_checker->clear();
 }
 
-/*
- * VKT_HOST_DIAGNOSTICS::check --
- *	Checks one parsed tasks file together with the files checked since
- *	begin() (a subsystem read again is noted) and shows the diagnostics
- *	in file order.
- *
- * Results:
- *	The number of errors. *refused holds the dialog elements for which a
- *	diagnostic says that the module refuses them; they point into
- *	`document`.
- */
 int VKT_HOST_DIAGNOSTICS::check(const QString& file, const tinyxml2::XMLDocument& document, const QByteArray& text,
                                 VKT_HOST_CONSOLE* console, QSet<const tinyxml2::XMLElement*>* refused)
 {

@@ -40,9 +40,10 @@ public:
     void begin();
 
     // Checks the tasks file `file`, which the application parsed from
-    // `text` into `document`, and shows every diagnostic in `console`.
-    // Returns the number of errors; *refused gets the dialog elements of
-    // `document` that the module would refuse.
+    // `text` into `document`, together with the files checked since begin()
+    // (a subsystem read again is noted), and shows every diagnostic in
+    // `console`, in file order. Returns the number of errors; *refused gets
+    // the dialog elements of `document` that the module would refuse.
     int check(const QString& file, const tinyxml2::XMLDocument& document, const QByteArray& text,
               VKT_HOST_CONSOLE* console, QSet<const tinyxml2::XMLElement*>* refused);
 

@@ -117,15 +117,9 @@ QString xml_escaped(const QString& text, bool attribute)
     return escaped;
 }
 
-/*
- * find_definition --
- *	The definition element of the registered dialog `id` of `subsystem`
- *	in the file that it was registered from, found by its line there.
- *
- * Results:
- *	The element, which points into *document; null when the file no
- *	longer holds it.
- */
+// The definition element of the registered dialog `id` of `subsystem` in the
+// file that it was registered from, found by its line there; it points into
+// *document. Null when the file no longer holds it.
 const tinyxml2::XMLElement* find_definition(const VKT_HOST_TASKS* tasks, const QString& subsystem, const QString& id,
                                             tinyxml2::XMLDocument* document)
 {
@@ -162,17 +156,10 @@ const tinyxml2::XMLElement* find_definition(const VKT_HOST_TASKS* tasks, const Q
     return nullptr;
 }
 
-/*
- * make_example --
- *	The <example> element that reproduces `emission`: a preset for each
- *	check box and field whose state differs from its default, a choice
- *	for each combo box whose current item is not its first, the command
- *	as the text.
- *
- * Results:
- *	True with the element's text in *element; false with the reason in
- *	*error.
- */
+// The <example> element that reproduces `emission`: a preset for each check
+// box and field whose state differs from its default, a choice for each combo
+// box whose current item is not its first, the command as the text. False
+// with the reason in *error.
 bool make_example(const VKT_HOST_TASKS* tasks, const EMISSION& emission, const QString& description, QString* element,
                   QString* error)
 {

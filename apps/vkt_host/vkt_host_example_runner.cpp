@@ -101,15 +101,9 @@ Tcl_Obj* tcl_text(const QString& text)
     return Tcl_NewStringObj(bytes.constData(), bytes.size());
 }
 
-/*
- * open_with_presets --
- *	Opens the dialog as a script opens it with the example's presets:
- *	vkt_open_dialog -subsystem S -name ID -params PARAMS, the params word
- *	handed over as it stands, without any substitution.
- *
- * Results:
- *	True when the command succeeded; false with its message in *error.
- */
+// vkt_open_dialog -subsystem S -name ID -params PARAMS, as a script opens the
+// dialog, the params word handed over as it stands, without any substitution.
+// False with the command's message in *error.
 bool open_with_presets(const QString& subsystem, const QString& id, const QString& params, QString* error)
 {
     Tcl_Interp* interp = wexl_get_interpreter();
@@ -145,14 +139,8 @@ QComboBox* find_combobox(QWidget* dialog, const QString& name)
     return nullptr;
 }
 
-/*
- * choose_items --
- *	Makes each choice of the example, in order, the current item of its
- *	combo box, found by its exact text.
- *
- * Results:
- *	True when every choice was made; false with the reason in *error.
- */
+// Makes each choice of the example, in order, the current item of its combo
+// box, found by its exact text. False with the reason in *error.
 bool choose_items(QWidget* dialog, const VKT_EXAMPLE& example, QString* error)
 {
     if (!example.choose_is_list) {
@@ -187,16 +175,9 @@ bool choose_items(QWidget* dialog, const VKT_EXAMPLE& example, QString* error)
     return true;
 }
 
-/*
- * run_example --
- *	Runs one example on the registered dialog `dialog` of `subsystem`
- *	and `id`: opens it with the presets, chooses the items and compares
- *	the preview with the command that the example states. The dialog is
- *	hidden again afterwards.
- *
- * Results:
- *	The outcome, its message in the words of the failure line.
- */
+// Opens the registered dialog with the presets, chooses the items and compares
+// the preview with the command that the example states; the dialog is hidden
+// again afterwards. The outcome's message is in the words of the failure line.
 OUTCOME run_example(QWidget* dialog, const QString& subsystem, const QString& id, const VKT_EXAMPLE& example)
 {
     OUTCOME outcome;
@@ -263,12 +244,9 @@ QList<const tinyxml2::XMLElement*> subsystems_of(const TASKS_FILE& file)
     return found;
 }
 
-/*
- * registered_definitions --
- *	Which dialog elements the manager holds after the files registered
- *	in order: of several subsystem elements with one name the last one,
- *	and in it, of several dialogs with one id the last one.
- */
+// Which dialog elements the manager holds after the files registered in
+// order: of several subsystem elements with one name the last one, and in it,
+// of several dialogs with one id the last one.
 QSet<const tinyxml2::XMLElement*> registered_definitions(const std::vector<TASKS_FILE>& files)
 {
     QHash<QString, const tinyxml2::XMLElement*> last_subsystem;
@@ -298,16 +276,10 @@ QString seconds(qint64 milliseconds)
     return QString::number(double(milliseconds) / 1000.0, 'f', 3);
 }
 
-/*
- * write_junit --
- *	Writes the JUnit XML report: one test suite per subsystem element of
- *	a file, one test case per example with the subsystem and the dialog
- *	as its class name, a <failure> for a dialog that emits another
- *	command and an <error> for an example that could not be run.
- *
- * Results:
- *	False with the reason in *error when the file cannot be written.
- */
+// One test suite per subsystem element of a file, one test case per example
+// with the subsystem and the dialog as its class name, a <failure> for a
+// dialog that emits another command and an <error> for an example that could
+// not be run. False with the reason in *error when the file cannot be written.
 bool write_junit(const QString& path, const QList<SUITE>& suites, QString* error)
 {
     int tests = 0;
@@ -399,19 +371,6 @@ void pass_on_console(const VKT_HOST_CONSOLE* console, int* shown, std::FILE* err
 
 }  // namespace
 
-/*
- * vkt_host_run_examples --
- *	Reads the tasks files, registers them with a hidden main window as a
- *	run of vkt_host does, and runs every example of every dialog, file
- *	by file in document order.
- *
- * Results:
- *	0, 1 or 2 (see the header).
- *
- * Side effects:
- *	Failure lines on `out`; the registration's diagnostics and errors and
- *	a summary on `errors`; the JUnit report when one is asked for.
- */
 int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& run, std::FILE* out,
                           std::FILE* errors)
 {

@@ -26,8 +26,11 @@ struct VKT_HOST_EXAMPLE_RUN
     QString junit_file;  // where the JUnit report goes; empty: none
 };
 
-// Runs the examples of run.files with `module`, which must be loaded. The
-// failures go to `out`, everything else to `errors`. Returns 0 when every
+// Runs the examples of run.files with `module`, which must be loaded: reads
+// the tasks files, registers them with a hidden main window, and runs every
+// example of every dialog, file by file in document order. The failure lines
+// go to `out`; the registration's diagnostics and errors and a summary to
+// `errors`; the JUnit report to run.junit_file when set. Returns 0 when every
 // example passed and the files registered without an error, 1 otherwise,
 // and 2 when a file cannot be read or the report cannot be written.
 int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& run, std::FILE* out,

@@ -23,15 +23,9 @@
 
 namespace {
 
-/*
- * find_definition --
- *	The definition of the dialog `id` of `subsystem` in the tasks file
- *	`document`: the last one with that id, since the manager files a later
- *	definition in place of an earlier one.
- *
- * Results:
- *	The dialog element, or null when the file no longer holds it.
- */
+// The last dialog `id` of `subsystem` in the tasks file, since the manager
+// files a later definition in place of an earlier one; null when the file no
+// longer holds it.
 const tinyxml2::XMLElement* find_definition(const tinyxml2::XMLDocument& document, const QString& subsystem,
                                             const QString& id)
 {
@@ -89,17 +83,6 @@ void VKT_HOST_HELP::make_help_window()
     m_help_window->resize(620, 480);
 }
 
-/*
- * VKT_HOST_HELP::show_help --
- *	Builds the help page of `dialog` from its definition, as its tasks
- *	file holds it now, and the command in its "Tcl command" line, and
- *	shows it in the help window.
- *
- * Side effects:
- *	The help window is made on first use, raised, and takes the focus, so
- *	that a keyboard user reads the page at once; Escape takes the person
- *	back.
- */
 void VKT_HOST_HELP::show_help(QWidget* dialog)
 {
     if (dialog == nullptr) {

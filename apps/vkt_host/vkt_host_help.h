@@ -26,8 +26,12 @@ public:
     VKT_HOST_HELP(VKT_HOST_TASKS* tasks, QWidget* window);
     ~VKT_HOST_HELP() override;
 
-    // Shows the help page of the registered dialog `dialog`; for any other
-    // dialog a page with its title and command only.
+    // Shows the help page of the registered dialog `dialog`, built from its
+    // definition as its tasks file holds it now and from the command in its
+    // "Tcl command" line; for any other dialog a page with its title and
+    // command only. The help window is made on first use, raised, and takes
+    // the focus, so that a keyboard user reads the page at once; Escape
+    // takes the person back.
     void show_help(QWidget* dialog);
 
     // The help window, or null before the first help.

@@ -104,12 +104,6 @@ QString VKT_HOST_HELP_PAGE::inputs_section() const
              tr("What it puts into the command").toHtmlEscaped(), rows);
 }
 
-/*
- * VKT_HOST_HELP_PAGE::input_row --
- *	The row of one input: its caption, its place marker, and in words
- *	what it contributes, what it starts with and where its items come
- *	from.
- */
 QString VKT_HOST_HELP_PAGE::input_row(const tinyxml2::XMLElement* element, int marker) const
 {
     const QString name = get_xml_text(element).trimmed();
@@ -184,15 +178,6 @@ QString VKT_HOST_HELP_PAGE::command_section() const
     return section;
 }
 
-/*
- * VKT_HOST_HELP_PAGE::examples_section --
- *	The definition's examples, in its order: what each is for, the values
- *	it presets and the combo box items it chooses, and the command that
- *	the dialog shows with them.
- *
- * Results:
- *	Empty for a dialog without examples.
- */
 QString VKT_HOST_HELP_PAGE::examples_section() const
 {
     if (m_definition == nullptr) {

@@ -35,7 +35,13 @@ private:
     QString labels_section() const;
     QString inputs_section() const;
     QString command_section() const;
+    // The definition's examples, in its order: what each is for, the values
+    // it presets and the combo box items it chooses, and the command that
+    // the dialog shows with them. Empty for a dialog without examples.
     QString examples_section() const;
+    // The row of one input: its caption, its place marker, and in words
+    // what it contributes, what it starts with and where its items come
+    // from.
     QString input_row(const tinyxml2::XMLElement* element, int marker) const;
 
     const tinyxml2::XMLElement* m_definition;

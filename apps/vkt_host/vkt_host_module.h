@@ -29,7 +29,9 @@ public:
     static QString default_library_folder();
 
     // Loads the module from `library_folder` into the process and the
-    // host's interpreter. Returns false with the reason in *error.
+    // host's interpreter, ending with `package require ::morvane::vkt`, and
+    // loads the bridge. Returns false with the reason in *error. The module
+    // stays loaded for the life of the process.
     bool load(const QString& library_folder, bool dynamically, QString* error);
 
     bool is_loaded() const { return m_manager != nullptr; }
@@ -53,6 +55,8 @@ private:
     using ADD_DIALOGS_FN = void (*)(const QString&, tinyxml2::XMLElement*, QWidget*);
     using SHOW_DIALOG_FN = void (*)(const QString&, const QString&, bool);
 
+    // Opens the bridge library and looks up its functions, which makes the
+    // manager (VKT_MANAGER::get_vkt_manager). False with the reason in *error.
     bool load_bridge(const QString& library_folder, QString* error);
 
     void* m_module_handle = nullptr;

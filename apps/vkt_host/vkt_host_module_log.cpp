@@ -31,15 +31,6 @@ QString VKT_HOST_MODULE_LOG::without_origin(const QString& message)
     return text.remove(s_origin);
 }
 
-/*
- * VKT_HOST_MODULE_LOG::handle --
- *	Qt's message handler while an instance lives.
- *
- * Side effects:
- *	A message of "omba.vkt" on the application's thread goes to the
- *	newest instance's sink; a message written while that sink runs, or
- *	any other message, goes to the handler installed before it.
- */
 void VKT_HOST_MODULE_LOG::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     VKT_HOST_MODULE_LOG* self = s_current;

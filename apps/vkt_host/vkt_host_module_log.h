@@ -32,6 +32,10 @@ public:
     static QString without_origin(const QString& message);
 
 private:
+    // Qt's message handler while an instance lives: a message of "omba.vkt"
+    // on the application's thread goes to the newest instance's sink; a
+    // message written while that sink runs, or any other message, goes to
+    // the handler installed before it.
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     SINK m_sink;

@@ -23,15 +23,7 @@ QString file_part(const QString& text, const QString& fallback)
 
 }  // namespace
 
-/*
- * vkt_host_find_input --
- *	Looks through every form layout of the dialog for the row whose label
- *	reads `caption` (for a check box, which has no label, its own text),
- *	then through the dialog's visible buttons.
- *
- * Results:
- *	The row's input, the button, or null.
- */
+// Every form layout of the dialog is searched before its buttons.
 QWidget* vkt_host_find_input(QWidget* dialog, const QString& caption)
 {
     for (QFormLayout* form : dialog->findChildren<QFormLayout*>()) {

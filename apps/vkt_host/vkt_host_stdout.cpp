@@ -99,14 +99,6 @@ int VKT_HOST_STDOUT::input(ClientData, char*, int, int* error_code)
     return -1;
 }
 
-/*
- * VKT_HOST_STDOUT::output --
- *	Takes the bytes that Tcl writes: every line feed ends a line, which
- *	goes to the sink; the rest waits for the next write.
- *
- * Results:
- *	`size`: everything is taken.
- */
 int VKT_HOST_STDOUT::output(ClientData data, const char* buffer, int size, int*)
 {
     auto* self = static_cast<VKT_HOST_STDOUT*>(data);

@@ -32,6 +32,9 @@ public:
 private:
     static int close_channel(ClientData data, Tcl_Interp* interp);
     static int input(ClientData data, char* buffer, int size, int* error_code);
+    // Takes the bytes that Tcl writes, all of them (returns `size`): every
+    // line feed ends a line, which goes to the sink; the rest waits for the
+    // next write.
     static int output(ClientData data, const char* buffer, int size, int* error_code);
     static void watch(ClientData data, int mask);
     static int get_handle(ClientData data, int direction, ClientData* handle);

@@ -62,12 +62,9 @@ void VKT_HOST_TASKS_TREE::restore_current()
     m_kept = QPersistentModelIndex();
 }
 
-/*
- * VKT_HOST_TASKS_TREE::focusInEvent --
- *	Makes the row kept aside current again before the tree takes the
- *	focus, so that the tree tells assistive technology about that row
- *	(and does not pick its first row instead).
- */
+// The row kept aside is made current again before the tree takes the focus,
+// so that the tree tells assistive technology about that row (and does not
+// pick its first row instead).
 void VKT_HOST_TASKS_TREE::focusInEvent(QFocusEvent* event)
 {
     restore_current();
@@ -89,13 +86,6 @@ void VKT_HOST_TASKS_TREE::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
-/*
- * VKT_HOST_TASKS_TREE::show_focus --
- *	The look of the selected row: the inherited palette's with the focus;
- *	without it, the inherited inactive highlight when the theme makes it
- *	differ from the active one, otherwise the highlight blended half-way
- *	into the base colour, with the normal text colour on it.
- */
 void VKT_HOST_TASKS_TREE::show_focus(bool focused)
 {
     setPalette(QPalette());

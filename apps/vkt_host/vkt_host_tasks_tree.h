@@ -38,6 +38,10 @@ protected:
 private:
     void keep_current_aside();
     void restore_current();
+    // The look of the selected row: the inherited palette's with the focus;
+    // without it, the inherited inactive highlight when the theme makes it
+    // differ from the active one, otherwise the highlight blended half-way
+    // into the base colour, with the normal text colour on it.
     void show_focus(bool focused);
 
     QPersistentModelIndex m_kept;

@@ -37,18 +37,6 @@ bool VKT_HOST_TRANSLATIONS::install_file(const QString& file)
     return true;
 }
 
-/*
- * VKT_HOST_TRANSLATIONS::install --
- *	Loads and installs the module's, the application's, the picker's and
- *	Qt's translation for `code`, those that are found.
- *
- * Results:
- *	One note a translation, in that order.
- *
- * Side effects:
- *	Every text that goes through Qt's translation from now on is looked
- *	up in the installed translations.
- */
 QList<VKT_HOST_TRANSLATIONS::NOTE> VKT_HOST_TRANSLATIONS::install(const QString& code)
 {
     QList<NOTE> notes;

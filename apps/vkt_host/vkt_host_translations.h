@@ -31,9 +31,11 @@ public:
     VKT_HOST_TRANSLATIONS(const VKT_HOST_TRANSLATIONS&) = delete;
     VKT_HOST_TRANSLATIONS& operator=(const VKT_HOST_TRANSLATIONS&) = delete;
 
-    // Installs every translation for `code` that is found, and returns a
-    // note on each, the module's first. The translations stay installed
-    // until this object goes.
+    // Installs every translation for `code` that is found (the module's,
+    // the application's, the picker's and Qt's), and returns a note on
+    // each, in that order. From then on every text that goes through Qt's
+    // translation is looked up in them; they stay installed until this
+    // object goes.
     QList<NOTE> install(const QString& code);
 
     // The folder in which Qt keeps its own translations.

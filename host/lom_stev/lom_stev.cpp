@@ -25,15 +25,6 @@
 
 namespace {
 
-/*
- * candidate_names --
- *	The names the host offers, from the Tcl command
- *	"::lom_stev::candidates".
- *
- * Results:
- *	The elements of the command's result; none when the command is not
- *	defined, fails, or its result is not a list.
- */
 QStringList candidate_names()
 {
     QStringList names;
@@ -57,19 +48,6 @@ void apply_filter(QListWidget* list, const QString& filter)
 
 }  // namespace
 
-/*
- * stev_dyn_wimlo_dialog_widget --
- *	Lets the user choose names in a modal window.
- *
- * Results:
- *	The number of names appended to *names: the selected names in the
- *	order of the list on OK, none on Cancel. Without a list to fill, no
- *	window is shown and 0 is returned.
- *
- * Side effects:
- *	Runs a nested event loop while the window is open. The window and all
- *	it holds are deleted before the function returns.
- */
 int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
 {
     if (names == nullptr) {

@@ -33,7 +33,8 @@ inline constexpr char k_lom_stev_buttons[] = "lom_stev_buttons";
 // k_lom_stev_buttons (above). The filter keeps the names that contain its text, ignoring case; a name
 // hidden by the filter keeps its selection and is chosen on OK. A click on a
 // name selects or deselects it. With a null `names`, no window is shown and
-// 0 is returned.
+// 0 is returned. Runs a nested event loop while the window is open; the
+// window and all it holds are deleted before the function returns.
 extern "C" __attribute__((visibility("default"))) int stev_dyn_wimlo_dialog_widget(QWidget* parent,
                                                                                    QStringList* names);
 

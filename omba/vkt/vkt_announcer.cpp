@@ -73,17 +73,6 @@ void VKT_ANNOUNCER::cancel()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_ANNOUNCER::speak --
- *
- *	Shows the notification anew with the pending text: a screen reader
- *	speaks a notification when it shows. The notification has no size
- *	and draws nothing.
- *
- *----------------------------------------------------------------------
- */
 void VKT_ANNOUNCER::speak()
 {
     if (m_pending.isEmpty() || !m_window->isVisible()) {

@@ -32,6 +32,9 @@ signals:
     void spoken(const QString& text);
 
 private:
+    // Shows the notification anew with the pending text, since a screen
+    // reader speaks a notification when it shows; nothing while the window
+    // is hidden. The notification has no size and draws nothing.
     void speak();
 
     QWidget* m_window = nullptr;

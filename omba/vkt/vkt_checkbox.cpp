@@ -14,23 +14,6 @@ namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_CHECKBOX::VKT_CHECKBOX --
- *
- *	Makes a check box from a "checkbox" element: the element text is the
- *	box's text, "default" set to "true" checks it, "value" is what it
- *	contributes while checked.
- *
- * Side effects:
- *	Creates the check box in the dialog's form widget (see
- *	widget_parent) and forwards its toggled() to changed(); "out of
- *	memory" is an internal error. A default of "true" emits changed()
- *	before anyone can be connected.
- *
- *----------------------------------------------------------------------
- */
 VKT_CHECKBOX::VKT_CHECKBOX(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
@@ -47,7 +30,6 @@ VKT_CHECKBOX::VKT_CHECKBOX(tinyxml2::XMLElement* element, QWidget* parent)
 
 VKT_CHECKBOX::~VKT_CHECKBOX() = default;
 
-// Brings back the default state; an actual change emits changed().
 void VKT_CHECKBOX::reset_to_default()
 {
     if (m_checkbox != nullptr) {
@@ -55,8 +37,6 @@ void VKT_CHECKBOX::reset_to_default()
     }
 }
 
-// Adds the check box as one row spanning both columns; its own text is
-// its caption.
 void VKT_CHECKBOX::add_to_layout(QFormLayout* form)
 {
     if (form == nullptr) {
@@ -65,7 +45,6 @@ void VKT_CHECKBOX::add_to_layout(QFormLayout* form)
     form->addRow(m_checkbox);
 }
 
-// The value while checked, nothing while unchecked.
 QString VKT_CHECKBOX::get_tcl_argument()
 {
     if (m_checkbox != nullptr && m_checkbox->isChecked()) {

@@ -50,23 +50,10 @@ QString framed_value(const QString& value)
     return QString(QLatin1String(vkt_vocabulary::k_pattern)).arg(value, 0, QLatin1Char(' '));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * list_complaint --
- *
- *	Finds out why a text does not split as a Tcl list. The split of the
- *	items runs without an interpreter and so gets no message; this one
- *	runs in the host's interpreter only to read Tcl's own wording.
- *
- * Results:
- *	Tcl's message, or a plain description when there is no interpreter.
- *
- * Side effects:
- *	Resets the result of the host's interpreter.
- *
- *----------------------------------------------------------------------
- */
+// Tells why a text does not split as a Tcl list. The split of the items runs
+// without an interpreter and so gets no message; this runs in the host's
+// interpreter only to read Tcl's own wording, and resets its result. Without
+// an interpreter the answer is a plain description.
 QString list_complaint(const std::string& result)
 {
     Tcl_Interp* interp = wexl_get_interpreter();
@@ -86,24 +73,6 @@ QString list_complaint(const std::string& result)
 }
 }  // namespace
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_COMBOBOX::VKT_COMBOBOX --
- *
- *	Makes a combo box from a "combobox" element: the caption is the
- *	element text followed by ":", "value" leads the contribution, "cmd"
- *	produces the items and "linked_field" names the field whose text goes
- *	into the command. The combo box starts without items; the dialog
- *	links it and runs update_combobox once.
- *
- * Side effects:
- *	Creates the caption and the combo box in the dialog's form widget
- *	(see widget_parent) and forwards currentIndexChanged(int) to
- *	changed(); "out of memory" is an internal error.
- *
- *----------------------------------------------------------------------
- */
 VKT_COMBOBOX::VKT_COMBOBOX(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
@@ -127,8 +96,6 @@ VKT_COMBOBOX::VKT_COMBOBOX(tinyxml2::XMLElement* element, QWidget* parent)
 
 VKT_COMBOBOX::~VKT_COMBOBOX() = default;
 
-// Selects the first item again, without running the command; with no
-// items nothing changes.
 void VKT_COMBOBOX::reset_to_default()
 {
     if (m_combobox != nullptr) {
@@ -136,7 +103,6 @@ void VKT_COMBOBOX::reset_to_default()
     }
 }
 
-// Adds one row: the caption and the combo box.
 void VKT_COMBOBOX::add_to_layout(QFormLayout* form)
 {
     if (form == nullptr) {
@@ -145,17 +111,6 @@ void VKT_COMBOBOX::add_to_layout(QFormLayout* form)
     form->addRow(m_label, m_combobox);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_COMBOBOX::get_tcl_argument --
- *
- * Results:
- *	The value, a blank and the selected item, with blanks at the outer
- *	ends dropped; an empty text when no item is selected.
- *
- *----------------------------------------------------------------------
- */
 QString VKT_COMBOBOX::get_tcl_argument()
 {
     if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
@@ -166,8 +121,6 @@ QString VKT_COMBOBOX::get_tcl_argument()
         .trimmed();
 }
 
-// The contribution in parts: the item, which a Tcl command gave, is not
-// searched; the value and the blank after it are.
 vkt_command_template::PARTS VKT_COMBOBOX::get_tcl_argument_parts()
 {
     if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
@@ -177,47 +130,13 @@ vkt_command_template::PARTS VKT_COMBOBOX::get_tcl_argument_parts()
     return vkt_command_template::trimmed(vkt_command_template::arg_as_is(framed, m_combobox->currentText()));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_COMBOBOX::update_combobox --
- *
- *	Runs the item command in the host's interpreter and refills the items
- *	from its result, split as a Tcl list. A linked combo box first puts
- *	its field's current text, unquoted, in place of the lowest place
- *	marker of the command. The command is posted as UTF-8, which is what
- *	Tcl takes.
- *
- * Side effects:
- *	On success the old items are replaced and the first new one is
- *	selected, which emits changed() once when there are items (and once
- *	more when old items were removed). A command that fails, or whose
- *	result is not a Tcl list, changes no item: a linked combo box keeps
- *	its items, an unlinked one marks its dialog not valid. A result that
- *	is not a list is also reported as a warning of "omba.vkt". While the
- *	command fails, the combo box's tool tip and accessible description
- *	say so (show_command_state).
- *
- *----------------------------------------------------------------------
- */
 namespace {
 
-// The dynamic property of the combo box widget that holds the error of its
-// item command while the last run failed, and is empty otherwise; a host
-// can watch it (QEvent::DynamicPropertyChange).
 const char* const s_command_error_property = "vkt_command_error";
 
-/*
- * show_command_state --
- *	Says on the combo box widget whether its items could be made: while
- *	the item command fails, its tool tip and accessible description tell
- *	the error, and the property above holds it; after a success they are
- *	as they were before the failure.
- *
- * Side effects:
- *	Changes the widget only when the state changes, so that the property
- *	changes once a failure, not once a run.
- */
+// Shows `error` (empty after a success) on the combo box widget. The widget
+// changes only when the state changes, so that the property changes once a
+// failure, not once a run.
 void show_command_state(QComboBox* combobox, const QString& error)
 {
     const QString shown = combobox->property(s_command_error_property).toString();
@@ -256,6 +175,7 @@ void VKT_COMBOBOX::update_combobox()
         }
     }
 
+    // Posted as UTF-8, which is what Tcl takes.
     std::string result;
     const QByteArray utf8_command = command.toUtf8();
     bool ok = wexl_post(utf8_command.constData(), true, &result) == TCL_OK;

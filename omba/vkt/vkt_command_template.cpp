@@ -161,31 +161,15 @@ QString joined(const PARTS& parts)
     return text;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * arg_as_is --
- *
- *	QString::arg of `text` into `framed`, telling apart what `text`
- *	brought. When `framed` holds one "%" only, followed by an ASCII digit
- *	and then by the end, an ASCII digit or another ASCII character, that
- *	is its only marker (of one or two digits) and the text goes there: a
- *	component's pattern with a value free of markers. Whether a digit
- *	that is not ASCII lengthens a marker depends on the Qt version (Qt
- *	before 6.8 reads any decimal digit, Qt 6.8 ASCII digits only), so such
- *	a marker is left to QString::arg, as is every other case: a code unit
- *	that `framed` does not hold goes in first, in
- *	place of `text`, so that QString::arg itself decides where the text
- *	goes (every occurrence of the lowest-numbered marker, in its reading
- *	of markers); each place of that unit then becomes `text`. A `framed`
- *	that holds every code unit (65,536 characters at least) cannot be
- *	told apart and gives its one filled text, searched.
- *
- * Results:
- *	The parts: the rest of `framed` searched, `text` not.
- *
- *----------------------------------------------------------------------
- */
+// When `framed` holds one "%" only, followed by an ASCII digit and then by
+// the end, an ASCII digit or another ASCII character, that is its only marker
+// (of one or two digits) and the text goes there: a component's pattern with
+// a value free of markers. Whether a digit that is not ASCII lengthens a
+// marker depends on the Qt version (Qt before 6.8 reads any decimal digit,
+// Qt 6.8 ASCII digits only), so such a marker is left to QString::arg, as is
+// every other case: a code unit that `framed` does not hold goes in first,
+// in place of `text`, so that QString::arg itself decides where the text
+// goes; each place of that unit then becomes `text`.
 PARTS arg_as_is(const QString& framed, const QString& text)
 {
     PARTS parts;
@@ -220,20 +204,6 @@ PARTS arg_as_is(const QString& framed, const QString& text)
     return parts;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * trimmed --
- *
- *	Drops the whitespace (QChar::isSpace, as QString::trimmed) at both
- *	ends of the joined text of `parts`, part by part.
- *
- * Results:
- *	The parts that keep some text, the first and the last shortened;
- *	`parts` itself when there is nothing to drop.
- *
- *----------------------------------------------------------------------
- */
 PARTS trimmed(const PARTS& parts)
 {
     // The first character kept: part `first`, offset `from`.
@@ -281,22 +251,9 @@ PARTS trimmed(const PARTS& parts)
     return result;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * fill_markers --
- *
- *	Replaces the place marker of every present contribution by its text,
- *	as fill_pass_by_pass does. Every keystroke in a dialog comes here, so
- *	when every contribution is present and none can join another marker
- *	(joins_no_marker) the template is scanned once instead, which gives
- *	the same command.
- *
- * Results:
- *	The command, not yet simplified.
- *
- *----------------------------------------------------------------------
- */
+// Every keystroke in a dialog comes here, so when every contribution is
+// present and none can join another marker the template is scanned once
+// instead, which gives the same command.
 QString fill_markers(const QString& command_template, const CONTRIBUTIONS& contributions)
 {
     const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),
@@ -312,14 +269,8 @@ QString make_command(const QString& command_template, const CONTRIBUTIONS& contr
     return fill_markers(command_template, contributions).simplified();
 }
 
-/*
- * Whether a contribution can take part in no marker but its own: its
- * searched parts hold no "%", so no later pass finds a marker in it, and it
- * does not begin with a searched digit, so it cannot lengthen the number of
- * a marker whose "%" stands just before it. Parts that are not searched
- * take part in no marker whatever they hold. When every contribution is
- * like that, the passes give the same command as one scan of the template.
- */
+// When every contribution is like that, the passes give the same command as
+// one scan of the template.
 bool joins_no_marker(const CONTRIBUTION& contribution)
 {
     bool at_start = true;
@@ -410,25 +361,6 @@ static bool fill_pass_by_pass_within(const QString& command_template, const CONT
     return true;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * fill_pass_by_pass --
- *
- *	One pass per contribution, in order: the pass for n replaces every
- *	"%n" that no further digit follows. Each pass searches the whole
- *	command, the searched parts of what earlier passes inserted included,
- *	but not what it inserts itself. A part that is not searched is passed
- *	over, and it ends a run of digits: "%1" just before such a part is a
- *	marker, a "%" just before it none. The pass of a contribution that is
- *	not present is skipped, and its marker stays. A marker numbered beyond
- *	the last contribution stays as written.
- *
- * Results:
- *	The command, not yet simplified.
- *
- *----------------------------------------------------------------------
- */
 QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& contributions)
 {
     QString command;
@@ -436,22 +368,6 @@ QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& 
     return command;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * fill_in_one_scan --
- *
- *	The same replacement in one scan of the template: every place marker
- *	(vkt_vocabulary::find_marker) numbered 1 to the number of
- *	contributions becomes that contribution's text, its parts one after
- *	the other; anything else stays. Inserted text is never searched, and
- *	presence is not looked at.
- *
- * Results:
- *	The command, not yet simplified.
- *
- *----------------------------------------------------------------------
- */
 QString fill_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions)
 {
     const QStringView text(command_template);
@@ -544,24 +460,6 @@ static bool simplify_in_one_scan(const QString& command_template, const CONTRIBU
     return true;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * make_command --
- *
- *	make_command for a command of `limit` characters at most. A command
- *	whose filled text fits is made as make_command makes it; so is one
- *	whose filled text is longer, with one scan allowed, but it is
- *	simplified as it is made, piece by piece, so that runs of blanks never
- *	take room. Filled pass by pass, the text may not grow beyond `limit`
- *	before its blanks are collapsed.
- *
- * Results:
- *	True with the command in *command; false with *command empty when it
- *	is longer than `limit`.
- *
- *----------------------------------------------------------------------
- */
 bool make_command(const QString& command_template, const CONTRIBUTIONS& contributions, int limit, QString* command)
 {
     const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),

@@ -47,15 +47,21 @@ using CONTRIBUTIONS = QVector<CONTRIBUTION>;
 QString joined(const PARTS& parts);
 
 // `framed`.arg(`text`) in parts: QString::arg puts `text` at every
-// occurrence of the lowest-numbered marker of `framed`, and there it is a
-// part that is not searched; the rest of `framed` is searched.
+// occurrence of the lowest-numbered marker of `framed`, in its own reading of
+// markers, and there it is a part that is not searched; the rest of `framed`
+// is searched. A `framed` that holds every UTF-16 code unit (65,536
+// characters at least) cannot be told apart and gives its one filled text,
+// searched.
 PARTS arg_as_is(const QString& framed, const QString& text);
 
 // `parts` without the whitespace at both ends of their joined text, as
-// QString::trimmed removes it, whichever parts it falls in.
+// QString::trimmed removes it, whichever parts it falls in: the parts that
+// keep some text, the first and the last shortened; `parts` itself when
+// there is nothing to drop.
 PARTS trimmed(const PARTS& parts);
 
-// The template with its markers filled, before blanks are collapsed.
+// The template with the marker of every present contribution replaced by
+// its text, as fill_pass_by_pass gives it, before blanks are collapsed.
 QString fill_markers(const QString& command_template, const CONTRIBUTIONS& contributions);
 
 // The command as the preview shows it: fill_markers, then every run of
@@ -65,20 +71,36 @@ QString make_command(const QString& command_template, const CONTRIBUTIONS& contr
 // make_command for a command of `limit` characters at most: true with the
 // command in *command, exactly as make_command gives it; false, with
 // *command empty, for a longer one. No text much longer than `limit` is
-// made on the way, however long the command would be. Where contributions
-// bring markers that later passes fill (see fill_markers), a command is
-// also longer than `limit` when the text grows beyond it before its last
-// pass.
+// made on the way, however long the command would be: where one scan is
+// allowed, the command is simplified as it is made, so that runs of blanks
+// never take room. Where contributions bring markers that later passes fill
+// (see fill_markers), a command is also longer than `limit` when the text
+// grows beyond it before its last pass.
 bool make_command(const QString& command_template, const CONTRIBUTIONS& contributions, int limit, QString* command);
 
-// Whether `contribution` can fill no marker but its own (see the source).
+// Whether `contribution` can take part in no marker but its own: its
+// searched parts hold no "%", so no later pass finds a marker in it, and it
+// does not begin with a searched digit, so it cannot lengthen the number of
+// a marker whose "%" stands just before it. Parts that are not searched
+// take part in no marker whatever they hold.
 bool joins_no_marker(const CONTRIBUTION& contribution);
 
-// One pass per present contribution, in order; the reference rule.
+// The reference rule: one pass per contribution, in order; the pass for n
+// replaces every "%n" that no further digit follows. Each pass searches the
+// whole command, the searched parts of what earlier passes inserted
+// included, but not what it inserts itself. A part that is not searched is
+// passed over, and it ends a run of digits: "%1" just before such a part is
+// a marker, a "%" just before it none. The pass of a contribution that is
+// not present is skipped, and its marker stays. A marker numbered beyond the
+// last contribution stays as written. The command is not yet simplified.
 QString fill_pass_by_pass(const QString& command_template, const CONTRIBUTIONS& contributions);
 
-// One scan of the template; the same command only when every contribution
-// is present and joins_no_marker.
+// One scan of the template: every place marker (vkt_vocabulary::find_marker)
+// numbered 1 to the number of contributions becomes that contribution's
+// text, its parts one after the other; anything else stays. Inserted text is
+// never searched, and presence is not looked at. The same command as
+// fill_pass_by_pass only when every contribution is present and
+// joins_no_marker. Not yet simplified.
 QString fill_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions);
 
 }  // namespace vkt_command_template

@@ -10,20 +10,6 @@ namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_COMPONENT::VKT_COMPONENT --
- *
- *	Makes the common part of a component from its definition element:
- *	the name is the element text, unchanged. The component widget itself
- *	is hidden for good; the widgets of the kinds are what the user sees.
- *
- * Side effects:
- *	The component becomes a hidden child of `parent`.
- *
- *----------------------------------------------------------------------
- */
 VKT_COMPONENT::VKT_COMPONENT(tinyxml2::XMLElement* element, QWidget* parent, QString extra_text)
     : QWidget(parent, Qt::WindowFlags())
     , m_extra_text(extra_text)
@@ -34,22 +20,9 @@ VKT_COMPONENT::VKT_COMPONENT(tinyxml2::XMLElement* element, QWidget* parent, QSt
 
 VKT_COMPONENT::~VKT_COMPONENT() = default;
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_COMPONENT::widget_parent --
- *
- *	Where a kind creates the widgets that it lays out. A form layout
- *	makes every widget added to it a child of the form's widget; a
- *	widget created elsewhere is moved there, which costs about as much
- *	as making it, and a field's line and button would move twice.
- *
- * Results:
- *	The form's widget of the dialog that is the component's parent, or
- *	the component itself when the parent is no dialog.
- *
- *----------------------------------------------------------------------
- */
+// A form layout makes every widget added to it a child of the form's widget;
+// a widget created elsewhere is moved there, which costs about as much as
+// making it, and a field's line and button would move twice.
 QWidget* VKT_COMPONENT::widget_parent()
 {
     if (VKT_DIALOG_BOX* dialog = qobject_cast<VKT_DIALOG_BOX*>(parentWidget())) {
@@ -63,8 +36,6 @@ void VKT_COMPONENT::reset_to_default()
     m_value.clear();
 }
 
-// Adds the component widget as one row spanning both columns. The base
-// makes no check of `form`; the kinds do.
 void VKT_COMPONENT::add_to_layout(QFormLayout* form)
 {
     form->addRow(this);
@@ -79,7 +50,7 @@ QString VKT_COMPONENT::get_tcl_argument()
     return m_value;
 }
 
-// An empty contribution needs no part; a component that contributes nothing
+// No part for an empty contribution: a component that contributes nothing
 // costs no allocation on a keystroke.
 vkt_command_template::PARTS VKT_COMPONENT::get_tcl_argument_parts()
 {

@@ -38,26 +38,6 @@ QString framed_value(bool quotes, bool braces, const QString& value)
 
 }  // namespace
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_FIELD::VKT_FIELD --
- *
- *	Makes a field from a "field" element: the caption is the element text
- *	followed by ":", the line starts with the "default" text, "value"
- *	leads the contribution, "quotes" and "braces" choose how the line's
- *	text is written and "show_name_picker" shows the "..." button.
- *
- * Side effects:
- *	Creates the caption and the row widget in the dialog's form widget
- *	(see widget_parent), and the line and the button in the row, where
- *	add_to_layout places them; forwards the line's textChanged() to
- *	changed() and connects the button to the name picker; "out of
- *	memory" is an internal error. A non-empty default emits changed()
- *	before anyone can be connected.
- *
- *----------------------------------------------------------------------
- */
 VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
@@ -107,7 +87,6 @@ VKT_FIELD::VKT_FIELD(tinyxml2::XMLElement* element, QWidget* parent)
 
 VKT_FIELD::~VKT_FIELD() = default;
 
-// Brings back the default text; an actual change emits changed().
 void VKT_FIELD::reset_to_default()
 {
     if (m_line_edit != nullptr) {
@@ -115,22 +94,6 @@ void VKT_FIELD::reset_to_default()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_FIELD::add_to_layout --
- *
- *	Adds one row to `form`: the caption in the label column, and in the
- *	field column the row widget with the line and the "..." button right
- *	of it, without a gap. The button keeps the visibility that the
- *	definition gave it, so without it the line takes the whole column.
- *
- * Side effects:
- *	Gives the row widget its layout; "NULL form parameter passed in" is
- *	an internal error.
- *
- *----------------------------------------------------------------------
- */
 void VKT_FIELD::add_to_layout(QFormLayout* form)
 {
     if (form == nullptr) {
@@ -145,23 +108,8 @@ void VKT_FIELD::add_to_layout(QFormLayout* form)
     form->addRow(m_label, m_row);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_FIELD::get_tcl_argument --
- *
- *	Builds the field's contribution: the value, a blank and the line's
- *	text, the text between double quotes when "quotes" is on, otherwise
- *	between braces when "braces" is on. The value is substituted first, so
- *	a place marker inside it takes the line's text as well; the line's
- *	text, inserted last, is never searched and never escaped, here or by
- *	the dialog (get_tcl_argument_parts tells it apart).
- *
- * Results:
- *	The contribution, untrimmed; an empty text while the line is empty.
- *
- *----------------------------------------------------------------------
- */
+// The line's text is inserted last, so it is never searched and never escaped,
+// here or by the dialog (get_tcl_argument_parts tells it apart).
 QString VKT_FIELD::get_tcl_argument()
 {
     const QString text = m_line_edit->text();
@@ -171,8 +119,6 @@ QString VKT_FIELD::get_tcl_argument()
     return framed_value(m_quotes, m_braces, VKT_COMPONENT::get_tcl_argument()).arg(text, 0, QLatin1Char(' '));
 }
 
-// The contribution in parts: the line's text, wherever it went, is not
-// searched; the value and the quoting around the text are.
 vkt_command_template::PARTS VKT_FIELD::get_tcl_argument_parts()
 {
     const QString text = m_line_edit->text();
@@ -193,24 +139,8 @@ void VKT_FIELD::set_text(const QString& text)
     m_line_edit->setText(text);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_FIELD::run_name_picker --
- *
- *	The "..." button's action: loads the picker library anew, lets the
- *	user choose names in its modal window, unloads the library and puts
- *	the first chosen name into the line. Nothing of the library is kept
- *	from one click to the next.
- *
- * Side effects:
- *	A chosen name replaces the line's text (and so emits changed() when
- *	it differs); choosing none leaves the line alone. A library that
- *	cannot be loaded, or that lacks the picker, is an internal error with
- *	the loader's text; the library is released before that is reported.
- *
- *----------------------------------------------------------------------
- */
+// The library is released before a failure is reported, so an internal error
+// leaves nothing loaded.
 void VKT_FIELD::run_name_picker()
 {
     QStringList names;

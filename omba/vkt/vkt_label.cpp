@@ -14,21 +14,6 @@ namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LABEL::VKT_LABEL --
- *
- *	Makes a label from a "label" element: the element text is shown in
- *	the toolkit's default text format; "word_wrap" set to "true" wraps it
- *	and lets the row grow in height.
- *
- * Side effects:
- *	Creates the label widget in the dialog's form widget (see
- *	widget_parent); "out of memory" is an internal error.
- *
- *----------------------------------------------------------------------
- */
 VKT_LABEL::VKT_LABEL(tinyxml2::XMLElement* element, QWidget* parent)
     : VKT_COMPONENT(element, parent, QString())
 {
@@ -45,7 +30,6 @@ VKT_LABEL::VKT_LABEL(tinyxml2::XMLElement* element, QWidget* parent)
 
 VKT_LABEL::~VKT_LABEL() = default;
 
-// Adds the label as one row spanning both columns of `form`.
 void VKT_LABEL::add_to_layout(QFormLayout* form)
 {
     if (form == nullptr) {

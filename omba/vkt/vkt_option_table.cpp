@@ -29,21 +29,6 @@ VKT_OPTION_TABLE::VKT_OPTION_TABLE(std::uint32_t grow_for, const ENTRY* entries,
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_OPTION_TABLE::hash --
- *
- *	Hashes a text over its bytes up to the terminating zero. Each byte
- *	counts as a signed 8-bit value, so the bytes 128 to 255 add -128 to
- *	-1; the arithmetic is modulo 2 to the power 32.
- *
- * Results:
- *	The hash; 0 for a null or empty text.
- *
- *----------------------------------------------------------------------
- */
-
 std::uint32_t VKT_OPTION_TABLE::hash(const char* text)
 {
     std::uint32_t h = 0;
@@ -80,25 +65,6 @@ const VKT_OPTION_TABLE::NODE* VKT_OPTION_TABLE::find(const char* text, std::uint
     return find_node(text, text_hash);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_OPTION_TABLE::find_or_insert --
- *
- *	Looks the text up and makes a node for it when it is not there yet.
- *	The text itself becomes the key; it must outlive the table.
- *
- * Results:
- *	The value slot of the text's node; 0 in a new node.
- *
- * Side effects:
- *	A new node goes to the head of its chain (counted as a collision when
- *	the chain had a node already); the entry count grows by one and the
- *	table grows for it.
- *
- *----------------------------------------------------------------------
- */
-
 std::int32_t& VKT_OPTION_TABLE::find_or_insert(const char* text)
 {
     if (NODE* found = find_node(text, hash(text))) {
@@ -116,24 +82,6 @@ std::int32_t& VKT_OPTION_TABLE::find_or_insert(const char* text)
     grow(m_entry_count);
     return node->value;
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * VKT_OPTION_TABLE::grow --
- *
- *	Gives the table more buckets when `required` entries need more than
- *	it has: (required / 4) * 5 buckets, rounded by the host's sizing
- *	function.
- *
- * Side effects:
- *	On growth every node moves, in the order of the old buckets and of
- *	each chain from its head, to the head of its new chain; the old
- *	array is freed and the collision count restarts from 0 (moves into a
- *	chain that had a head count while the nodes move).
- *
- *----------------------------------------------------------------------
- */
 
 void VKT_OPTION_TABLE::grow(std::uint32_t required)
 {

@@ -37,6 +37,10 @@ public:
     VKT_OPTION_TABLE(const VKT_OPTION_TABLE&) = delete;
     VKT_OPTION_TABLE& operator=(const VKT_OPTION_TABLE&) = delete;
 
+    // Hashes a text over its bytes up to the terminating zero. Each byte
+    // counts as a signed 8-bit value, so the bytes 128 to 255 add -128 to
+    // -1; the arithmetic is modulo 2 to the power 32. 0 for a null or empty
+    // text.
     static std::uint32_t hash(const char* text);
 
     // The node of `text`, or null (also for a null text or a cleared table).
@@ -44,9 +48,18 @@ public:
     // The same, with the text's hash already made, so that one text can be
     // looked up in several tables for the price of one hash.
     const NODE* find(const char* text, std::uint32_t text_hash) const;
-    // The value slot of `text`, made with value 0 when it is new.
+    // The value slot of `text`, made with value 0 when it is new. The text
+    // itself becomes the key; it must outlive the table. A new node goes to
+    // the head of its chain (counted as a collision when the chain had a
+    // node already); the entry count grows by one and the table grows for
+    // it.
     std::int32_t& find_or_insert(const char* text);
-    // Grows the bucket array for `required` entries.
+    // Gives the table more buckets when `required` entries need more than
+    // it has: (required / 4) * 5 buckets, rounded by the host's sizing
+    // function. On growth every node moves, in the order of the old buckets
+    // and of each chain from its head, to the head of its new chain; the
+    // old array is freed and the collision count restarts from 0 (moves
+    // into a chain that had a head count while the nodes move).
     void grow(std::uint32_t required);
     // Frees every node and the bucket array; the counts stay.
     void clear();

@@ -25,21 +25,9 @@ WEXL_CALLBACK s_vkt_callbacks[2] = {
 };
 static_assert(sizeof(s_vkt_callbacks) == 48, "the command table is 48 bytes");
 
-/*
- *----------------------------------------------------------------------
- *
- * release_tcl_statics --
- *
- *	The module's unload step for the command: destroys the command object
- *	and clears the option tables that have been made.
- *
- * Side effects:
- *	s_open_dialog_cmd is null afterwards; the tables hold no nodes and no
- *	bucket array.
- *
- *----------------------------------------------------------------------
- */
-
+// The module's unload step for the command: destroys the command object
+// (s_open_dialog_cmd is null afterwards) and clears the option tables that
+// have been made, down to their bucket arrays.
 void release_tcl_statics()
 {
     vkt_release_open_dialog_cmd();
@@ -84,27 +72,6 @@ VKT_PACKAGE_REGISTRATION s_package_registration;
 
 }  // namespace
 
-/*
- *----------------------------------------------------------------------
- *
- * Vkt_Init --
- *
- *	Tcl's initialisation of the package. The package is provided in the
- *	host's interpreter, whichever interpreter Tcl passes. In a process
- *	whose host never handed an interpreter to the layer (a plain tclsh
- *	that loads the package through its index, or a host that made its
- *	interpreter itself), the interpreter that Tcl initialises the
- *	package in becomes the host's interpreter.
- *
- * Results:
- *	TCL_OK, also when providing the package failed.
- *
- * Side effects:
- *	See vkt_vkt_register_tcl.
- *
- *----------------------------------------------------------------------
- */
-
 int Vkt_Init(Tcl_Interp* interp)
 {
     if (wexl_get_interpreter() == nullptr && interp != nullptr) {
@@ -120,25 +87,6 @@ int Vkt_Unload(Tcl_Interp*, int)
     return TCL_OK;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * vkt_vkt_register_tcl --
- *
- *	Hands the package's command table to the host's command layer and
- *	provides ::morvane::vkt 1.0 in the host's interpreter.
- *
- * Results:
- *	What Tcl_PkgProvideEx returns: TCL_ERROR, with Tcl's message in the
- *	host's interpreter, when another version is provided there already.
- *
- * Side effects:
- *	vkt_open_dialog becomes a command of the host's interpreter. Without
- *	an interpreter (after the layer's setup has run) an internal error.
- *
- *----------------------------------------------------------------------
- */
-
 int vkt_vkt_register_tcl()
 {
     wexl_begin_package_setup(s_package_name, s_package_version, nullptr, nullptr, false);
@@ -149,20 +97,6 @@ int vkt_vkt_register_tcl()
     }
     return Tcl_PkgProvideEx(wexl_get_interpreter(), s_package_name, s_package_version, nullptr);
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * vkt_vkt_unregister_tcl --
- *
- *	Takes the package away from the host's interpreter.
- *
- * Side effects:
- *	The layer deletes vkt_open_dialog and forgets the package. Without
- *	an interpreter an internal error, before anything else happens.
- *
- *----------------------------------------------------------------------
- */
 
 void vkt_vkt_unregister_tcl()
 {

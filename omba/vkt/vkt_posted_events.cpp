@@ -36,42 +36,25 @@ bool loop_running()
 }  // namespace
 
 /*
- *----------------------------------------------------------------------
+ * Qt posts a polish request for every widget it makes, a layout request for
+ * every layout that a change invalidates, and the scroll area queues a call
+ * to itself that lays out its scroll bars whenever their range changes; for
+ * a hidden dialog they do nothing that showing it does not do anyway (a
+ * widget is polished and its layouts activated before it shows, and a
+ * scroll area lays out its bars when it gets its size). Without a running
+ * loop they stay queued, and Qt searches the whole queue for every object
+ * destroyed that has events in it and for every layout request posted to
+ * such an object: with the requests of all dialogs queued, registering and
+ * destroying grow with the square of the number of dialogs.
  *
- * vkt_drop_building_requests --
- *
- *	Takes back the polish and layout requests and the queued calls that
- *	making `widget`, and the widgets inside it, posted to them, when no
- *	event loop runs to deliver them. Qt posts a polish request for every
- *	widget it makes, a layout request for every layout that a change
- *	invalidates, and the scroll area queues a call to itself that lays
- *	out its scroll bars whenever their range changes; for a hidden
- *	dialog they do nothing that showing it does not do anyway (a widget
- *	is polished and its layouts activated before it shows, and a scroll
- *	area lays out its bars when it gets its size). Without a running
- *	loop they stay queued, and Qt searches the whole queue for every
- *	object destroyed that has events in it and for every layout request
- *	posted to such an object: with the requests of all dialogs queued,
- *	registering and destroying grow with the square of the number of
- *	dialogs.
- *
- *	Each removal searches the whole queue, so a dialog takes its
- *	requests back as it goes, after its form and after each component,
- *	while the queue holds a few of them. They are removed, not
- *	delivered: an event delivered to one receiver leaves its entry in
- *	the queue until the loop next delivers them all. With a loop running
- *	they are left to it: it delivers them as soon as the caller returns.
- *	And while the caller is itself inside the delivery of a posted event,
- *	Qt keeps removed entries in the queue until that delivery ends, so
- *	that taking them back would cost a search of the whole queue per
- *	widget and shorten nothing.
- *
- * Side effects:
- *	Without a running loop, removes those events from the queue of
- *	posted events, undelivered; events of other kinds, and those of
- *	every other object, stay.
- *
- *----------------------------------------------------------------------
+ * Each removal searches the whole queue, hence the removal while the queue
+ * is short. The requests are removed, not delivered: an event delivered to
+ * one receiver leaves its entry in the queue until the loop next delivers
+ * them all. With a loop running it delivers them as soon as the caller
+ * returns; and while the caller is itself inside the delivery of a posted
+ * event, Qt keeps removed entries in the queue until that delivery ends, so
+ * that taking them back would cost a search of the whole queue per widget
+ * and shorten nothing.
  */
 void vkt_drop_building_requests(QWidget* widget)
 {
@@ -80,7 +63,6 @@ void vkt_drop_building_requests(QWidget* widget)
     }
 }
 
-// What was made in `parent` since it had `first` children; see above.
 void vkt_drop_building_requests(QObject* parent, int first)
 {
     if (loop_running()) {

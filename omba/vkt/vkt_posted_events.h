@@ -8,7 +8,10 @@ class QWidget;
 
 // Without a running event loop, takes back the polish and layout requests
 // and the queued calls that making `widget` and the widgets inside it
-// posted to them; with a loop running, leaves them to it.
+// posted to them: they are removed from the queue undelivered; events of
+// other kinds, and those of every other object, stay. With a loop running,
+// leaves them to it. A dialog calls this as it goes, after its form and
+// after each component, while the queue holds a few of them.
 void vkt_drop_building_requests(QWidget* widget);
 
 // The same for the children of `parent` from the `first`-th on, and the

@@ -92,7 +92,7 @@ inline constexpr ELEMENT k_elements[] = {
 // Tcl list of COMBOBOX=ITEM, COMBOBOX being the combo box's name), a short
 // description, and as the element text the command that the dialog then
 // shows. The module reads none of it: it skips the element as it skips
-// every element that the format does not name, so it is not one of
+// every element not named here, so it is not one of
 // k_elements. The checker and vkt_host read it.
 
 inline constexpr char k_example[] = "example";
@@ -108,7 +108,7 @@ inline constexpr ATTRIBUTE k_example_attributes[] = {{k_params, false}, {k_choos
 inline constexpr ELEMENT k_example_element = {k_example, k_example_attributes, std::size(k_example_attributes),
                                               false, false};
 
-// The element called `name`; null when the format has no such element.
+// The element called `name`; null when k_elements holds no such element.
 inline const ELEMENT* find_element(std::string_view name)
 {
     for (const ELEMENT& element : k_elements) {

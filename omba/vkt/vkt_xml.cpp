@@ -14,21 +14,8 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
 
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * get_xml_attribute --
- *
- *	Reads the attribute `name` of `element`. The name is looked up as
- *	UTF-8, the encoding in which tinyxml2 holds the document, so that the
- *	lookup does not depend on the local 8-bit encoding.
- *
- * Results:
- *	The attribute's value decoded from UTF-8; an empty (null) text when the
- *	element is null or has no such attribute.
- *
- *----------------------------------------------------------------------
- */
+// The name is looked up as UTF-8, the encoding in which tinyxml2 holds the
+// document, so that the lookup does not depend on the local 8-bit encoding.
 QString get_xml_attribute(const tinyxml2::XMLElement* element, const char* name)
 {
     if (element == nullptr) {
@@ -49,22 +36,6 @@ QString get_xml_attribute(const tinyxml2::XMLElement* element, const QString& na
     return get_xml_attribute(element, name.toUtf8().constData());
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * get_xml_text --
- *
- *	Reads the element text: the value of the element's first child node
- *	when that node is a text node (character data or a CDATA section).
- *	Text that follows a nested element or a comment is not read.
- *
- * Results:
- *	The text decoded from UTF-8, untrimmed; an empty text for a null
- *	element, an element without child nodes, or one whose first child
- *	node is not text.
- *
- *----------------------------------------------------------------------
- */
 QString get_xml_text(const tinyxml2::XMLElement* element)
 {
     if (element == nullptr) {
@@ -81,20 +52,6 @@ QString get_xml_text(const tinyxml2::XMLElement* element)
     return QString::fromUtf8(value);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * get_xml_child_text --
- *
- *	Reads the element text of the first child element of `element` that
- *	is called `name` (looked up as UTF-8, case-sensitively).
- *
- * Results:
- *	That child's element text; an empty text when the element is null or
- *	has no such child.
- *
- *----------------------------------------------------------------------
- */
 QString get_xml_child_text(const tinyxml2::XMLElement* element, const char* name)
 {
     if (element == nullptr) {
@@ -125,25 +82,7 @@ bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name)
     return get_xml_flag(element, name.toUtf8().constData());
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * vkt_parse_definition --
- *
- *	Parses a definition text into `document`. The text is handed to the
- *	parser as one zero-terminated UTF-8 string whose length the parser
- *	measures itself; the parser copies it, so the document does not
- *	depend on the text afterwards. A text that the parser rejects is not
- *	reported: whatever it left is used.
- *
- * Results:
- *	The document's first child element, or null when there is none.
- *
- * Side effects:
- *	Replaces the content of `document`.
- *
- *----------------------------------------------------------------------
- */
+// One zero-terminated UTF-8 string whose length the parser measures itself.
 tinyxml2::XMLElement* vkt_parse_definition(tinyxml2::XMLDocument& document, const QString& text)
 {
     const QByteArray utf8_text = text.toUtf8();

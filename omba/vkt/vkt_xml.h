@@ -24,11 +24,13 @@ QString get_xml_attribute(const tinyxml2::XMLElement* element, const char* name)
 QString get_xml_attribute(const tinyxml2::XMLElement* element, const QString& name);
 
 // The element text: the value of the element's first child node when that
-// node is text (CDATA included); empty otherwise.
+// node is text (CDATA included); empty for a null element, one without child
+// nodes, or one whose first child node is not text. Text that follows a
+// nested element or a comment is not read.
 QString get_xml_text(const tinyxml2::XMLElement* element);
 
-// The element text of the first child element called `name`; empty when
-// there is none.
+// The element text of the first child element called `name` (matched
+// case-sensitively); empty when the element is null or has no such child.
 QString get_xml_child_text(const tinyxml2::XMLElement* element, const char* name);
 QString get_xml_child_text(const tinyxml2::XMLElement* element, const QString& name);
 
@@ -37,10 +39,12 @@ QString get_xml_child_text(const tinyxml2::XMLElement* element, const QString& n
 bool get_xml_flag(const tinyxml2::XMLElement* element, const char* name);
 bool get_xml_flag(const tinyxml2::XMLElement* element, const QString& name);
 
-// Parses a definition text (converted to UTF-8) into `document`, which must
-// process entities and preserve whitespace (see vkt_make_definition_document).
-// The parse result is not examined; returns the document's first child
-// element, which may be null.
+// Parses a definition text (converted to UTF-8) into `document`, replacing
+// its content; `document` must process entities and preserve whitespace (see
+// vkt_make_definition_document). The parser copies the text, so the document
+// does not depend on it afterwards. The parse result is not examined: a text
+// that the parser rejects is not reported, and whatever it left is used.
+// Returns the document's first child element, which may be null.
 tinyxml2::XMLElement* vkt_parse_definition(tinyxml2::XMLDocument& document, const QString& text);
 
 // A document set up as definitions are parsed: entities processed,
