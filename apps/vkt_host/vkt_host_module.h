@@ -47,11 +47,14 @@ public:
     // ZORP_INTERNAL_ERROR_EXCEPTION when the throwing handler is installed.
     void add_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent) const;
     void show_dialog(const QString& subsystem, const QString& name, bool reset) const;
+    // Whether later registrations build each dialog on first use.
+    void set_build_on_first_use(bool on) const;
 
 private:
     using MANAGER_FN = QObject* (*)();
     using ADD_DIALOGS_FN = void (*)(const QString&, tinyxml2::XMLElement*, QWidget*);
     using SHOW_DIALOG_FN = void (*)(const QString&, const QString&, bool);
+    using SET_BUILD_ON_FIRST_USE_FN = void (*)(bool);
 
     bool load_bridge(const QString& library_folder, QString* error);
 
@@ -59,6 +62,7 @@ private:
     void* m_bridge_handle = nullptr;
     ADD_DIALOGS_FN m_add_dialogs = nullptr;
     SHOW_DIALOG_FN m_show_dialog = nullptr;
+    SET_BUILD_ON_FIRST_USE_FN m_set_build_on_first_use = nullptr;
     QObject* m_manager = nullptr;
     QString m_description;
     QString m_version;
