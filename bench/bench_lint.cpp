@@ -77,6 +77,32 @@ void BM_check(benchmark::State& state)
 }
 
 /*
+ * BM_check_one_dialog --
+ *	Checks one dialog of N components of the registration benchmark's
+ *	mix, as a single definition: the checks within a dialog must grow
+ *	with its size, not with its square.
+ */
+void BM_check_one_dialog(benchmark::State& state)
+{
+    const QByteArray text =
+        QByteArray::fromStdString(definition_xml(mixed_dialog(0, static_cast<int>(state.range(0)))));
+    VKT_LINT_CHECKER first;
+    first.check_text(QStringLiteral("dialog.xml"), text);
+    if (!first.diagnostics().isEmpty()) {
+        state.SkipWithError("the benchmark's dialog does not check clean");
+        return;
+    }
+    for (auto _ : state) {
+        measured([&] {
+            VKT_LINT_CHECKER checker;
+            checker.check_text(QStringLiteral("dialog.xml"), text);
+            benchmark::DoNotOptimize(checker.diagnostics().size());
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+/*
  * BM_register --
  *	Times one parse and registration per iteration, each under a fresh
  *	host widget; destroying the dialogs and the event loop that runs
@@ -141,6 +167,7 @@ void BM_check_per_register(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_check)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_check_one_dialog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_check_per_register)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 

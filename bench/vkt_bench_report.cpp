@@ -686,6 +686,30 @@ void write_growth_section(QTextStream& md, REPORT& report)
         }
         md << "\n";
     }
+
+    // The checker over one dialog of many components.
+    md << "\n## Growth of the checker with the components of one dialog\n\n"
+       << "`vkt_lint`'s checks of one definition of N components of the mix above, parse included "
+       << "(`BM_check_one_dialog`). Linear growth gives 10.\n\n"
+       << "| Measurement | 10,000 | 100,000 | 100,000 / 10,000 | Target | Met |\n|---|---:|---:|---:|---|---|\n";
+    auto write_checker_growth = [&md, &missing](const RESULTS& set, const char* label) {
+        const double small = set.figures.value(QStringLiteral("BM_check_one_dialog/10000")).ns;
+        const double large = set.figures.value(QStringLiteral("BM_check_one_dialog/100000")).ns;
+        const bool measured = small > 0 && large > 0;
+        const double growth = measured ? large / small : NAN;
+        missing = missing || !measured;
+        const QString met = !measured ? QStringLiteral("not measured")
+                                      : (growth <= 12 ? QStringLiteral("yes") : QStringLiteral("no"));
+        auto shown = [](double value) { return value > 0 ? format_time(value) : QStringLiteral("—"); };
+        md << "| " << label << "Checker, one dialog | " << shown(small) << " | " << shown(large) << " | "
+           << (measured ? QString::number(growth, 'f', 2) : QStringLiteral("—")) << " | ≤ 12 | " << met << " |\n";
+        std::printf("%s%-84s %7s  %s\n", label, "Checker, one dialog, 100,000 / 10,000 components",
+                    measured ? qPrintable(QString::number(growth, 'f', 2)) : "—", qPrintable(met));
+    };
+    write_checker_growth(results, "");
+    if (with_qt6) {
+        write_checker_growth(qt6, "Qt 6: ");
+    }
 }
 
 // vkt_host built on first use (--lazy) against built at registration, from

@@ -4,6 +4,7 @@
 #include "checker/vkt_lint_commands.h"
 #include "checker/vkt_lint_dialog.h"
 #include "checker/vkt_lint_file.h"
+#include "checker/vkt_lint_strict_xml.h"
 #include "checker/vkt_lint_suggest.h"
 #include "checker/vkt_tasks_vocabulary.h"
 #include "omba/vkt/vkt_vocabulary.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <tinyxml2.h>
 
@@ -31,6 +33,59 @@ bool has_name(const tinyxml2::XMLElement* element, const char* name)
 QString latin(const char* text)
 {
     return QString::fromLatin1(text);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * not_a_script --
+ *
+ *	Whether the file that a tasks file sources is one that no source can
+ *	run: the tasks file itself, an XML file, or a script that sources
+ *	itself (a "source" of "[info script]" or of its own path, relative
+ *	to it or to the tasks file), which recurses until Tcl gives up.
+ *
+ * Results:
+ *	What the file is, in words; empty when none of these.
+ *
+ *----------------------------------------------------------------------
+ */
+QString not_a_script(const QString& tasks_file, const QString& path)
+{
+    const QString script = QFileInfo(path).canonicalFilePath();
+    if (script == QFileInfo(tasks_file).canonicalFilePath()) {
+        return QStringLiteral("the tasks file itself");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    const QByteArray head = file.peek(256).trimmed();
+    if (head.startsWith("<?xml") || (head.startsWith('<') && path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))) {
+        return QStringLiteral("an XML file, not a Tcl script");
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression s_source(
+        QStringLiteral("(?:^|[;\\n\\[{])[ \\t]*source[ \\t]+(?:-encoding[ \\t]+\\S+[ \\t]+)?"
+                       "(\\[info script\\]|\\{[^}\\n]*\\}|\"[^\"\\n]*\"|[^\\s;\\]]+)"));
+    for (QRegularExpressionMatchIterator it = s_source.globalMatch(text); it.hasNext();) {
+        QString word = it.next().captured(1);
+        if (word == QLatin1String("[info script]")) {
+            return QStringLiteral("a script that sources itself ([info script])");
+        }
+        if (word.startsWith(QLatin1Char('{')) || word.startsWith(QLatin1Char('"'))) {
+            word = word.mid(1, word.size() - 2);
+        }
+        if (word.contains(QLatin1Char('$')) || word.contains(QLatin1Char('['))) {
+            continue;
+        }
+        for (const QString& base : {QFileInfo(path).absolutePath(), QFileInfo(tasks_file).absolutePath()}) {
+            if (QFileInfo(QDir(base).absoluteFilePath(word)).canonicalFilePath() == script) {
+                return QStringLiteral("a script that sources itself (source %1)").arg(word);
+            }
+        }
+    }
+    return QString();
 }
 
 // What went wrong, in words, for the parser's errors that the scan of the
@@ -100,7 +155,7 @@ void VKT_LINT_CHECKER::check_text(const QString& file, const QByteArray& text)
     vkt_parse_definition(*document, content);
     VKT_LINT_FILE checked(file, *document, content.toUtf8());
     const int first = m_diagnostics.size();
-    check_parsed(checked);
+    check_parsed(checked, text);
     for (int i = first; i < m_diagnostics.size(); ++i) {
         m_diagnostics[i].dialog = nullptr;
     }
@@ -110,7 +165,7 @@ void VKT_LINT_CHECKER::check_document(const QString& file, const tinyxml2::XMLDo
                                       const QByteArray& text)
 {
     VKT_LINT_FILE checked(file, document, text);
-    check_parsed(checked);
+    check_parsed(checked, text);
 }
 
 /*
@@ -128,10 +183,14 @@ void VKT_LINT_CHECKER::check_document(const QString& file, const tinyxml2::XMLDo
  *
  *----------------------------------------------------------------------
  */
-void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
+void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file, const QByteArray& raw)
 {
     if (!m_files.contains(file.file())) {
         m_files.append(file.file());
+    }
+    if (!VKT_LINT_STRICT_XML(file, raw).check()) {
+        m_diagnostics.append(file.take_diagnostics());
+        return;
     }
     const tinyxml2::XMLDocument& document = file.document();
     const tinyxml2::XMLElement* root = document.FirstChildElement();
@@ -146,8 +205,8 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
         // The parser skips an end tag after the root element.
         const int offset = problem.offset;
         file.report_at(file.source_map().line_of(offset), file.source_map().column_of(offset),
-                       VKT_LINT_SEVERITY::WARNING, "not-well-formed",
-                       QStringLiteral("</%1> closes no open element: the parser here skips it, other XML "
+                       VKT_LINT_SEVERITY::ERROR, "not-well-formed",
+                       QStringLiteral("</%1> closes no open element: the module's parser skips it, other XML "
                                       "readers refuse the file")
                            .arg(QString::fromUtf8(problem.end_name)));
     }
@@ -165,8 +224,8 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
     } else {
         check_container(file, root, vkt_lint_tag(root->Value()));
         if (root->FirstChildElement(voc::k_dialog) == nullptr) {
-            file.report(root, VKT_LINT_SEVERITY::WARNING, "no-dialog",
-                        QStringLiteral("the root element %1 holds no %2: there is nothing to register")
+            file.report(root, VKT_LINT_SEVERITY::ERROR, "no-dialog",
+                        QStringLiteral("the root element %1 holds no %2: the file registers nothing")
                             .arg(vkt_lint_tag(root->Value()), vkt_lint_tag(voc::k_dialog)),
                         vkt_lint_closest(QString::fromUtf8(root->Value()),
                                          {latin(voc::k_tasks), latin(voc::k_dialog)}));
@@ -174,8 +233,9 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file)
     }
     for (const tinyxml2::XMLElement* other = root->NextSiblingElement(); other != nullptr;
          other = other->NextSiblingElement()) {
-        file.report(other, VKT_LINT_SEVERITY::WARNING, "unknown-element",
-                    QStringLiteral("a second top-level element %1: only the first element of a file is read")
+        file.report(other, VKT_LINT_SEVERITY::ERROR, "second-root",
+                    QStringLiteral("a second top-level element %1: only the first element of a file is read, "
+                                   "this one and all it holds are dropped, and other XML readers refuse the file")
                         .arg(vkt_lint_tag(other->Value())));
     }
     file.set_commands(nullptr);
@@ -269,10 +329,16 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
     if (!source.isEmpty()) {
         const QString path = QFileInfo(file.file()).absoluteDir().absoluteFilePath(source);
         const QFileInfo script(path);
+        const QString not_script = script.isFile() && script.isReadable() ? not_a_script(file.file(), path)
+                                                                            : QString();
         if (!script.isFile() || !script.isReadable()) {
             file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-missing",
                                   QStringLiteral("%1=%2 names no readable file (%3): vkt_host cannot source it")
                                       .arg(latin(voc::k_source), vkt_lint_quote(source), path));
+        } else if (!not_script.isEmpty()) {
+            file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-not-script",
+                                  QStringLiteral("%1=%2 names %3: sourcing it fails, and vkt_host stops there")
+                                      .arg(latin(voc::k_source), vkt_lint_quote(source), not_script));
         } else if (file.commands() != nullptr) {
             const VKT_LINT_COMMANDS::OUTCOME outcome = file.commands()->source(path);
             if (outcome.kind == VKT_LINT_COMMANDS::FAILED) {
@@ -281,9 +347,10 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
                                           .arg(vkt_lint_quote(source), outcome.message));
             } else if (outcome.kind == VKT_LINT_COMMANDS::TIMED_OUT) {
                 file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-failed",
-                                      QStringLiteral("sourcing %1 does not end within %2 seconds")
+                                      QStringLiteral("sourcing %1 does not end within %2: %3")
                                           .arg(vkt_lint_quote(source),
-                                               QString::number(file.commands()->time_limit_seconds())));
+                                               vkt_lint_seconds(file.commands()->time_limit_seconds()),
+                                               outcome.message));
             }
         }
     }
@@ -293,8 +360,8 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
         if (has_name(child, voc::k_subsystem)) {
             check_subsystem(file, child);
         } else if (has_name(child, voc::k_dialog)) {
-            file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",
-                        QStringLiteral("a %1 directly in %2 is ignored: dialogs belong in a %3")
+            file.report(child, VKT_LINT_SEVERITY::ERROR, "unknown-element",
+                        QStringLiteral("a %1 directly in %2 is dropped: dialogs belong in a %3")
                             .arg(vkt_lint_tag(voc::k_dialog), vkt_lint_tag(voc::k_tasks), vkt_lint_tag(voc::k_subsystem)));
         } else {
             file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",
@@ -331,8 +398,9 @@ void VKT_LINT_CHECKER::check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLE
         const QString where = seen->file == file.file()
                                   ? QStringLiteral("line %1").arg(seen->line)
                                   : QStringLiteral("%1:%2").arg(seen->file, QString::number(seen->line));
-        file.report(subsystem, VKT_LINT_SEVERITY::NOTE, "subsystem-replaced",
-                    QStringLiteral("the subsystem %1 is also at %2: this later one replaces it")
+        file.report(subsystem, VKT_LINT_SEVERITY::ERROR, "subsystem-replaced",
+                    QStringLiteral("the subsystem %1 is also at %2: this later one replaces it, and the dialogs "
+                                   "of the earlier one are dropped")
                         .arg(vkt_lint_quote(name), where));
     }
     m_subsystems.insert(name, SEEN_SUBSYSTEM{file.file(), file.line_of(subsystem)});
@@ -371,11 +439,24 @@ void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLE
                             .arg(child->Attribute(voc::k_id) == nullptr ? QStringLiteral("no id")
                                                                          : QStringLiteral("an empty id")));
         }
+        static const QRegularExpression s_blank(QStringLiteral("\\s"));
+        if (id.contains(s_blank)) {
+            const bool around = id != id.trimmed();
+            const bool inside = id.trimmed().contains(s_blank);
+            const QString what = around ? (inside ? QStringLiteral("blanks around it and inside")
+                                                  : QStringLiteral("blanks around it"))
+                                        : QStringLiteral("a blank inside");
+            file.report_attribute(child, voc::k_id, VKT_LINT_SEVERITY::WARNING, "id-blanks",
+                                  QStringLiteral("the id %1 has %2: it is filed as written, and vkt_open_dialog "
+                                                 "opens it only as -name {%3}")
+                                      .arg(vkt_lint_quote(id), what, id),
+                                  around ? id.trimmed() : QString());
+        }
         const auto earlier = ids.constFind(id);
         if (earlier != ids.constEnd()) {
-            file.report(child, VKT_LINT_SEVERITY::WARNING, "duplicate-id",
+            file.report(child, VKT_LINT_SEVERITY::ERROR, "duplicate-id",
                         QStringLiteral("a second dialog with the id %1 in %2: this later one replaces the one "
-                                       "at line %3")
+                                       "at line %3, which is dropped")
                             .arg(vkt_lint_quote(id), where, QString::number(file.line_of(earlier.value()))));
         }
         ids.insert(id, child);

@@ -33,10 +33,10 @@ class VKT_LINT_FILE;
 struct VKT_LINT_OPTIONS
 {
     // Source each tasks file's script and run the combo boxes' item
-    // commands in an interpreter of the checker's own (see
-    // VKT_LINT_COMMANDS); needs Tcl initialised in the process.
+    // commands in an interpreter of the checker's own, in a child process
+    // (see VKT_LINT_COMMANDS); needs Tcl initialised in the process.
     bool run_commands = false;
-    int command_time_limit_seconds = 2;
+    double command_time_limit_seconds = 2;
 };
 
 class VKT_LINT_CHECKER
@@ -77,7 +77,7 @@ private:
         int line = 0;
     };
 
-    void check_parsed(VKT_LINT_FILE& file);
+    void check_parsed(VKT_LINT_FILE& file, const QByteArray& raw);
     void report_not_well_formed(VKT_LINT_FILE& file);
     void check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLElement* tasks);
     void check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLElement* subsystem);

@@ -48,6 +48,12 @@ inline QString vkt_lint_quote(const QString& text)
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
+// A time as messages show it: "1 second", "2 seconds", "0.5 seconds".
+inline QString vkt_lint_seconds(double seconds)
+{
+    return QString::number(seconds) + (seconds == 1 ? QLatin1String(" second") : QLatin1String(" seconds"));
+}
+
 // An element's name as messages show it: "<name>".
 inline QString vkt_lint_tag(const char* name)
 {

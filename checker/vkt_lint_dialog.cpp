@@ -6,13 +6,17 @@
 #include "checker/vkt_lint_file.h"
 #include "checker/vkt_lint_markers.h"
 #include "checker/vkt_lint_suggest.h"
+#include "checker/vkt_lint_tcl_scan.h"
+#include "omba/vkt/vkt_command_template.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace voc = vkt_vocabulary;
@@ -89,7 +93,7 @@ bool has_text_after_other_node(const tinyxml2::XMLElement* element)
  *
  *----------------------------------------------------------------------
  */
-QVector<int> unprotected_markers(const QString& command, const QVector<VKT_LINT_MARKER>& markers)
+QVector<int> unprotected_markers(const QString& command, const QVector<VKT_LINT_MARKER>& markers, qint64 number = 1)
 {
     QVector<int> bare;
     int braces = 0;
@@ -101,7 +105,7 @@ QVector<int> unprotected_markers(const QString& command, const QVector<VKT_LINT_
         }
         if (next_marker < markers.size() && markers.at(next_marker).position == i) {
             const VKT_LINT_MARKER& marker = markers.at(next_marker);
-            if (marker.fillable && marker.number == 1 && braces == 0 && !quotes) {
+            if (marker.fillable && marker.number == number && braces == 0 && !quotes) {
                 bare.append(i);
             }
         }
@@ -128,6 +132,71 @@ QString fill_linked_command(const QString& command, const QString& text)
         return command;
     }
     return command.arg(text, 0, QLatin1Char(' '));
+}
+
+// What a combo box's item stands for in a command built without running
+// its item command: a text that Tcl reads as one plain word.
+const QChar s_unknown_item(0x2026);
+
+// The pattern into which a field or a combo box puts its value, as the
+// module fills it: QString::arg puts the value at the lowest marker.
+QString framed_value(bool quotes, bool braces, const QString& value)
+{
+    QString pattern;
+    if (quotes) {
+        pattern = QStringLiteral("%1 \"%2\"");
+    } else if (braces) {
+        pattern = QStringLiteral("%1 {%2}");
+    } else {
+        pattern = QStringLiteral("%1 %2");
+    }
+    return pattern.arg(value, 0, QLatin1Char(' '));
+}
+
+// At most this many check boxes are flipped one by one to build a command
+// each; beyond them a box's contribution is checked alone.
+constexpr int s_flipped_commands = 64;
+
+// Whether a text can change how Tcl splits a command into words and
+// commands; one that cannot is left out of the flipped commands.
+bool has_tcl_syntax(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '{': case '}': case '"': case '[': case ']': case '\\': case ';': case '#': case '\n':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// How Tcl says that the opener at `opener` of `text` is not closed.
+QString open_words(const QString& text, int opener, QString* tcl_error)
+{
+    const QChar c = opener >= 0 && opener < text.size() ? text.at(opener) : QLatin1Char('{');
+    if (c == QLatin1Char('"')) {
+        *tcl_error = QStringLiteral("missing \"");
+        return QStringLiteral("double quote");
+    }
+    if (c == QLatin1Char('[')) {
+        *tcl_error = QStringLiteral("missing close-bracket");
+        return QStringLiteral("bracket");
+    }
+    *tcl_error = QStringLiteral("missing close-brace");
+    return QStringLiteral("brace");
+}
+
+// Whether `text` holds the place marker `number`.
+bool marker_in(const QString& text, int number)
+{
+    for (const VKT_LINT_MARKER& marker : find_markers(text)) {
+        if (marker.fillable && marker.number == number) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString count_of_components(int count)
@@ -170,6 +239,8 @@ void VKT_LINT_DIALOG::check()
     }
     check_combobox_names();
     check_template();
+    check_value_markers();
+    check_command();
     VKT_LINT_EXAMPLES(m_file, m_dialog).check();
 }
 
@@ -185,20 +256,20 @@ QString VKT_LINT_DIALOG::describe(const COMPONENT& component) const
     return QStringLiteral("the %1 %2").arg(kind_word(component.kind), vkt_lint_quote(component.name));
 }
 
-// The first contributing component of kind `kind` (any kind when null)
-// called `name`, among those before `before` (all when null).
+// The first check box or field called `name`, when it is of kind `kind`
+// (any kind when null) and stands before `before` (anywhere when null).
 const VKT_LINT_DIALOG::COMPONENT* VKT_LINT_DIALOG::find_named(const QString& name, const char* kind,
                                                               const COMPONENT* before) const
 {
-    for (const COMPONENT& component : m_components) {
-        if (&component == before) {
-            break;
-        }
-        if (component.name == name && (kind == nullptr || is(component.kind, kind))) {
-            return &component;
-        }
+    const auto found = m_named.constFind(name);
+    if (found == m_named.constEnd()) {
+        return nullptr;
     }
-    return nullptr;
+    const COMPONENT& component = m_components.at(found.value());
+    if ((before != nullptr && component.number >= before->number) || (kind != nullptr && !is(component.kind, kind))) {
+        return nullptr;
+    }
+    return &component;
 }
 
 /*
@@ -237,6 +308,7 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
                           .arg(vkt_lint_tag(nested->Value()), vkt_lint_tag(child->Value())));
     }
 
+    check_split_text(child);
     if (is(kind, voc::k_title)) {
         check_first_only(child, &m_first_title);
         return;
@@ -267,6 +339,82 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
     }
     if (is(kind, voc::k_combobox)) {
         check_link(m_components.last());
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::check_split_text --
+ *
+ *	The module reads an element's first text node only: a comment, a
+ *	CDATA section or an element after it ends the text, and what
+ *	follows is not read.
+ *
+ * Side effects:
+ *	For the first tcl, notes where its text ends and what the whole of
+ *	it holds, for the markers that stand after the end.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::check_split_text(const tinyxml2::XMLElement* child)
+{
+    const tinyxml2::XMLNode* first = child->FirstChild();
+    if (first == nullptr || first->ToText() == nullptr) {
+        return;
+    }
+    const tinyxml2::XMLNode* split = nullptr;
+    QString whole = QString::fromUtf8(first->Value());
+    bool more = false;
+    for (const tinyxml2::XMLNode* node = first->NextSibling(); node != nullptr; node = node->NextSibling()) {
+        if (split == nullptr) {
+            split = node;
+        }
+        if (const tinyxml2::XMLText* text = node->ToText()) {
+            const QString value = QString::fromUtf8(text->Value());
+            whole += value;
+            more = more || !value.trimmed().isEmpty();
+        }
+    }
+    if (!more) {
+        return;
+    }
+    const tinyxml2::XMLText* first_text = first->ToText();
+    QString what;
+    if (split->ToComment() != nullptr) {
+        what = QStringLiteral("a comment");
+    } else if (split->ToElement() != nullptr) {
+        what = QStringLiteral("the element ") + vkt_lint_tag(split->Value());
+    } else if (first_text->CData() || (split->ToText() != nullptr && split->ToText()->CData())) {
+        what = QStringLiteral("a CDATA section's boundary");
+    } else {
+        what = QStringLiteral("a node");
+    }
+    // The place of the split: where the first text ends in the file.
+    int line = first->GetLineNum();
+    int column = 1;
+    const VKT_LINT_SOURCE_MAP& map = m_file.source_map();
+    const int content = m_file.content_offset_of(child);
+    if (content >= 0) {
+        int at = -1;
+        if (first_text->CData()) {
+            const int end = map.text().indexOf("]]>", content);
+            at = end < 0 ? -1 : end + 3;
+        } else {
+            at = map.text().indexOf('<', content);
+        }
+        if (at >= 0) {
+            line = map.line_of(at);
+            column = map.column_of(at);
+        }
+    }
+    const QString read = QString::fromUtf8(first->Value());
+    m_file.report_at(line, column, VKT_LINT_SEVERITY::WARNING, "text-split",
+                     QStringLiteral("%1 splits the text of %2: the module reads only the text before it, %3")
+                         .arg(what, vkt_lint_tag(child->Value()), vkt_lint_quote(read)));
+    if (std::strcmp(child->Value(), voc::k_tcl) == 0 && m_first_tcl == nullptr) {
+        m_tcl_split = QStringLiteral("%1 at line %2").arg(what, QString::number(line));
+        m_tcl_whole = whole;
     }
 }
 
@@ -324,19 +472,12 @@ void VKT_LINT_DIALOG::check_name(const COMPONENT& component)
 // dialog in which two of them have one name.
 void VKT_LINT_DIALOG::check_name_taken(const COMPONENT& component)
 {
-    const COMPONENT* first = nullptr;
-    for (const COMPONENT& other : m_components) {
-        if (&other == &component) {
-            break;
-        }
-        if (other.kind->filed_by_name && other.name == component.name) {
-            first = &other;
-            break;
-        }
-    }
-    if (first == nullptr) {
+    const auto found = m_named.constFind(component.name);
+    if (found == m_named.constEnd()) {
+        m_named.insert(component.name, component.number - 1);
         return;
     }
+    const COMPONENT* first = &m_components.at(found.value());
     refuse(m_file.report(component.element, VKT_LINT_SEVERITY::ERROR, "duplicate-name",
                          QStringLiteral("%1 has the name of the %2 at line %3: the module refuses the dialog")
                              .arg(describe(component), kind_word(first->kind),
@@ -359,7 +500,7 @@ void VKT_LINT_DIALOG::check_name_taken(const COMPONENT& component)
  *
  *----------------------------------------------------------------------
  */
-void VKT_LINT_DIALOG::check_link(const COMPONENT& combobox)
+void VKT_LINT_DIALOG::check_link(COMPONENT& combobox)
 {
     const QString cmd = get_xml_attribute(combobox.element, latin(voc::k_cmd));
     if (combobox.element->Attribute(voc::k_cmd) == nullptr) {
@@ -432,7 +573,7 @@ void VKT_LINT_DIALOG::check_link(const COMPONENT& combobox)
  *
  *----------------------------------------------------------------------
  */
-void VKT_LINT_DIALOG::check_linked_command(const COMPONENT& combobox, const COMPONENT& field)
+void VKT_LINT_DIALOG::check_linked_command(COMPONENT& combobox, const COMPONENT& field)
 {
     const QString cmd = get_xml_attribute(combobox.element, latin(voc::k_cmd));
     const QVector<VKT_LINT_MARKER> markers = find_markers(cmd);
@@ -478,7 +619,7 @@ void VKT_LINT_DIALOG::check_linked_command(const COMPONENT& combobox, const COMP
  *
  *----------------------------------------------------------------------
  */
-void VKT_LINT_DIALOG::run_command(const COMPONENT& combobox, const QString& command, const QString& field_text)
+void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, const QString& field_text)
 {
     VKT_LINT_COMMANDS* commands = m_file.commands();
     if (commands == nullptr) {
@@ -495,6 +636,8 @@ void VKT_LINT_DIALOG::run_command(const COMPONENT& combobox, const QString& comm
     QString what;
     switch (outcome.kind) {
     case VKT_LINT_COMMANDS::OK:
+        combobox.first_item = outcome.items.first();
+        check_items(combobox, outcome.items);
         return;
     case VKT_LINT_COMMANDS::FAILED:
         check = "cmd-failed";
@@ -502,7 +645,8 @@ void VKT_LINT_DIALOG::run_command(const COMPONENT& combobox, const QString& comm
         break;
     case VKT_LINT_COMMANDS::TIMED_OUT:
         check = "cmd-timeout";
-        what = QStringLiteral(" does not end within %1 seconds").arg(commands->time_limit_seconds());
+        what = QStringLiteral(" does not end within %1: %2")
+                   .arg(vkt_lint_seconds(commands->time_limit_seconds()), outcome.message);
         break;
     case VKT_LINT_COMMANDS::NOT_A_LIST:
         check = "cmd-not-list";
@@ -531,20 +675,27 @@ void VKT_LINT_DIALOG::run_command(const COMPONENT& combobox, const QString& comm
  */
 void VKT_LINT_DIALOG::check_combobox_names()
 {
+    // The first combo box of each name, as they come.
+    QHash<QString, int> comboboxes;
     for (const COMPONENT& combobox : m_components) {
         if (combobox.kind->filed_by_name || combobox.name.isEmpty()) {
             continue;
         }
+        // A check box or a field of the name, wherever it stands, else
+        // an earlier combo box.
         const COMPONENT* other = nullptr;
-        for (const COMPONENT& candidate : m_components) {
-            if (&candidate == &combobox) {
-                continue;
+        const auto named = m_named.constFind(combobox.name);
+        const auto earlier = comboboxes.constFind(combobox.name);
+        if (named != m_named.constEnd()) {
+            other = &m_components.at(named.value());
+            if (earlier != comboboxes.constEnd() && earlier.value() < named.value()) {
+                other = &m_components.at(earlier.value());
             }
-            const bool earlier_unfiled = !candidate.kind->filed_by_name && candidate.number < combobox.number;
-            if (candidate.name == combobox.name && (candidate.kind->filed_by_name || earlier_unfiled)) {
-                other = &candidate;
-                break;
-            }
+        } else if (earlier != comboboxes.constEnd()) {
+            other = &m_components.at(earlier.value());
+        }
+        if (earlier == comboboxes.constEnd()) {
+            comboboxes.insert(combobox.name, combobox.number - 1);
         }
         if (other == nullptr) {
             continue;
@@ -581,8 +732,13 @@ void VKT_LINT_DIALOG::check_template()
         return;
     }
     if (tcl.trimmed().isEmpty()) {
+        const QString why = has_text_after_other_node(m_first_tcl)
+                                ? QStringLiteral(" (its text follows a comment or an element, and only a text at "
+                                                 "the start is read)")
+                                : QString();
         m_file.report(m_first_tcl, VKT_LINT_SEVERITY::WARNING, "no-tcl",
-                      QStringLiteral("the %1 is empty: OK emits an empty command").arg(vkt_lint_tag(voc::k_tcl)));
+                      QStringLiteral("the %1 is empty%2: OK emits an empty command")
+                          .arg(vkt_lint_tag(voc::k_tcl), why));
         return;
     }
 
@@ -624,10 +780,474 @@ void VKT_LINT_DIALOG::check_template()
     for (const COMPONENT& component : m_components) {
         if (!reached.at(component.number)) {
             const QString marker = QStringLiteral("%") + QString::number(component.number);
+            if (!m_tcl_split.isEmpty() && marker_in(m_tcl_whole, component.number)) {
+                m_file.report(component.element, VKT_LINT_SEVERITY::WARNING, "unreached-component",
+                              QStringLiteral("%1 fills %2, which stands in the %3 after %4: the module reads the "
+                                             "text only up to there, so it never reaches the command")
+                                  .arg(describe(component), marker, vkt_lint_tag(voc::k_tcl), m_tcl_split));
+                continue;
+            }
             m_file.report(component.element, VKT_LINT_SEVERITY::WARNING, "unreached-component",
                           QStringLiteral("%1 fills %2, which the template does not hold: it never reaches the "
                                          "command")
                               .arg(describe(component), marker));
         }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::contribution_parts --
+ *
+ *	What a component gives the command in its default state, or, with
+ *	`flip`, a check box in the other state: as the module builds it,
+ *	with a field's default text and a combo box's first item (known when
+ *	its command ran, otherwise a stand-in word). The text and the item
+ *	are parts that no later pass searches, as in the module.
+ *
+ *----------------------------------------------------------------------
+ */
+vkt_command_template::PARTS VKT_LINT_DIALOG::contribution_parts(const COMPONENT& component, bool flip) const
+{
+    const tinyxml2::XMLElement* e = component.element;
+    const QString value = get_xml_attribute(e, latin(voc::k_value));
+    if (is(component.kind, voc::k_checkbox)) {
+        if (voc::is_flag_on(e->Attribute(voc::k_default)) == flip || value.isEmpty()) {
+            return {};
+        }
+        return {vkt_command_template::PART{value, true}};
+    }
+    if (is(component.kind, voc::k_field)) {
+        const QString text = get_xml_attribute(e, latin(voc::k_default));
+        if (text.isEmpty()) {
+            return {};
+        }
+        return vkt_command_template::arg_as_is(
+            framed_value(voc::is_flag_on(e->Attribute(voc::k_quotes)), voc::is_flag_on(e->Attribute(voc::k_braces)),
+                         value),
+            text);
+    }
+    if (e->Attribute(voc::k_cmd) == nullptr) {
+        return {};
+    }
+    const QString item = component.first_item.isNull() ? QString(s_unknown_item) : component.first_item;
+    return vkt_command_template::trimmed(vkt_command_template::arg_as_is(framed_value(false, false, value), item));
+}
+
+QString VKT_LINT_DIALOG::contribution_text(const COMPONENT& component, bool flip) const
+{
+    return vkt_command_template::joined(contribution_parts(component, flip));
+}
+
+// The contributions of every component in its default state, once.
+const vkt_command_template::CONTRIBUTIONS& VKT_LINT_DIALOG::defaults()
+{
+    if (m_defaults.size() != m_components.size()) {
+        m_defaults.clear();
+        m_defaults.reserve(m_components.size());
+        for (const COMPONENT& component : m_components) {
+            vkt_command_template::CONTRIBUTION contribution;
+            contribution.parts = contribution_parts(component, false);
+            m_defaults.append(contribution);
+        }
+    }
+    return m_defaults;
+}
+
+// The command that OK emits with every component in its default state, or
+// with the check box `flipped` in the other state, in *command; false, with
+// *command empty, when it is longer than the module shows and runs. It is
+// made only up to that bound.
+bool VKT_LINT_DIALOG::built_command(const QString& tcl, const COMPONENT* flipped, QString* command)
+{
+    if (flipped == nullptr) {
+        return vkt_command_template::make_command(tcl, defaults(), voc::k_longest_command, command);
+    }
+    vkt_command_template::CONTRIBUTIONS contributions = defaults();
+    contributions[flipped->number - 1].parts = contribution_parts(*flipped, true);
+    return vkt_command_template::make_command(tcl, contributions, voc::k_longest_command, command);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::check_value_markers --
+ *
+ *	A marker in a component's value is filled only by a later pass: one
+ *	numbered at or below the component's own stays in the command as
+ *	written, and one beyond the components fills nothing. A field or a
+ *	combo box puts its value into "%1 %2" with QString::arg, and then
+ *	its text at the lowest marker left: a %1 or %2 in the value takes
+ *	the text too.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::check_value_markers()
+{
+    const int count = m_components.size();
+    for (const COMPONENT& component : m_components) {
+        const QString value = get_xml_attribute(component.element, latin(voc::k_value));
+        if (!value.contains(QLatin1Char('%'))) {
+            continue;
+        }
+        const bool checkbox = is(component.kind, voc::k_checkbox);
+        for (const VKT_LINT_MARKER& marker : find_markers(value)) {
+            if (!marker.fillable) {
+                continue;
+            }
+            const QString written = value.mid(marker.position, marker.length);
+            QString message;
+            if (!checkbox && marker.number <= 2) {
+                QString text = contribution_text(component, false);
+                const QString sample = is(component.kind, voc::k_field)
+                                           ? get_xml_attribute(component.element, latin(voc::k_default))
+                                           : component.first_item;
+                const QString shown_text = sample.isEmpty() ? QStringLiteral("x") : sample;
+                const tinyxml2::XMLElement* e = component.element;
+                const QString framed = framed_value(is(component.kind, voc::k_field)
+                                                        && voc::is_flag_on(e->Attribute(voc::k_quotes)),
+                                                    is(component.kind, voc::k_field)
+                                                        && voc::is_flag_on(e->Attribute(voc::k_braces)),
+                                                    value);
+                text = framed.arg(shown_text, 0, QLatin1Char(' '));
+                if (!checkbox && is(component.kind, voc::k_combobox)) {
+                    text = text.trimmed();
+                }
+                message = QStringLiteral("%1 in the value of %2 is filled with its own %3 as well: with the %3 %4 "
+                                         "it gives %5")
+                              .arg(written, describe(component),
+                                   is(component.kind, voc::k_field) ? QStringLiteral("text")
+                                                                    : QStringLiteral("item"),
+                                   vkt_lint_quote(shown_text), vkt_lint_quote(text));
+            } else if (marker.number > count) {
+                message = QStringLiteral("%1 in the value of %2 fills nothing, %3: it stays in the command as written")
+                              .arg(written, describe(component), count_of_components(count));
+            } else if (marker.number <= component.number) {
+                message = QStringLiteral("%1 in the value of %2 stays in the command as written: markers up to "
+                                         "%3 are filled before this value is put in, so the command holds %4")
+                              .arg(written, describe(component), QStringLiteral("%") + QString::number(component.number),
+                                   vkt_lint_quote(value));
+            } else {
+                continue;
+            }
+            m_file.report_in_text(component.element, voc::k_value, marker.position, VKT_LINT_SEVERITY::WARNING,
+                                  "value-marker", message);
+        }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::check_command --
+ *
+ *	Builds the command as OK emits it, with every component in its
+ *	default state and again with each check box flipped, and asks Tcl
+ *	whether it is complete; checks how the template's lines divide it
+ *	into commands, which the module's joining of lines undoes.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::check_command()
+{
+    if (m_first_tcl == nullptr) {
+        return;
+    }
+    const QString tcl = get_xml_text(m_first_tcl);
+    if (tcl.trimmed().isEmpty()) {
+        return;
+    }
+    if (!VKT_LINT_TCL_SCAN::is_complete(tcl)) {
+        const VKT_LINT_TCL_SCAN scan(tcl);
+        QString tcl_error;
+        const QString what = open_words(tcl, scan.unclosed(), &tcl_error);
+        m_file.report_in_text(m_first_tcl, nullptr, std::max(scan.unclosed(), 0), VKT_LINT_SEVERITY::ERROR,
+                              "tcl-incomplete",
+                              QStringLiteral("the %1 opened here is never closed: Tcl reads the command as "
+                                             "incomplete, and OK fails with \"%2\"")
+                                  .arg(what, tcl_error));
+        return;
+    }
+    QString command;
+    if (!built_command(tcl, nullptr, &command)) {
+        // Nothing else of the command matters: the module neither shows
+        // nor runs it.
+        report_too_long(tcl, nullptr);
+        return;
+    }
+    check_lines(tcl, command);
+
+    const auto report_incomplete = [this](const COMPONENT* culprit, const QString& built, const QString& state) {
+        const VKT_LINT_TCL_SCAN scan(built);
+        QString tcl_error;
+        const QString what = open_words(built, scan.unclosed(), &tcl_error);
+        const QString message = QStringLiteral("%1 the command %2 is not complete Tcl: a %3 is never closed, and "
+                                               "OK fails with \"%4\"")
+                                    .arg(state, vkt_lint_quote(built), what, tcl_error);
+        if (culprit == nullptr) {
+            m_file.report(m_first_tcl, VKT_LINT_SEVERITY::ERROR, "tcl-incomplete", message);
+            return;
+        }
+        const bool text = is(culprit->kind, voc::k_field)
+                          && !VKT_LINT_TCL_SCAN::is_complete(get_xml_attribute(culprit->element,
+                                                                                latin(voc::k_default)));
+        m_file.report_attribute(culprit->element, text ? voc::k_default : voc::k_value, VKT_LINT_SEVERITY::ERROR,
+                                "tcl-incomplete", message);
+    };
+
+    if (!VKT_LINT_TCL_SCAN::is_complete(command)) {
+        const COMPONENT* culprit = nullptr;
+        for (const COMPONENT& component : m_components) {
+            if (!VKT_LINT_TCL_SCAN::is_complete(contribution_text(component, false))) {
+                culprit = &component;
+                break;
+            }
+        }
+        report_incomplete(culprit, command, QStringLiteral("with every component as it starts,"));
+        return;
+    }
+
+    // A check box that adds to the command can take it beyond the bound.
+    // When one scan fills the template, the command is at most the
+    // template's length and, at each marker, its contribution with blanks
+    // collapsed and a blank at either end; only a box that can pass the
+    // bound so is built for its length.
+    const vkt_command_template::CONTRIBUTIONS& contributions = defaults();
+    const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),
+                                      [](const vkt_command_template::CONTRIBUTION& contribution) {
+                                          return vkt_command_template::joins_no_marker(contribution);
+                                      });
+    QVector<qint64> uses(m_components.size() + 1, 0);
+    for (const VKT_LINT_MARKER& marker : find_markers(tcl)) {
+        if (marker.fillable && marker.number <= m_components.size()) {
+            ++uses[int(marker.number)];
+        }
+    }
+    const auto at_most = [](const QString& text) -> qint64 {
+        return text.isEmpty() ? 0 : text.simplified().size() + 2;
+    };
+    qint64 longest = tcl.size();
+    for (int i = 0; i < contributions.size(); ++i) {
+        longest += uses.at(i + 1) * at_most(vkt_command_template::joined(contributions.at(i).parts));
+    }
+    bool too_long_reported = false;
+
+    int flipped = 0;
+    for (const COMPONENT& component : m_components) {
+        if (!is(component.kind, voc::k_checkbox)) {
+            continue;
+        }
+        const QString text = contribution_text(component, true);
+        const QString text_by_default = contribution_text(component, false);
+        vkt_command_template::CONTRIBUTION changed;
+        changed.parts = contribution_parts(component, true);
+        bool may_be_too_long = false;
+        if (!too_long_reported) {
+            if (one_scan && vkt_command_template::joins_no_marker(changed)) {
+                may_be_too_long = longest + uses.at(component.number) * (at_most(text) - at_most(text_by_default))
+                                  > voc::k_longest_command;
+            } else {
+                may_be_too_long = text.size() > text_by_default.size();
+            }
+        }
+        const bool syntax = has_tcl_syntax(text);
+        if (!syntax && !may_be_too_long) {
+            continue;
+        }
+        const QString state = voc::is_flag_on(component.element->Attribute(voc::k_default))
+                                  ? QStringLiteral("with %1 unchecked,").arg(describe(component))
+                                  : QStringLiteral("with %1 checked,").arg(describe(component));
+        if (flipped < s_flipped_commands) {
+            ++flipped;
+            QString built;
+            if (!built_command(tcl, &component, &built)) {
+                if (!too_long_reported) {
+                    too_long_reported = true;
+                    report_too_long(tcl, &component);
+                }
+                continue;
+            }
+            if (syntax && !VKT_LINT_TCL_SCAN::is_complete(built)) {
+                report_incomplete(&component, built, state);
+                return;
+            }
+        } else if (syntax && !VKT_LINT_TCL_SCAN::is_complete(text)) {
+            report_incomplete(&component, text, state);
+            return;
+        }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::report_too_long --
+ *
+ *	The command with every component in its default state, or with the
+ *	check box `flipped` in the other state, is longer than the module
+ *	shows and runs: an error at the template, or at the check box's
+ *	value. The message names the component that puts the most into the
+ *	command, and how often the template places it. What a preset or a
+ *	person types can make a command longer still; the checker knows the
+ *	defaults only.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::report_too_long(const QString& tcl, const COMPONENT* flipped)
+{
+    const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+    QVector<qint64> uses(m_components.size() + 1, 0);
+    for (const VKT_LINT_MARKER& marker : find_markers(tcl)) {
+        if (marker.fillable && marker.number <= m_components.size()) {
+            ++uses[int(marker.number)];
+        }
+    }
+    const COMPONENT* largest = nullptr;
+    qint64 largest_length = 0;
+    qint64 largest_size = 0;
+    for (const COMPONENT& component : m_components) {
+        const qint64 length = contribution_text(component, &component == flipped).size();
+        if (uses.at(component.number) * length > largest_size) {
+            largest = &component;
+            largest_length = length;
+            largest_size = uses.at(component.number) * length;
+        }
+    }
+    QString state;
+    if (flipped == nullptr) {
+        state = QStringLiteral("with every component as it starts,");
+    } else {
+        state = voc::is_flag_on(flipped->element->Attribute(voc::k_default))
+                    ? QStringLiteral("with %1 unchecked,").arg(describe(*flipped))
+                    : QStringLiteral("with %1 checked,").arg(describe(*flipped));
+    }
+    QString why;
+    if (largest != nullptr) {
+        const QString marker = QStringLiteral("%") + QString::number(largest->number);
+        const QString places = uses.at(largest->number) == 1
+                                   ? QStringLiteral("at the %1 of the template").arg(marker)
+                                   : QStringLiteral("at each of the %1 %2 of the template")
+                                         .arg(numbers.toString(uses.at(largest->number)), marker);
+        why = QStringLiteral(" (%1 puts %2 %3 %4)")
+                  .arg(describe(*largest), numbers.toString(largest_length),
+                       largest_length == 1 ? QStringLiteral("character") : QStringLiteral("characters"), places);
+    }
+    const QString message = QStringLiteral("%1 the command would be longer than %2 characters%3, which the dialog "
+                                           "neither shows nor runs: its preview says the command is too long, and "
+                                           "OK refuses it")
+                                .arg(state, numbers.toString(qint64(voc::k_longest_command)), why);
+    if (flipped == nullptr) {
+        m_file.report(m_first_tcl, VKT_LINT_SEVERITY::ERROR, "command-too-long", message);
+    } else {
+        m_file.report_attribute(flipped->element, voc::k_value, VKT_LINT_SEVERITY::ERROR, "command-too-long",
+                                message);
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::check_lines --
+ *
+ *	The module joins the template's lines with blanks into one line: a
+ *	line break that ends a command in the template no longer does, and
+ *	a comment, which ends at its line break, takes in what follows it.
+ *	`command` is the command as OK emits it by default.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::check_lines(const QString& tcl, const QString& command)
+{
+    const VKT_LINT_TCL_SCAN scan(tcl);
+    const QVector<VKT_LINT_TCL_SCAN::COMMAND>& commands = scan.commands();
+    if (commands.size() < 2) {
+        return;
+    }
+    for (int i = 0; i + 1 < commands.size(); ++i) {
+        // A comment that ends the template, or ends on its own line, is
+        // one in the joined line too.
+        const VKT_LINT_TCL_SCAN::COMMAND& c = commands.at(i);
+        if (!c.comment || !c.ends_with_line_break) {
+            continue;
+        }
+        const VKT_LINT_TCL_SCAN joined(command);
+        const bool all = !joined.commands().isEmpty() && joined.commands().first().comment;
+        QString what;
+        if (all) {
+            what = QStringLiteral("the whole command is a comment, and OK runs nothing");
+        } else {
+            what = QStringLiteral("OK runs %1").arg(vkt_lint_quote(command));
+        }
+        m_file.report_in_text(m_first_tcl, nullptr, c.begin, VKT_LINT_SEVERITY::ERROR, "tcl-comment",
+                              QStringLiteral("a Tcl comment ends at its line break, but the module joins the lines "
+                                             "of the template with blanks: %1; leave the comment out")
+                                  .arg(what));
+        return;
+    }
+    int first = -1;
+    int breaks = 0;
+    QString fixed = tcl;
+    for (int i = 0; i + 1 < commands.size(); ++i) {
+        if (commands.at(i).ends_with_line_break) {
+            fixed[commands.at(i).end] = QLatin1Char(';');
+            if (first < 0) {
+                first = i;
+            }
+            ++breaks;
+        }
+    }
+    if (first < 0) {
+        return;
+    }
+    const VKT_LINT_TCL_SCAN::COMMAND& ended = commands.at(first);
+    const QString more = breaks > 1 ? QStringLiteral(" (and %1 more line breaks like it)").arg(breaks - 1) : QString();
+    m_file.report_in_text(m_first_tcl, nullptr, commands.at(first + 1).begin, VKT_LINT_SEVERITY::ERROR, "tcl-lines",
+                          QStringLiteral("the line break before this ends the command %1%2, but the module joins "
+                                         "the lines of the template with blanks and runs one command: %3; write "
+                                         "\";\" between the commands or put them on one line")
+                              .arg(vkt_lint_quote(tcl.mid(ended.begin, ended.end - ended.begin).simplified()), more,
+                                   vkt_lint_quote(command)),
+                          fixed.simplified());
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_LINT_DIALOG::check_items --
+ *
+ *	A combo box puts its value, a blank and the item into the command as
+ *	they stand: an item that holds a blank becomes several words. Only
+ *	the template can put braces around it, with the option written there
+ *	and no value.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_LINT_DIALOG::check_items(const COMPONENT& combobox, const QStringList& items)
+{
+    static const QRegularExpression s_blank(QStringLiteral("\\s"));
+    for (const QString& item : items) {
+        if (!item.contains(s_blank)) {
+            continue;
+        }
+        const QString value = get_xml_attribute(combobox.element, latin(voc::k_value));
+        const QString tcl = get_xml_child_text(m_dialog, latin(voc::k_tcl));
+        if (value.isEmpty() && unprotected_markers(tcl, find_markers(tcl), combobox.number).isEmpty()) {
+            // The template puts the item between braces or quotes.
+            return;
+        }
+        const QString marker = QStringLiteral("%") + QString::number(combobox.number);
+        const QString given = vkt_command_template::joined(vkt_command_template::trimmed(
+            vkt_command_template::arg_as_is(framed_value(false, false, value), item)));
+        const QString fix = value.isEmpty() ? QStringLiteral("{%1}").arg(marker)
+                                            : QStringLiteral("%1 {%2}").arg(value, marker);
+        m_file.report_attribute(combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::WARNING, "cmd-item-blanks",
+                                QStringLiteral("the item %1 of %2 holds a blank, and the combo box puts it into the "
+                                               "command as it stands: %3 gives Tcl several words; leave %4 empty "
+                                               "and write %5 in the template in place of %6")
+                                    .arg(vkt_lint_quote(item), describe(combobox), vkt_lint_quote(given),
+                                         latin(voc::k_value), vkt_lint_quote(fix), marker),
+                                fix);
+        return;
     }
 }

@@ -77,6 +77,12 @@ int VKT_LINT_FILE::offset_of(const tinyxml2::XMLElement* element) const
     return m_map.first_tag_on_line(element->GetLineNum());
 }
 
+int VKT_LINT_FILE::content_offset_of(const tinyxml2::XMLElement* element) const
+{
+    const VKT_LINT_SOURCE_MAP::TAG* tag = tag_of(element);
+    return tag == nullptr ? -1 : tag->content_offset;
+}
+
 int VKT_LINT_FILE::line_of(const tinyxml2::XMLElement* element) const
 {
     return element->GetLineNum();

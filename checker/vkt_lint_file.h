@@ -54,6 +54,10 @@ public:
     VKT_LINT_DIAGNOSTIC& report_at(int line, int column, VKT_LINT_SEVERITY severity, const char* check,
                                    const QString& message, const QString& suggestion = QString());
 
+    // The offset just after the start tag of `element`, -1 when the scan
+    // did not place it.
+    int content_offset_of(const tinyxml2::XMLElement* element) const;
+
     // The line of `element` in the file.
     int line_of(const tinyxml2::XMLElement* element) const;
 

@@ -48,7 +48,7 @@ endif()
 
 if(VKT_BUILD_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        message(FATAL_ERROR "VKT_BUILD_FUZZ needs clang (for example CXX=clang++-14)")
+        message(FATAL_ERROR "VKT_BUILD_FUZZ needs clang (for example CXX=clang++)")
     endif()
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)

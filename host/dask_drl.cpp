@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <unistd.h>
+
 struct DASK_DRL_LIBRARY
 {
     void* handle = nullptr;
@@ -74,6 +76,13 @@ std::string own_folder()
         return std::string();
     }
     return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+bool folder_is_set()
+{
+    FOLDER& setting = folder_setting();
+    const std::lock_guard<std::mutex> lock(setting.mutex);
+    return !setting.folder.empty();
 }
 
 }  // namespace
@@ -153,7 +162,16 @@ DASK_DRL_HANDLE dask_drl_load(const char* file_name)
             fail(std::string("cannot load \"") + file_name + "\": the host's library folder is unknown");
             return nullptr;
         }
-        path = folder + (folder.back() == '/' ? "" : "/") + dask_drl_platform_name(file_name);
+        const std::string platform_name = dask_drl_platform_name(file_name);
+        path = folder + (folder.back() == '/' ? "" : "/") + platform_name;
+        // Installed, the host's own libraries lie in its private folder
+        // below the host layer's; the default folder looks there first.
+        if (!folder_is_set()) {
+            const std::string private_path = folder + "/" DASK_DRL_PRIVATE_FOLDER "/" + platform_name;
+            if (access(private_path.c_str(), F_OK) == 0) {
+                path = private_path;
+            }
+        }
     }
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -5,8 +5,10 @@
 // Library names are written in the host's portable form, "NAME.dll"; on this
 // platform that maps to "libNAME.so". A bare name is looked up in the host's
 // library folder only (by default the folder that holds the host layer's own
-// library, found with dladdr), never in the current directory or on the
-// system's search path. An absolute path is used as it stands; any other
+// library, found with dladdr, and first its private folder below it, where
+// the installed host keeps the libraries that only it loads: for the Qt 5
+// build <libdir>/omba_vkt, for the Qt 6 build <libdir>/omba_vkt_qt6), never
+// in the current directory or on the system's search path. An absolute path is used as it stands; any other
 // name with a slash in it is refused.
 
 #include "host/host_export.h"

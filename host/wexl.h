@@ -122,7 +122,7 @@ struct WEXL_CMD_DEFINITION
     const char* (*value_to_name)(int value);  // option value -> option name
     int (*name_to_value)(const char* text);  // option name or abbreviation -> value, 0 for none
     const char* summary;  // one line of help; null: none
-    const char* long_help;  // the text of -long_help; null: the usage alone
+    const char* long_help;  // the text of -long_help; null: the host's own description, if any
     const WEXL_ARGUMENT* arguments;  // the argument records
     const void* reserved_1;  // null
     const void* reserved_2;  // null
@@ -250,6 +250,13 @@ HOST_EXPORT int wexl_get_quiet_post_time_limit();
 // command, the code (TCL_ERROR) and Tcl's message, so that the host can say
 // which command ran too long.
 HOST_EXPORT void wexl_set_stopped_post_observer(WEXL_POST_OBSERVER observer, void* data);
+
+// Called after a quiet wexl_post that ran longer than the time limit and
+// that the limit could not stop, because one command blocked by itself
+// (exec of a slow program) until after the time was up; with the command
+// and the milliseconds that the post took. The post's outcome is its own.
+using WEXL_OVERRUN_OBSERVER = void (*)(const char* command, long long milliseconds, void* data);
+HOST_EXPORT void wexl_set_overrun_post_observer(WEXL_OVERRUN_OBSERVER observer, void* data);
 
 // A journal of the layer's calls, for the host's diagnostics and tests: while
 // set, every package-setup and interpreter call appends its name and its

@@ -189,8 +189,14 @@ int WEXL_ARGS::process_tcl_command_arguments(const WEXL_CMD* cmd, bool* handled,
         if (option != 0 && (option == cmd->m_help_values[0] || option == cmd->m_help_values[1] ||
                             option == cmd->m_help_values[2])) {
             std::string text = cmd->usage();
-            if (option == cmd->m_help_values[2] && definition->long_help != nullptr) {
-                text.append("\n\n").append(definition->long_help);
+            if (option == cmd->m_help_values[2]) {
+                // The declaration's own text, else the host's description.
+                const char* description = definition->long_help != nullptr
+                                              ? definition->long_help
+                                              : wexl_private::command_description(definition);
+                if (description != nullptr) {
+                    text.append("\n\n").append(description);
+                }
             }
             set_result(interp, text);
             if (handled != nullptr) {

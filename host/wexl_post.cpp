@@ -5,6 +5,7 @@
 
 #include "host/huv_util.h"
 
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -16,6 +17,8 @@ WEXL_POST_OBSERVER s_observer = nullptr;
 void* s_observer_data = nullptr;
 WEXL_POST_OBSERVER s_stopped_observer = nullptr;
 void* s_stopped_observer_data = nullptr;
+WEXL_OVERRUN_OBSERVER s_overrun_observer = nullptr;
+void* s_overrun_observer_data = nullptr;
 int s_quiet_time_limit = 5000;  // milliseconds; 0: none
 
 void report_post(const char* command, int code, const std::string& result)
@@ -97,6 +100,8 @@ int wexl_post(const char* command, bool quiet, std::string* result)
     std::string text;
     int code = TCL_ERROR;
     bool stopped = false;
+    bool overran = false;
+    long long took = 0;
     Tcl_Interp* interp = wexl_private::host_interpreter();
     if (interp == nullptr) {
         text = "no Tcl interpreter";
@@ -104,12 +109,15 @@ int wexl_post(const char* command, bool quiet, std::string* result)
         Tcl_Preserve(interp);
         Tcl_InterpState state = Tcl_SaveInterpState(interp, TCL_OK);
         const bool limited = quiet && begin_time_limit(interp);
+        const auto start = std::chrono::steady_clock::now();
         code = Tcl_EvalEx(interp, huv_text_or_empty(command), -1, TCL_EVAL_GLOBAL);
+        took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         text = Tcl_GetStringResult(interp);
         if (limited) {
             // Also clears the limit's exceeded state, so that the command
             // that made this post, if any, goes on running.
             stopped = Tcl_LimitExceeded(interp) != 0;
+            overran = !stopped && took > s_quiet_time_limit;
             Tcl_LimitTypeReset(interp, TCL_LIMIT_TIME);
         }
         Tcl_RestoreInterpState(interp, state);
@@ -119,6 +127,8 @@ int wexl_post(const char* command, bool quiet, std::string* result)
         report_post(huv_text_or_empty(command), code, text);
     } else if (stopped && s_stopped_observer != nullptr) {
         s_stopped_observer(huv_text_or_empty(command), code, text, s_stopped_observer_data);
+    } else if (overran && s_overrun_observer != nullptr) {
+        s_overrun_observer(huv_text_or_empty(command), took, s_overrun_observer_data);
     }
     if (result != nullptr) {
         *result = std::move(text);
@@ -130,6 +140,12 @@ void wexl_set_post_observer(WEXL_POST_OBSERVER observer, void* data)
 {
     s_observer = observer;
     s_observer_data = data;
+}
+
+void wexl_set_overrun_post_observer(WEXL_OVERRUN_OBSERVER observer, void* data)
+{
+    s_overrun_observer = observer;
+    s_overrun_observer_data = data;
 }
 
 void wexl_set_stopped_post_observer(WEXL_POST_OBSERVER observer, void* data)

@@ -8,6 +8,7 @@
 //   wexl_interpreter.cpp  the host's interpreter and the running command's
 //   wexl_packages.cpp     the package in setup and the registered packages
 //   wexl_args.cpp         (no state) declared options and their usage text
+//   wexl_descriptions.cpp (no state) the host's descriptions of commands
 //   wexl_post.cpp         the quiet posts' time limit, the post observers and
 //                         the journal
 
@@ -51,6 +52,13 @@ private:
 // Creates in `interp` each command of every registered package that the
 // layer has not created there yet, or whose command there has gone.
 void create_registered_commands(Tcl_Interp* interp);
+
+// ---------------------------------------------------------------------------
+// The descriptions (wexl_descriptions.cpp)
+
+// The host's description of a declared command, by its family and name,
+// for -long_help; null when the host has none.
+const char* command_description(const WEXL_CMD_DEFINITION* definition);
 
 // ---------------------------------------------------------------------------
 // The journal (wexl_post.cpp)

@@ -3,10 +3,12 @@
 # then, without a display, runs the headless demo (apps/vkt_host/demo.tcl on
 # the offscreen platform: commands and results on standard output, pictures
 # in BUILD_DIR/screenshots) and, with a display, opens the tasks window.
+# It installs only the packages that building and running vkt_host need
+# (scripts/install-deps.sh --demo), none of those that only the tests need.
 # Usage: scripts/demo.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --demo
 build=${1:-build}
 jobs=$(nproc)
 

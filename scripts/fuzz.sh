@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang-14 and runs each of them for a
+# Builds the libFuzzer targets with the release's clang (clang++, from
+# Debian's unversioned clang package) and runs each of them for a
 # bounded time from its committed seed corpus (fuzz/corpus/<target>).
 # fuzz/<target>.dict, when present, gives libFuzzer the words of the input
 # format. Any crash, leak, sanitizer report, hang (a run above 10 s) or out-of-memory
@@ -29,8 +30,8 @@ else
     targets=("${all_targets[@]}")
 fi
 
-CXX=clang++-14 CC=clang-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 \
+CXX=clang++ CC=clang cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ \
     -DVKT_BUILD_FUZZ=ON -DVKT_BUILD_TESTS=OFF -DVKT_BUILD_APPS=OFF -DVKT_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 

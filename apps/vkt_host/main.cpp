@@ -109,7 +109,7 @@ void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options, VKT_HOST_WA
 int main(int argc, char** argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("vkt_host"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VKT_PROGRAM_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VKT_VERSION));
     VKT_HOST_OPTIONS::answer_help_and_version(argc, argv);
     const int checked = check_without_window(argc, argv);
     if (checked >= 0) {

@@ -3,12 +3,15 @@
 #include "apps/vkt_host/vkt_host_dialog_registry.h"
 
 #include "omba/vkt/vkt_object_names.h"
+#include "omba/vkt/vkt_vocabulary.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QWidget>
+
+#include <tinyxml2.h>
 
 VKT_HOST_COMMAND_ORIGIN::VKT_HOST_COMMAND_ORIGIN(const VKT_HOST_DIALOG_REGISTRY* registry, QWidget* dialog_parent)
     : m_registry(registry)
@@ -30,7 +33,7 @@ VKT_HOST_COMMAND_ORIGIN::VKT_HOST_COMMAND_ORIGIN(const VKT_HOST_DIALOG_REGISTRY*
  * Results:
  *	The component and the dialog; both empty when no dialog can be told.
  */
-VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_COMMAND_ORIGIN::origin() const
+VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_COMMAND_ORIGIN::origin(const REGISTRATION* registration) const
 {
     QWidget* building = nullptr;
     if (m_dialog_parent != nullptr) {
@@ -53,9 +56,23 @@ VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_COMMAND_ORIGIN::origin() const
     if (dialog == nullptr) {
         return origin;
     }
-    // "Title" (subsystem/id), as far as each is known.
-    const QString title = dialog->windowTitle();
-    const QString filed = m_registry->filed_as(dialog);
+    // "Title" (subsystem/id), as far as each is known: the title of the
+    // definition, not the window's default one. The window being built is
+    // the latest begun of the registration that runs.
+    QString title;
+    QString filed = m_registry->filed_as(dialog);
+    const int begun = registration != nullptr ? registration->begun - 1 : -1;
+    if (dialog == building && begun >= 0 && begun < registration->elements.size()) {
+        const tinyxml2::XMLElement* definition = registration->elements.at(begun);
+        filed = QStringLiteral("%1/%2").arg(registration->subsystem,
+                                            QString::fromUtf8(definition->Attribute(vkt_vocabulary::k_id)));
+        const tinyxml2::XMLElement* element = definition->FirstChildElement(vkt_vocabulary::k_title);
+        title = element != nullptr ? QString::fromUtf8(element->GetText()).simplified() : QString();
+    } else if (!filed.isEmpty()) {
+        title = m_registry->filed_title(dialog);
+    } else {
+        title = dialog->windowTitle();
+    }
     QString name = title.isEmpty() ? filed : QStringLiteral("\"%1\"").arg(title);
     if (!title.isEmpty() && !filed.isEmpty()) {
         name += QStringLiteral(" (%1)").arg(filed);

@@ -5,10 +5,14 @@
 // combo box (or the name picker) and its dialog, in words for messages.
 
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 class QWidget;
+namespace tinyxml2 {
+class XMLElement;
+}
 class VKT_HOST_DIALOG_REGISTRY;
 
 class VKT_HOST_COMMAND_ORIGIN
@@ -25,8 +29,18 @@ public:
     // `dialog_parent` is the parent of the dialogs that the module builds.
     VKT_HOST_COMMAND_ORIGIN(const VKT_HOST_DIALOG_REGISTRY* registry, QWidget* dialog_parent);
 
-    // The origin of the quiet command running now.
-    ORIGIN origin() const;
+    // A registration that runs: its subsystem, its dialog elements in
+    // order, and how many windows the module has begun for them.
+    struct REGISTRATION
+    {
+        QString subsystem;
+        QList<tinyxml2::XMLElement*> elements;
+        int begun = 0;
+    };
+
+    // The origin of the quiet command running now; `registration`, when
+    // one runs, names the window being built by its definition's id.
+    ORIGIN origin(const REGISTRATION* registration = nullptr) const;
 
 private:
     const VKT_HOST_DIALOG_REGISTRY* m_registry;

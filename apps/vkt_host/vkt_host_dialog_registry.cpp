@@ -137,6 +137,12 @@ QString VKT_HOST_DIALOG_REGISTRY::filed_as(const QWidget* widget) const
     return found != nullptr ? QStringLiteral("%1/%2").arg(found->name, dialog->id) : QString();
 }
 
+QString VKT_HOST_DIALOG_REGISTRY::filed_title(const QWidget* widget) const
+{
+    const DIALOG* dialog = nullptr;
+    return filed(widget, &dialog) != nullptr ? dialog->title : QString();
+}
+
 // The subsystem and, in *dialog, the dialog that file the window `widget`;
 // null when none does. The filed window is compared too, since a deleted
 // window's address may be a new widget's.

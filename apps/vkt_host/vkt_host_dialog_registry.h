@@ -109,6 +109,8 @@ public:
     // "subsystem/id" of the filed window `widget`, retired or not; empty for
     // any other widget.
     QString filed_as(const QWidget* widget) const;
+    // The title of the definition that filed `widget`; empty when none.
+    QString filed_title(const QWidget* widget) const;
 
     // Makes `dialog`, a registered dialog, the current one; null leaves
     // none current until a registered dialog is shown next.

@@ -1,5 +1,6 @@
 #include "apps/vkt_host/vkt_host_help.h"
 
+#include "apps/vkt_host/vkt_host_focus_frame.h"
 #include "apps/vkt_host/vkt_host_help_page.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 
@@ -84,6 +85,7 @@ void VKT_HOST_HELP::make_help_window()
     auto* layout = new QVBoxLayout(m_help_window);
     layout->addWidget(m_browser, 1);
     layout->addWidget(buttons);
+    new VKT_HOST_FOCUS_FRAME(m_help_window);
     m_help_window->resize(620, 480);
 }
 

@@ -1,5 +1,6 @@
 #include "apps/vkt_host/vkt_host_help_page.h"
 
+#include "checker/vkt_lint_examples.h"
 #include "omba/vkt/vkt_vocabulary.h"
 #include "omba/vkt/vkt_xml.h"
 
@@ -24,6 +25,27 @@ QString lead(const tinyxml2::XMLElement* element)
     return value.isEmpty() ? QString() : value + QLatin1Char(' ');
 }
 
+// The entries NAME=VALUE of an example's presets or choices, one a line as
+// "NAME: VALUE"; the attribute as written when it is no Tcl list.
+QStringList value_lines(const QStringList& entries, bool is_list, const QString& written)
+{
+    QStringList lines;
+    if (!is_list) {
+        lines << code(written);
+        return lines;
+    }
+    for (const QString& entry : entries) {
+        QString name;
+        QString value;
+        if (vkt_split_example_entry(entry, &name, &value)) {
+            lines << QCoreApplication::translate("VKT_HOST_HELP_PAGE", "%1: %2").arg(name.toHtmlEscaped(), code(value));
+        } else {
+            lines << code(entry);
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 VKT_HOST_HELP_PAGE::VKT_HOST_HELP_PAGE(const tinyxml2::XMLElement* definition, const QString& title,
@@ -38,8 +60,8 @@ VKT_HOST_HELP_PAGE::VKT_HOST_HELP_PAGE(const tinyxml2::XMLElement* definition, c
 
 QString VKT_HOST_HELP_PAGE::html() const
 {
-    return QStringLiteral("<html><body><h2>%1</h2>%2%3%4</body></html>")
-        .arg(m_title.toHtmlEscaped(), labels_section(), inputs_section(), command_section());
+    return QStringLiteral("<html><body><h2>%1</h2>%2%3%4%5</body></html>")
+        .arg(m_title.toHtmlEscaped(), labels_section(), inputs_section(), command_section(), examples_section());
 }
 
 // The labels say what the dialog is for, as the dialog shows them.
@@ -160,4 +182,39 @@ QString VKT_HOST_HELP_PAGE::command_section() const
                            "be edited before.")
                             .toHtmlEscaped());
     return section;
+}
+
+/*
+ * VKT_HOST_HELP_PAGE::examples_section --
+ *	The definition's examples, in its order: what each is for, the values
+ *	it presets and the combo box items it chooses, and the command that
+ *	the dialog shows with them.
+ *
+ * Results:
+ *	Empty for a dialog without examples.
+ */
+QString VKT_HOST_HELP_PAGE::examples_section() const
+{
+    if (m_definition == nullptr) {
+        return QString();
+    }
+    QString rows;
+    for (const VKT_EXAMPLE& example : vkt_read_examples(m_definition)) {
+        const QString title =
+            example.description.isEmpty() ? tr("Example %1").arg(example.number) : example.description;
+        QStringList values = value_lines(example.presets, example.params_is_list, example.params);
+        values += value_lines(example.choices, example.choose_is_list, example.choose);
+        if (values.isEmpty()) {
+            values << tr("(as the dialog opens)").toHtmlEscaped();
+        }
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                    .arg(title.toHtmlEscaped(), values.join(QStringLiteral("<br>")), code(example.expected));
+    }
+    if (rows.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
+                          "<tr><th>%2</th><th>%3</th><th>%4</th></tr>%5</table>")
+        .arg(tr("Examples").toHtmlEscaped(), tr("Example").toHtmlEscaped(), tr("Values").toHtmlEscaped(),
+             tr("Command").toHtmlEscaped(), rows);
 }

@@ -2,9 +2,11 @@
 
 // The help page of a dialog, built from its definition: the title, the
 // labels' texts, each input (check box, field, combo box) with the place
-// marker that it fills and what it puts there, the command template, and
-// the command that the dialog holds now. The page is HTML for a text
-// browser; every word of it is in the interface language.
+// marker that it fills and what it puts there, the command template, the
+// command that the dialog holds now, and the definition's examples (each
+// with its description, the values it sets and chooses, and the command
+// that the dialog then makes). The page is HTML for a text browser; every
+// word of it is in the interface language.
 
 #include <QCoreApplication>
 #include <QString>
@@ -33,6 +35,7 @@ private:
     QString labels_section() const;
     QString inputs_section() const;
     QString command_section() const;
+    QString examples_section() const;
     QString input_row(const tinyxml2::XMLElement* element, int marker) const;
 
     const tinyxml2::XMLElement* m_definition;

@@ -144,7 +144,13 @@ bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QStr
  */
 bool VKT_HOST_MODULE::load_bridge(const QString& library_folder, QString* error)
 {
-    const QString bridge_path = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_bridge_file));
+    // Installed, the bridge lies in the package's private folder below the
+    // library folder; in the build, beside the module.
+    QString bridge_path = QDir(library_folder).absoluteFilePath(QStringLiteral("%1/%2").arg(
+        QString::fromLatin1(s_package_folder), QString::fromLatin1(s_bridge_file)));
+    if (!QFileInfo::exists(bridge_path)) {
+        bridge_path = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_bridge_file));
+    }
     m_bridge_handle = dlopen(QFile::encodeName(bridge_path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (m_bridge_handle == nullptr) {
         *error = QStringLiteral("cannot load %1: %2").arg(bridge_path, loader_error());

@@ -5,7 +5,49 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
+
+// What --help ends with: the exit statuses of every kind of run.
+const char s_exit_statuses[] =
+    "Exit status:\n"
+    "  0  the run ended without an error\n"
+    "  1  a tasks file had an error, the script stopped at an error or a\n"
+    "     picture could not be written (in a run without a person: --script,\n"
+    "     --screenshot, no display); with --check: a tasks file had an error;\n"
+    "     with --test: an example failed\n"
+    "  2  a usage error, a file that cannot be read, a Tcl interpreter or a\n"
+    "     module that cannot be made or loaded\n"
+    "  The script's exit CODE ends the program with CODE.\n";
+
+/*
+ * print_help --
+ *	Prints the parser's help with the program's file name in its usage
+ *	line, where QCommandLineParser puts the path that started it, and the
+ *	exit statuses after the options; then exits with 0.
+ */
+[[noreturn]] void print_help(const QCommandLineParser& parser, const QCoreApplication& application)
+{
+    QString text = parser.helpText();
+    const QString path = application.arguments().value(0);
+    const QString usage = QStringLiteral("Usage: ") + path;
+    if (!path.isEmpty() && text.startsWith(usage)) {
+        QString name = QFileInfo(path).fileName();
+        if (name.isEmpty()) {
+            name = QCoreApplication::applicationName();
+        }
+        text.replace(0, usage.size(), QStringLiteral("Usage: ") + name);
+    }
+    if (!text.endsWith(QLatin1Char('\n'))) {
+        text.append(QLatin1Char('\n'));
+    }
+    text.append(QLatin1Char('\n')).append(QLatin1String(s_exit_statuses));
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+}
 
 // The file `relative` of the first data folder that holds it, cleaned, or
 // empty when none does. The folders are the one beside the program (the
@@ -32,8 +74,14 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The host application of omba_vkt: a tasks window with the dialogs of the tasks files,\n"
-        "the host's Tcl interpreter and a console."));
-    parser.addHelpOption();
+        "the host's Tcl interpreter and a console. Qt's own options (-platform NAME, -style NAME, ...)\n"
+        "are taken as well."));
+    // Not addHelpOption(): it also adds --help-all, which only process()
+    // answers; this parser reports its own errors through parse(), where
+    // --help-all would start the program. It is a usage error here.
+    const QCommandLineOption help_option({QStringLiteral("h"), QStringLiteral("help")},
+                                         QStringLiteral("Displays this help and the exit statuses."));
+    parser.addOption(help_option);
     parser.addVersionOption();
     const QCommandLineOption tasks_option(QStringLiteral("tasks"),
                                    QStringLiteral("A tasks file to register; repeatable. Default: the examples."),
@@ -84,6 +132,9 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
         QStringLiteral("junit FILE"));
     parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option,
                        lazy_option, timeout_option, watch_option, check_option, test_option, format_option});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("With --test: the tasks files whose examples to run."),
+                                 QStringLiteral("[FILE...]"));
 
     QStringList arguments = application.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
@@ -115,8 +166,8 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
         *error = parser.errorText();
         return false;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        parser.showHelp(0);
+    if (parser.isSet(help_option)) {
+        print_help(parser, application);
     }
     if (parser.isSet(QStringLiteral("version"))) {
         parser.showVersion();

@@ -76,6 +76,7 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
 {
     if (m_tcl != nullptr) {
         connect(m_tcl, &VKT_HOST_TCL::quiet_post_stopped, this, &VKT_HOST_TASKS::report_stopped_command);
+        connect(m_tcl, &VKT_HOST_TCL::quiet_post_overran, this, &VKT_HOST_TASKS::report_overrun_command);
     }
     // Dialogs built on first use are made under the parent at any time.
     if (m_dialog_parent != nullptr) {
@@ -245,13 +246,11 @@ bool VKT_HOST_TASKS::load_file(const QString& file, SUBSYSTEMS* subsystems)
         if (!document.Error()) {
             return register_file(file, &document, refused, subsystems) && errors == 0;
         }
+        // The checker has said where and why the file does not parse.
     } else {
-        // tinyxml2's own words for a file that it cannot open either.
-        document.LoadFile(QFile::encodeName(file).constData());
+        m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                          located(file, 0, QStringLiteral("cannot read the tasks file: %1").arg(input.errorString())));
     }
-    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                      located(file, document.ErrorLineNum(),
-                              QStringLiteral("cannot read the tasks file: %1").arg(utf8(document.ErrorStr()))));
     keep_earlier_of_file(file, subsystems);
     return false;
 }
@@ -383,6 +382,8 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     // what a failed call made before the exception arrives here.
     m_begun.clear();
     m_counting = true;
+    m_registering = name;
+    m_registering_elements = elements;
     try {
         m_module->add_dialogs(name, element, m_dialog_parent);
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
@@ -442,6 +443,8 @@ QList<QWidget*> VKT_HOST_TASKS::dialogs_begun() const
 int VKT_HOST_TASKS::stop_counting_dialogs()
 {
     m_counting = false;
+    m_registering.clear();
+    m_registering_elements.clear();
     return m_begun.size();
 }
 
@@ -456,11 +459,25 @@ bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// The origin of the quiet command running now; during a registration the
+// window being built is named by its definition.
+VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
+{
+    if (!m_counting) {
+        return m_origin->origin();
+    }
+    VKT_HOST_COMMAND_ORIGIN::REGISTRATION registration;
+    registration.subsystem = m_registering;
+    registration.elements = m_registering_elements;
+    registration.begun = m_begun.size();
+    return m_origin->origin(&registration);
+}
+
 // Reports in the console a quiet command that the time limit stopped,
 // naming the command and what it ran for.
 void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QString& message, int milliseconds)
 {
-    const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = m_origin->origin();
+    const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = quiet_command_origin();
     const QString what = origin.dialog.isEmpty()
                              ? tr("a quiet command")
                              : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
@@ -469,6 +486,21 @@ void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QStrin
                           .arg(what, QString::number(milliseconds / 1000.0),
                                message == QLatin1String("time limit exceeded") ? tr("time limit exceeded") : message,
                                command));
+}
+
+// A quiet command that Tcl's time limit could not stop: one command of it
+// blocked (a program run with exec) until after the time was up.
+void VKT_HOST_TASKS::report_overrun_command(const QString& command, qint64 took_milliseconds, int limit_milliseconds)
+{
+    const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = quiet_command_origin();
+    const QString what = origin.dialog.isEmpty()
+                             ? tr("a quiet command")
+                             : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
+                      tr("%1 took %2 s, longer than %3 s, and could not be stopped in time (Tcl cannot "
+                         "stop a program that it waits for, as with exec): %4")
+                          .arg(what, QString::number(took_milliseconds / 1000.0, 'f', 1),
+                               QString::number(limit_milliseconds / 1000.0), command));
 }
 
 /*
@@ -482,7 +514,7 @@ void VKT_HOST_TASKS::report_module_warning(const QString& message)
 {
     QString text = VKT_HOST_MODULE_LOG::without_origin(message);
     if (message.startsWith(QLatin1String(vkt_object_names::k_combobox_message_prefix))) {
-        const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = m_origin->origin();
+        const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = quiet_command_origin();
         if (!origin.dialog.isEmpty()) {
             text = tr("%1 of %2: %3").arg(origin.component, origin.dialog, text);
         }

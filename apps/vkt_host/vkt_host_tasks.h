@@ -23,6 +23,7 @@
 // reported in the console with, as far as the application can tell, their
 // dialog and combo box.
 
+#include "apps/vkt_host/vkt_host_command_origin.h"
 #include "apps/vkt_host/vkt_host_dialog_registry.h"
 
 #include <QHash>
@@ -37,7 +38,6 @@
 #include <memory>
 
 class QWidget;
-class VKT_HOST_COMMAND_ORIGIN;
 class VKT_HOST_CONSOLE;
 class VKT_HOST_DIAGNOSTICS;
 class VKT_HOST_MODULE;
@@ -151,7 +151,9 @@ private:
     QList<QWidget*> dialogs_begun() const;
     int stop_counting_dialogs();
     void report_stopped_command(const QString& command, const QString& message, int milliseconds);
+    void report_overrun_command(const QString& command, qint64 took_milliseconds, int limit_milliseconds);
     void report_module_warning(const QString& message);
+    VKT_HOST_COMMAND_ORIGIN::ORIGIN quiet_command_origin() const;
 
     VKT_HOST_MODULE* m_module;
     VKT_HOST_TCL* m_tcl;
@@ -172,4 +174,8 @@ private:
     // The widgets made under the parent outside a registration and not
     // filed yet: the windows of dialogs built on first use among them.
     QList<QPointer<QObject>> m_unattached;
+    // While a registration runs: its subsystem and its dialog elements in
+    // order, so that the window being built is named by its id.
+    QString m_registering;
+    QList<tinyxml2::XMLElement*> m_registering_elements;
 };

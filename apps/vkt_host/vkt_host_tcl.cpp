@@ -6,6 +6,7 @@
 #include "host/wexl.h"
 #include "host/zorp_internal_error.h"
 
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -37,6 +38,7 @@ VKT_HOST_TCL::VKT_HOST_TCL(VKT_HOST_CONSOLE* console, QObject* parent)
 {
     wexl_set_post_observer(&VKT_HOST_TCL::observe_post, this);
     wexl_set_stopped_post_observer(&VKT_HOST_TCL::observe_stopped_post, this);
+    wexl_set_overrun_post_observer(&VKT_HOST_TCL::observe_overrun_post, this);
     if (m_interp != nullptr) {
         // Tcl's exit would end the process from inside a Qt event handler,
         // with windows open and the module's statics still in use.
@@ -70,6 +72,7 @@ VKT_HOST_TCL::~VKT_HOST_TCL()
     m_pump.stop();
     wexl_set_post_observer(nullptr, nullptr);
     wexl_set_stopped_post_observer(nullptr, nullptr);
+    wexl_set_overrun_post_observer(nullptr, nullptr);
     m_stdout.reset();
     // Observed commands that still run this object's procedure get theirs back.
     for (auto observed = m_observed.rbegin(); observed != m_observed.rend(); ++observed) {
@@ -267,7 +270,14 @@ int VKT_HOST_TCL::run_script(const QString& path)
 // echoed.
 bool VKT_HOST_TCL::source_file(const QString& path)
 {
-    const QByteArray command = QStringLiteral("source %1").arg(quote(path)).toUtf8();
+    // Sourced at global level; on an error the result is the message and
+    // the error's stack, which names the file and the line where it
+    // happened.
+    const QByteArray command =
+        QStringLiteral("apply {{path} {if {[catch {uplevel #0 [list source $path]} m o]} "
+                       "{error [list $m [dict get $o -errorinfo]]}}} %1")
+            .arg(quote(path))
+            .toUtf8();
     std::string result;
     m_own_posts.push_back(command.constData());
     int code = TCL_ERROR;
@@ -281,9 +291,34 @@ bool VKT_HOST_TCL::source_file(const QString& path)
     if (code == TCL_OK) {
         return true;
     }
-    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                      QStringLiteral("%1: %2").arg(path, QString::fromUtf8(result.c_str())));
+    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, sourcing_error(path, QString::fromUtf8(result.c_str())));
     return false;
+}
+
+/*
+ * VKT_HOST_TCL::sourcing_error --
+ *	The console's line for a source that failed: the file and the line
+ *	where the error happened, from the error's stack (the innermost file
+ *	that it names, which may be one that `path` sources), then Tcl's
+ *	message.
+ */
+QString VKT_HOST_TCL::sourcing_error(const QString& path, const QString& result)
+{
+    int count = 0;
+    const char** items = nullptr;
+    const QByteArray bytes = result.toUtf8();
+    if (Tcl_SplitList(nullptr, bytes.constData(), &count, &items) != TCL_OK) {
+        return QStringLiteral("%1: %2").arg(path, result);
+    }
+    const QString message = count == 2 ? QString::fromUtf8(items[0]) : result;
+    const QString stack = count == 2 ? QString::fromUtf8(items[1]) : QString();
+    Tcl_Free(reinterpret_cast<char*>(items));
+    static const QRegularExpression s_place(QStringLiteral("\\(file \"([^\"]*)\" line ([0-9]+)\\)"));
+    const QRegularExpressionMatch place = s_place.match(stack);
+    if (!place.hasMatch()) {
+        return QStringLiteral("%1: %2").arg(path, message);
+    }
+    return QStringLiteral("%1:%2: %3").arg(place.captured(1), place.captured(2), message);
 }
 
 void VKT_HOST_TCL::create_command(const QString& name, COMMAND command)
@@ -400,6 +435,12 @@ void VKT_HOST_TCL::observe_stopped_post(const char* command, int, const std::str
     auto* self = static_cast<VKT_HOST_TCL*>(data);
     emit self->quiet_post_stopped(QString::fromUtf8(command), QString::fromUtf8(result.c_str()),
                                   wexl_get_quiet_post_time_limit());
+}
+
+void VKT_HOST_TCL::observe_overrun_post(const char* command, long long milliseconds, void* data)
+{
+    auto* self = static_cast<VKT_HOST_TCL*>(data);
+    emit self->quiet_post_overran(QString::fromUtf8(command), milliseconds, wexl_get_quiet_post_time_limit());
 }
 
 void VKT_HOST_TCL::pump_events()

@@ -40,6 +40,7 @@ public:
 
     // `text` as one Tcl word: "a b" -> "{a b}".
     static QString quote(const QString& text);
+    static QString sourcing_error(const QString& path, const QString& result);
 
     // Echoes `command`, runs it and shows its result or error. Returns the
     // completion code. `emitted`: the command comes from a dialog's OK and
@@ -81,10 +82,14 @@ signals:
     // The time limit of quiet posts, `milliseconds` long, stopped the quiet
     // post `command`, which failed with `message`.
     void quiet_post_stopped(const QString& command, const QString& message, int milliseconds);
+    // A quiet post that ran over the limit without being stopped (one
+    // command blocked, as exec does): how long it took, and the limit.
+    void quiet_post_overran(const QString& command, qint64 took_milliseconds, int limit_milliseconds);
 
 private:
     static void observe_post(const char* command, int code, const std::string& result, void* data);
     static void observe_stopped_post(const char* command, int code, const std::string& result, void* data);
+    static void observe_overrun_post(const char* command, long long milliseconds, void* data);
     static int dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     static void delete_command(ClientData data);
     static int observed(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);

@@ -1,13 +1,16 @@
 #include "apps/vkt_host/vkt_host_window.h"
 
+#include "apps/vkt_host/vkt_host_accessible_viewport.h"
 #include "apps/vkt_host/vkt_host_application.h"
 #include "apps/vkt_host/vkt_host_combobox_watch.h"
 #include "apps/vkt_host/vkt_host_commands.h"
 #include "apps/vkt_host/vkt_host_console.h"
+#include "apps/vkt_host/vkt_host_focus_frame.h"
 #include "apps/vkt_host/vkt_host_help.h"
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_snapshot.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
+#include "apps/vkt_host/vkt_host_tasks_tree.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
 
 #include <QAction>
@@ -42,8 +45,9 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
 {
     setObjectName(QStringLiteral("vkt_host_window"));
     setWindowTitle(QStringLiteral("vkt_host"));
+    VKT_HOST_ACCESSIBLE_VIEWPORT::install();
 
-    m_tree = new QTreeWidget(this);
+    m_tree = new VKT_HOST_TASKS_TREE(this);
     m_tree->setObjectName(QStringLiteral("vkt_host_tasks_tree"));
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({tr("Subsystem / dialog"), tr("Title")});
@@ -118,12 +122,22 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     });
     m_help = new VKT_HOST_HELP(m_tasks, this);
     new VKT_HOST_COMBOBOX_WATCH(m_tasks, m_console, this);
+    // The focus frame lies around the focused widget: the tree and the
+    // console keep that much room from the window's edges.
+    const auto* focus_frame = new VKT_HOST_FOCUS_FRAME(this);
+    const int room = focus_frame->width();
+    splitter->setContentsMargins(room, room, room, room);
     resize(960, 680);
     fit_to_screen();
     m_tree->setFocus();
 }
 
 VKT_HOST_WINDOW::~VKT_HOST_WINDOW() = default;
+
+QTreeWidget* VKT_HOST_WINDOW::tree() const
+{
+    return m_tree;
+}
 
 /*
  * VKT_HOST_WINDOW::fit_to_screen --
@@ -281,7 +295,7 @@ bool VKT_HOST_WINDOW::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        QTreeWidgetItem* item = m_tree->currentItem();
+        QTreeWidgetItem* item = m_tree->current_row();
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && item != nullptr &&
             !item->data(0, ROLE_IS_DIALOG).toBool()) {
@@ -319,7 +333,7 @@ void VKT_HOST_WINDOW::rebuild_tree()
 {
     QString current_subsystem;
     QString current_id;
-    if (QTreeWidgetItem* current = m_tree->currentItem()) {
+    if (QTreeWidgetItem* current = m_tree->current_row()) {
         current_subsystem = current->data(0, ROLE_SUBSYSTEM).toString();
         current_id = current->data(0, ROLE_ID).toString();
     }
@@ -349,7 +363,7 @@ void VKT_HOST_WINDOW::rebuild_tree()
         }
         top->setExpanded(true);
     }
-    m_tree->setCurrentItem(make_current != nullptr ? make_current : first_dialog);
+    m_tree->set_current_row(make_current != nullptr ? make_current : first_dialog);
     statusBar()->showMessage(tr("%1 in %2 from %3")
                                  .arg(tr("%n dialog(s)", nullptr, m_tasks->dialog_count()),
                                       tr("%n subsystem(s)", nullptr, int(m_tasks->subsystems().size())),

@@ -27,6 +27,7 @@ class VKT_HOST_CONSOLE;
 class VKT_HOST_HELP;
 class VKT_HOST_MODULE;
 class VKT_HOST_TASKS;
+class VKT_HOST_TASKS_TREE;
 class VKT_HOST_TCL;
 
 class VKT_HOST_WINDOW : public QMainWindow
@@ -42,7 +43,7 @@ public:
     VKT_HOST_TCL* tcl() const { return m_tcl; }
     VKT_HOST_TASKS* tasks() const { return m_tasks; }
     VKT_HOST_HELP* help() const { return m_help; }
-    QTreeWidget* tree() const { return m_tree; }
+    QTreeWidget* tree() const;
     QAction* reload_action() const { return m_reload_action; }
     QAction* open_action() const { return m_open_action; }
     QAction* about_action() const { return m_about_action; }
@@ -98,7 +99,7 @@ private:
     VKT_HOST_TCL* m_tcl = nullptr;
     VKT_HOST_TASKS* m_tasks = nullptr;
     VKT_HOST_HELP* m_help = nullptr;
-    QTreeWidget* m_tree = nullptr;
+    VKT_HOST_TASKS_TREE* m_tree = nullptr;
     QAction* m_reload_action = nullptr;
     QAction* m_open_action = nullptr;
     QAction* m_about_action = nullptr;

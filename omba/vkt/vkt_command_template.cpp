@@ -167,10 +167,14 @@ QString joined(const PARTS& parts)
  * arg_as_is --
  *
  *	QString::arg of `text` into `framed`, telling apart what `text`
- *	brought. When `framed` holds one "%" only, followed by a digit, that
- *	is its only marker (of one or two digits, as arg reads them) and the
- *	text goes there: a component's pattern with a value free of markers.
- *	Otherwise a code unit that `framed` does not hold goes in first, in
+ *	brought. When `framed` holds one "%" only, followed by an ASCII digit
+ *	and then by the end, an ASCII digit or another ASCII character, that
+ *	is its only marker (of one or two digits) and the text goes there: a
+ *	component's pattern with a value free of markers. Whether a digit
+ *	that is not ASCII lengthens a marker depends on the Qt version (Qt
+ *	before 6.8 reads any decimal digit, Qt 6.8 ASCII digits only), so such
+ *	a marker is left to QString::arg, as is every other case: a code unit
+ *	that `framed` does not hold goes in first, in
  *	place of `text`, so that QString::arg itself decides where the text
  *	goes (every occurrence of the lowest-numbered marker, in its reading
  *	of markers); each place of that unit then becomes `text`. A `framed`
@@ -188,9 +192,10 @@ PARTS arg_as_is(const QString& framed, const QString& text)
     const QChar sign = QLatin1Char(vkt_vocabulary::k_marker_sign);
     const int only = framed.indexOf(sign);
     if (only >= 0 && only + 1 < framed.size() && is_ascii_digit(framed.at(only + 1))
+        && (only + 2 == framed.size() || framed.at(only + 2).unicode() < 0x80)
         && framed.indexOf(sign, only + 2) < 0) {
         int end = only + 2;
-        if (end < framed.size() && framed.at(end).digitValue() != -1) {
+        if (end < framed.size() && is_ascii_digit(framed.at(end))) {
             ++end;
         }
         parts.reserve(3);

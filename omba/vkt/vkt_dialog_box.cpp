@@ -1,5 +1,6 @@
 #include "omba/vkt/vkt_dialog_box.h"
 
+#include "omba/vkt/vkt_announcer.h"
 #include "omba/vkt/vkt_checkbox.h"
 #include "omba/vkt/vkt_combobox.h"
 #include "omba/vkt/vkt_command_template.h"
@@ -17,10 +18,13 @@
 
 #include <tinyxml2.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +42,26 @@ static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 namespace {
 
-// The key that toggles the pushpin while the dialog is active.
+// The key that toggles the pushpin while the dialog is active, translated
+// with the pushpin's name, whose initial it is.
 QKeySequence pushpin_key()
 {
-    return QKeySequence(Qt::ALT | Qt::Key_K);
+    return QKeySequence(QCoreApplication::translate("VKT_DIALOG_BOX", "Alt+K"), QKeySequence::PortableText);
 }
+
+// The key that moves the focus to the command line and back.
+QKeySequence command_key()
+{
+    return QKeySequence(Qt::Key_F6);
+}
+
+// The pause after the last keystroke in a line before the command is
+// spoken: a person typing hears the command once, when they stop.
+const int k_typing_pause_ms = 1000;
+
+// The widget that had the focus before the command key took it to the
+// command line, by dialog.
+const char* const k_focus_before_command = "vkt_focus_before_command";
 
 /*
  * collect_inputs --
@@ -162,8 +181,126 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
     // pushpin is shown, in the dialog's window.
     QShortcut* shortcut = new QShortcut(pushpin_key(), m_ui.pushpin);
     connect(shortcut, &QShortcut::activated, m_ui.pushpin, &QAbstractButton::click);
+    // Out of the Tab order, the pushpin is found by its description, and
+    // its state is announced when it changes.
+    m_ui.pushpin->setAccessibleDescription(
+        QCoreApplication::translate("VKT_DIALOG_BOX", "Keeps the dialog open after OK. Key: %1.")
+            .arg(pushpin_key().toString(QKeySequence::NativeText)));
+    connect(m_ui.pushpin, &QAbstractButton::toggled, this, [this](bool pinned) {
+        if (isActiveWindow()) {
+            announcer()->announce(pinned ? QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: pinned")
+                                         : QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: not pinned"));
+        }
+    });
     m_ui.pushpin->installEventFilter(this);
     installEventFilter(this);
+    set_up_command_speech();
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::set_up_command_speech --
+ *
+ *	The command line's description, which follows its text, hand edits
+ *	included; its tool tip, shown with the command key; the command key
+ *	itself; and the announcement of every change of the command.
+ *
+ * Side effects:
+ *	The command line's events pass the dialog's filter.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::set_up_command_speech()
+{
+    QShortcut* shortcut = new QShortcut(command_key(), this);
+    connect(shortcut, &QShortcut::activated, this, [this]() { toggle_command_focus(); });
+    connect(m_ui.tcl_command_line_edit, &QLineEdit::textChanged, this, [this]() {
+        describe_command_line();
+        announce_command();
+    });
+    m_ui.tcl_command_line_edit->installEventFilter(this);
+    describe_command_line();
+    new VKT_ANNOUNCER(this);
+}
+
+// The line's accessible description: how to reach it and leave it. Its
+// text is what a reader reads as its value; a description that repeated
+// it would be spoken anew on every keystroke in the line.
+void VKT_DIALOG_BOX::describe_command_line()
+{
+    m_ui.tcl_command_line_edit->setAccessibleDescription(
+        QCoreApplication::translate("VKT_DIALOG_BOX", "%1 moves here and back to the form.")
+            .arg(command_key().toString(QKeySequence::NativeText)));
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::announce_command --
+ *
+ *	Has the new command spoken while the focus is in an input of the
+ *	active dialog: a person who changes a field, a check box or a combo
+ *	box hears the command that OK would run, and, for a combo box, the
+ *	item chosen first. One keystroke is one announcement, however often
+ *	it rebuilds the command; in a line, the command waits until the
+ *	typing pauses. Hand edits in the command line itself are not
+ *	announced: the reader speaks them as they are typed.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::announce_command()
+{
+    QWidget* focused = focusWidget();
+    if (!isActiveWindow() || focused == nullptr || focused == m_ui.tcl_command_line_edit) {
+        return;
+    }
+    const QString command = get_tcl_command();
+    if (command.isEmpty()) {
+        return;
+    }
+    QString text = QCoreApplication::translate("VKT_DIALOG_BOX", "Tcl command: %1").arg(command);
+    int pause_ms = 0;
+    if (auto* combobox = qobject_cast<QComboBox*>(focused)) {
+        text = combobox->currentText() + QStringLiteral(". ") + text;
+    } else if (qobject_cast<QLineEdit*>(focused) != nullptr) {
+        pause_ms = k_typing_pause_ms;
+    }
+    announcer()->announce(text, pause_ms);
+}
+
+// The dialog's announcer, made on first use.
+VKT_ANNOUNCER* VKT_DIALOG_BOX::announcer()
+{
+    VKT_ANNOUNCER* found = findChild<VKT_ANNOUNCER*>(QString(), Qt::FindDirectChildrenOnly);
+    return found != nullptr ? found : new VKT_ANNOUNCER(this);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::toggle_command_focus --
+ *
+ *	The command key: from anywhere in the dialog to the command line,
+ *	and from the command line back to the widget that had the focus
+ *	before (the first input when that is gone or hidden).
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::toggle_command_focus()
+{
+    QLineEdit* line = m_ui.tcl_command_line_edit;
+    if (!line->hasFocus()) {
+        setProperty(k_focus_before_command, QVariant::fromValue(QPointer<QWidget>(focusWidget())));
+        line->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QPointer<QWidget> before = property(k_focus_before_command).value<QPointer<QWidget>>();
+    if (before != nullptr && before->isVisible() && before->isEnabled() && before != line) {
+        before->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        focus_first_input();
+    }
 }
 
 /*
@@ -545,10 +682,59 @@ bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
                            m_ui.pushpin->toolTipDuration());
         return true;
     }
+    if (watched == m_ui.tcl_command_line_edit && event->type() == QEvent::ToolTip) {
+        // The command as it stands, hand edits included, and the key.
+        const QString text = QStringLiteral("%1\n%2").arg(m_ui.tcl_command_line_edit->text(),
+                                                          m_ui.tcl_command_line_edit->accessibleDescription());
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, m_ui.tcl_command_line_edit);
+        return true;
+    }
     if (watched == this && event->type() == QEvent::Show && !event->spontaneous()) {
         focus_first_input();
     }
+    if (watched == this && event->type() == QEvent::KeyPress && press_focused_button(static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     return PLIX_DIALOG::eventFilter(watched, event);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::press_focused_button --
+ *
+ *	Enter or Return that reaches the dialog itself, not taken by the
+ *	widget that has the focus: when that widget is a push or tool
+ *	button, it is pressed, as Space would press it. A push button of the dialog takes
+ *	Enter itself and never comes here; a tool button, the "..." of a
+ *	field, ignores the key, and the dialog would press OK instead. With
+ *	the focus in an input the key goes on to the dialog, which presses
+ *	OK.
+ *
+ * Results:
+ *	True when a button was pressed.
+ *
+ *----------------------------------------------------------------------
+ */
+bool VKT_DIALOG_BOX::press_focused_button(const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        return false;
+    }
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    // A check box is an input: Enter on it is OK.
+    QWidget* focused = focusWidget();
+    QAbstractButton* button = qobject_cast<QToolButton*>(focused);
+    if (button == nullptr) {
+        button = qobject_cast<QPushButton*>(focused);
+    }
+    if (button == nullptr || !button->hasFocus() || !button->isVisible() || !button->isEnabled()) {
+        return false;
+    }
+    button->click();
+    return true;
 }
 
 /*

@@ -17,6 +17,8 @@
 
 #include <string>
 
+class QKeyEvent;
+class VKT_ANNOUNCER;
 class VKT_COMPONENT;
 class VKT_FIELD;
 
@@ -94,6 +96,18 @@ private:
     static QString command_too_long_text();
     void show_command_too_long();
     void refuse_command_too_long();
+    // Enter on a focused button that does not take it itself presses it.
+    bool press_focused_button(const QKeyEvent* event);
+    // What a screen reader hears of the command: the line's description,
+    // and an announcement of the command when it changes while the focus
+    // is in an input of the form.
+    void set_up_command_speech();
+    void describe_command_line();
+    void announce_command();
+    // The command key: to the command line, and back to the input that
+    // had the focus before.
+    void toggle_command_focus();
+    VKT_ANNOUNCER* announcer();
 
     Ui::VKT_DIALOG_BOX m_ui;
     QString m_tcl_command_template;

@@ -4,9 +4,10 @@
 # nothing answers); a run with neither a display nor QT_QPA_PLATFORM
 # chooses the offscreen platform and says so in one console line; a
 # platform named by QT_QPA_PLATFORM or -platform is left as it is.
-# Usage: tst_app_no_display.sh VKT_HOST
+# Usage: tst_app_no_display.sh VKT_HOST VERSION
 set -uo pipefail
 host=$1
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -39,13 +40,24 @@ refuse_line() {
 # Usage and version, without a display and with one that does not answer.
 for display in - :4711; do
     run "help$display" "$display" - --help
-    # The program's own file name: vkt_host_qt6 built with Qt 6.
-    grep -Eq '^Usage: .*vkt_host(_qt6)? \[options\]$' "$work/help$display" || { echo "FAIL: help$display: no usage"; failed=1; }
+    # The program's own file name, without the path that started it:
+    # vkt_host_qt6 built with Qt 6.
+    grep -Eq '^Usage: vkt_host(_qt6)? \[options\] \[FILE\.\.\.\]$' "$work/help$display" || { echo "FAIL: help$display: no usage"; failed=1; }
     grep -Eq '^  --tasks <FILE> +A tasks file to register' "$work/help$display" || { echo "FAIL: help$display: no --tasks line"; failed=1; }
+    expect_line "help$display" 'Exit status:'
+    expect_line "help$display" '  0  the run ended without an error'
     refuse_line "help$display" "$note"
     run "version$display" "$display" - --version
-    [ "$(cat "$work/version$display")" = 'vkt_host 1.0' ] || { echo "FAIL: version$display: not the version alone"; failed=1; }
+    [ "$(cat "$work/version$display")" = "vkt_host $version" ] || { echo "FAIL: version$display: not the version alone"; failed=1; }
 done
+
+# Qt's --help-all is no option of the program: a usage error, and no run.
+timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$host" --help-all >"$work/help_all" 2>&1
+code=$?
+echo "--- help_all (exit $code)"
+cat "$work/help_all"
+[ "$code" -eq 2 ] || { echo "FAIL: --help-all exited with $code"; failed=1; }
+grep -q 'registering' "$work/help_all" && { echo "FAIL: --help-all started the program"; failed=1; }
 
 # A run: offscreen is chosen and said once, and the module works there.
 run chosen - - --script "$work/script.tcl"

@@ -15,6 +15,7 @@ private slots:
     void script_helpers_data();
     void script_helpers();
     void open_dialog_sets_the_current_dialog();
+    void long_help_describes_the_command_and_its_example_runs();
     void example_is_not_recorded_from_an_edited_command();
 };
 
@@ -172,6 +173,28 @@ void TST_VKT_HOST_COMMANDS::open_dialog_sets_the_current_dialog()
     QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
     QVERIFY(!b->isVisible());
     QVERIFY(output().endsWith(QStringLiteral("% set ::host_test_ok b\n=> b")));
+}
+
+// -long_help is the usage followed by a description of the command, whose
+// last line is an example that opens an example dialog with two presets.
+void TST_VKT_HOST_COMMANDS::long_help_describes_the_command_and_its_example_runs()
+{
+    load({VKT_HOST_OPTIONS::default_tasks_file()});
+    VKT_HOST_TCL* tcl = m_window->tcl();
+    QString usage;
+    QString long_help;
+    QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -help"), false, &usage), TCL_OK);
+    QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -long_help"), false, &long_help), TCL_OK);
+    QVERIFY2(long_help.startsWith(usage + QStringLiteral("\n\nDescription:\n")), qPrintable(long_help));
+    QVERIFY(long_help.contains(QStringLiteral("\n\nExample:\n")));
+    QCOMPARE(m_window->tasks()->current_dialog(), nullptr);
+
+    const QString example = long_help.section(QLatin1Char('\n'), -1).trimmed();
+    QVERIFY2(example.startsWith(QStringLiteral("vkt_open_dialog ")), qPrintable(example));
+    QCOMPARE(tcl->run_command(example), TCL_OK);
+    QString preview;
+    QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::preview"), false, &preview), TCL_OK);
+    QCOMPARE(preview, QStringLiteral("export_data -file \"/tmp/orders.csv\" -force -format csv"));
 }
 
 // ::vkt_host::example reproduces a command from the dialog's values; one

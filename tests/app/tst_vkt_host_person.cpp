@@ -11,16 +11,19 @@
 #include "apps/vkt_host/vkt_host_module.h"
 #include "apps/vkt_host/vkt_host_tasks.h"
 #include "apps/vkt_host/vkt_host_tcl.h"
+#include "apps/vkt_host/vkt_host_translations.h"
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "host/wexl.h"
 #include "tests/support/vkt_host_setup.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QFile>
+#include <QFocusFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,6 +61,53 @@ QLineEdit* field_line(QWidget* dialog)
     return nullptr;
 }
 
+// "role name" of every object in the accessibility tree under `widget`
+// that says it has the focus.
+void collect_focused(QAccessibleInterface* node, QStringList* found)
+{
+    if (node == nullptr) {
+        return;
+    }
+    if (node->state().focused) {
+        found->append(QStringLiteral("%1 %2").arg(int(node->role())).arg(node->text(QAccessible::Name)));
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        collect_focused(node->child(i), found);
+    }
+}
+
+QStringList focused_objects(QWidget* widget)
+{
+    QStringList found;
+    collect_focused(QAccessible::queryAccessibleInterface(widget), &found);
+    return found;
+}
+
+QString accessible_of(QAccessibleInterface* node)
+{
+    return QStringLiteral("%1 %2").arg(int(node->role())).arg(node->text(QAccessible::Name));
+}
+
+// What claims the focus while the tree has it: its current row, `row`;
+// under Qt 6 also the tree itself, which Qt 6 marks as focused beside the
+// row inside it.
+QStringList tree_claims(QTreeWidget* tree, const QString& row)
+{
+    QStringList claims;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    claims << accessible_of(QAccessible::queryAccessibleInterface(tree));
+#endif
+    claims << QStringLiteral("%1 %2").arg(int(QAccessible::TreeItem)).arg(row);
+    return claims;
+}
+
+// The colour of `widget`'s picture at `point` of the window, as the window
+// shows it.
+QColor colour_at(QWidget* window, QWidget* widget, const QPoint& point)
+{
+    return window->grab().toImage().pixelColor(widget->mapTo(window, point));
+}
+
 // The tree's row of the dialog `id`.
 QTreeWidgetItem* dialog_row(QTreeWidget* tree, const QString& id)
 {
@@ -79,12 +129,17 @@ private slots:
     void help_key_and_button_show_the_page_data();
     void help_key_and_button_show_the_page();
     void help_page_tells_each_input();
+    void help_page_lists_the_examples_data();
+    void help_page_lists_the_examples();
     void console_clears_data();
     void console_clears();
     void error_info_is_that_of_the_failed_command_data();
     void error_info_is_that_of_the_failed_command();
     void many_lines_reach_the_view_in_order();
     void failed_combo_box_says_so();
+    void focus_shows_and_is_told_in_one_place_data();
+    void focus_shows_and_is_told_in_one_place();
+    void dialog_opened_from_the_tree_has_the_focus_alone();
 
 private:
     QString path(const QString& name) const { return m_folder->filePath(name); }
@@ -237,6 +292,65 @@ void TST_VKT_HOST_PERSON::help_page_tells_each_input()
     }
 }
 
+void TST_VKT_HOST_PERSON::help_page_lists_the_examples_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("English") << ""
+                             << QStringList{
+                                    "Examples\nExample\nValues\nCommand\n",
+                                    "overwrite\nFile: my report.csv\nOverwrite: true\nFormat: text\n"
+                                    "export -file \"my report.csv\" -force -format text\n",
+                                    "Example 2\n(as the dialog opens)\nexport -file \"out.txt\" -format csv\n",
+                                    "odd params\n{File=a\nexport\n",
+                                };
+    // The page's plain text has blanks for the no-break spaces of French.
+    QTest::newRow("French") << "fr"
+                            << QStringList{
+                                   "Exemples\nExemple\nValeurs\nCommande\n",
+                                   "overwrite\nFile : my report.csv\nOverwrite : true\nFormat : text\n",
+                                   "Exemple 2\n(telles qu'\u00e0 l'ouverture",
+                               };
+}
+
+// The page lists the definition's examples in its order: the description
+// (or the example's number), the values each presets and chooses, one a
+// line, and the command the dialog then shows, exactly as written; in the
+// interface language. A dialog without examples has no such section.
+void TST_VKT_HOST_PERSON::help_page_lists_the_examples()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, expected);
+    VKT_HOST_TRANSLATIONS translations;
+    if (!language.isEmpty()) {
+        translations.install(language);
+    }
+    tinyxml2::XMLDocument document;
+    QCOMPARE(document.Parse("<dialog><field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>"
+                            "<checkbox value=\"-force\">Overwrite</checkbox>"
+                            "<combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>"
+                            "<tcl>export %1 %2 %3</tcl>"
+                            "<example description=\"overwrite\" params=\"{File=my report.csv} Overwrite=true\" "
+                            "choose=\"Format=text\">export -file \"my report.csv\" -force -format text</example>"
+                            "<example>export -file \"out.txt\" -format csv</example>"
+                            "<example description=\"odd params\" params=\"{File=a\">export</example></dialog>"),
+             tinyxml2::XML_SUCCESS);
+    QTextDocument text;
+    text.setHtml(VKT_HOST_HELP_PAGE(document.RootElement(), QStringLiteral("Export"), QString()).html());
+    const QString plain = text.toPlainText();
+    for (const QString& part : expected) {
+        QVERIFY2(plain.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + plain));
+    }
+    // After the command now: the examples come last.
+    QVERIFY(plain.indexOf(expected.first()) > plain.indexOf(QStringLiteral("export %1 %2 %3")));
+
+    QCOMPARE(document.Parse("<dialog><field>File</field><tcl>export %1</tcl></dialog>"), tinyxml2::XML_SUCCESS);
+    text.setHtml(VKT_HOST_HELP_PAGE(document.RootElement(), QStringLiteral("Export"), QString()).html());
+    QVERIFY2(!text.toPlainText().contains(expected.first().section(QLatin1Char('\n'), 0, 0)),
+             qPrintable(text.toPlainText()));
+}
+
 void TST_VKT_HOST_PERSON::console_clears_data()
 {
     QTest::addColumn<QString>("how");
@@ -369,6 +483,110 @@ void TST_VKT_HOST_PERSON::failed_combo_box_says_so()
     QCOMPARE(boxes.at(1)->toolTip(), QString());
     QCOMPARE(boxes.at(1)->accessibleDescription(), QString());
     QCOMPARE(m_window->console()->output_text().count(QStringLiteral("could not make its items")), 2);
+}
+
+void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("the tasks tree") << 0 << "vkt_host_tasks_tree";
+    QTest::newRow("Tab: the console output") << 1 << "vkt_host_console_output";
+    QTest::newRow("Tab Tab: the console input") << 2 << "vkt_host_console_input";
+    QTest::newRow("Tab Tab Tab: the tree again") << 3 << "vkt_host_tasks_tree";
+}
+
+// Tab from the tree to the console's output, its input and back: the focus
+// frame, in the highlight colour, surrounds the focused widget alone; the
+// tree's selected row is in the full highlight only while the tree has the
+// focus; and one object of the accessibility tree says that it has the
+// focus: the tree's current row (with the tree under Qt 6), or the
+// console's output or input (not the row left behind, nor a text box's
+// viewport).
+void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, focused);
+    load("<dialog id=\"g\"><title>Grant</title><tcl>grant</tcl></dialog>\n");
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTreeWidget* tree = m_window->tree();
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    for (int i = 0; i < tabs; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QWidget* now = QApplication::focusWidget();
+    QVERIFY(now != nullptr);
+    QCOMPARE(now->objectName(), focused);
+
+    auto* frame = m_window->findChild<QFocusFrame*>(QStringLiteral("vkt_host_focus_frame"));
+    QVERIFY(frame != nullptr);
+    QCOMPARE(frame->widget(), now);
+    QVERIFY(frame->isVisible());
+    const QColor highlight = now->palette().color(QPalette::Active, QPalette::Highlight);
+    QCoreApplication::processEvents();
+    const QList<QWidget*> framable = {tree, m_window->console()->output_view(), m_window->console()->input_line()};
+    for (QWidget* widget : framable) {
+        // Just left of the widget, half-way down: the frame's left side.
+        const QColor left = colour_at(m_window.get(), widget, QPoint(-1, widget->height() / 2));
+        QVERIFY2((left == highlight) == (widget == now),
+                 qPrintable(QStringLiteral("%1: %2").arg(widget->objectName(), left.name())));
+    }
+
+    QTreeWidgetItem* row = dialog_row(tree, QStringLiteral("g"));
+    QVERIFY(row->isSelected());
+    const QRect rect = tree->visualItemRect(row);
+    const QColor selected = colour_at(m_window.get(), tree->viewport(), QPoint(tree->viewport()->width() - 4, rect.center().y()));
+    QCOMPARE(selected == highlight, now == tree);
+    QVERIFY(selected != tree->palette().color(QPalette::Active, QPalette::Base));
+
+    const QStringList claims = focused_objects(m_window.get());
+    QAccessibleInterface* expected = QAccessible::queryAccessibleInterface(now);
+    QVERIFY(expected != nullptr);
+    if (now == tree) {
+        // The tree tells its current row, which is the row it had.
+        QCOMPARE(tree->currentItem(), row);
+        QCOMPARE(claims, tree_claims(tree, QStringLiteral("g")));
+    } else {
+        QCOMPARE(claims, QStringList{accessible_of(expected)});
+    }
+}
+
+// A dialog opened with Enter on its row has the focus alone: the row stays
+// selected, no longer current, and is current again, with the focus, once
+// the dialog is closed.
+void TST_VKT_HOST_PERSON::dialog_opened_from_the_tree_has_the_focus_alone()
+{
+    load("<dialog id=\"a\"><title>A</title><tcl>a</tcl></dialog>\n"
+         "<dialog id=\"g\"><title>Grant</title><field>User</field><tcl>grant %1</tcl></dialog>\n");
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTreeWidget* tree = m_window->tree();
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTreeWidgetItem* row = dialog_row(tree, QStringLiteral("g"));
+    QCOMPARE(tree->currentItem(), row);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QWidget* grant = dialog(QStringLiteral("g"));
+    QVERIFY(grant != nullptr && grant->isVisible());
+    QApplication::setActiveWindow(grant);
+    QVERIFY(QTest::qWaitForWindowActive(grant));
+    QTRY_VERIFY(!tree->hasFocus());
+
+    QCOMPARE(focused_objects(m_window.get()), QStringList());
+    QCOMPARE(focused_objects(grant).size(), 1);
+    QVERIFY(row->isSelected());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!grant->isVisible());
+    QApplication::setActiveWindow(m_window.get());
+    QTRY_VERIFY(tree->hasFocus());
+    QCOMPARE(tree->currentItem(), row);
+    QCOMPARE(focused_objects(m_window.get()), tree_claims(tree, QStringLiteral("g")));
 }
 
 // The application object, the interpreter and the module, as vkt_host makes

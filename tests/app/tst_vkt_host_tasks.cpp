@@ -11,6 +11,8 @@ private slots:
     void runaway_item_commands_are_stopped_and_reported();
     void bad_tasks_file_keeps_earlier_dialogs_data();
     void bad_tasks_file_keeps_earlier_dialogs();
+    void sourcing_error_names_file_and_line_data();
+    void sourcing_error_names_file_and_line();
     void refused_dialog_is_left_out_data();
     void refused_dialog_is_left_out();
     void module_warnings_name_dialog_and_combo_box();
@@ -53,7 +55,7 @@ void TST_VKT_HOST_TASKS::runaway_item_commands_are_stopped_and_reported()
     QCOMPARE(QString::fromUtf8(Tcl_GetVar(wexl_get_interpreter(), "::host_test_sourced", TCL_GLOBAL_ONLY)),
              QStringLiteral("yes"));
     QVERIFY2(output().contains(QStringLiteral("error: the command of the combo box \"Branch\" of the dialog "
-                                              "\"Stuck\" ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                              "\"Stuck\" (limits/stuck) ran longer than 0.3 s and was stopped (time limit exceeded): "
                                               "::host_test_forever")),
              qPrintable(output()));
 
@@ -93,17 +95,19 @@ void TST_VKT_HOST_TASKS::bad_tasks_file_keeps_earlier_dialogs_data()
 
     QTest::newRow("mismatched end tag")
         << QByteArray("<tasks>\n<subsystem name=\"bad_file\">\n</subsystem>\n</task>\n")
-        << ":1: cannot read the tasks file: Error=XML_ERROR_MISMATCHED_ELEMENT";
+        << ":4:1: </task> does not close <tasks>, which is open since line 1; did you mean \"</tasks>\"? "
+           "[not-well-formed]";
     QTest::newRow("bad attribute")
         << QByteArray("<tasks>\n<subsystem name=bad_file>\n</subsystem>\n</tasks>\n")
-        << ":2: cannot read the tasks file: Error=XML_ERROR_PARSING_ATTRIBUTE";
-    QTest::newRow("no root") << QByteArray("   \n") << ": cannot read the tasks file: Error=XML_ERROR_EMPTY_DOCUMENT";
+        << ":2:1: an attribute is malformed: write name=\"value\", each name once [not-well-formed]";
+    QTest::newRow("no root") << QByteArray("   \n") << ":1:1: the file holds no element [not-well-formed]";
     QTest::newRow("wrong root") << QByteArray("\n<dialogs/>\n") << ":2: the root element is <dialogs>; a tasks file holds <tasks>";
-    QTest::newRow("missing file") << QByteArray() << ": cannot read the tasks file: Error=XML_ERROR_FILE_NOT_FOUND";
+    QTest::newRow("missing file") << QByteArray() << ": cannot read the tasks file: No such file or directory";
 }
 
 // A tasks file that does not parse is reported with its name, the line and
-// the parser's message; what it registered before stays registered.
+// the checker's message, never the parser's own; what it registered before
+// stays registered.
 void TST_VKT_HOST_TASKS::bad_tasks_file_keeps_earlier_dialogs()
 {
     QFETCH(QByteArray, content);
@@ -127,6 +131,36 @@ void TST_VKT_HOST_TASKS::bad_tasks_file_keeps_earlier_dialogs()
     QCOMPARE(m_window->tree()->topLevelItem(0)->child(0)->text(1), QStringLiteral("Kept"));
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s bad_file -n kept")), TCL_OK);
     QVERIFY(m_window->tasks()->dialog_widget(QStringLiteral("bad_file"), QStringLiteral("kept"))->isVisible());
+}
+
+void TST_VKT_HOST_TASKS::sourcing_error_names_file_and_line_data()
+{
+    QTest::addColumn<QByteArray>("script");  // procs.tcl; it may source inner.tcl
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");  // after "FILE"
+
+    QTest::newRow("in the sourced file") << QByteArray("proc p {} {}\nset x 1\nno_such_command 3\n") << "procs.tcl"
+                                         << ":3: invalid command name \"no_such_command\"";
+    QTest::newRow("in a file that it sources")
+        << QByteArray("set x 1\nsource [file join [file dirname [info script]] inner.tcl]\n") << "inner.tcl"
+        << ":2: can't read \"y\": no such variable";
+}
+
+// An error in the Tcl file of a tasks file names the file and the line where
+// it happened.
+void TST_VKT_HOST_TASKS::sourcing_error_names_file_and_line()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+
+    write_file(path("inner.tcl"), "set z 1\nset x $y\n");
+    write_file(path("procs.tcl"), script);
+    write_file(path("tasks.xml"), tasks("sourced", "<dialog id=\"d\"><tcl>run</tcl></dialog>\n", "procs.tcl"));
+    load({path("tasks.xml")});
+    QVERIFY2(output().contains(QStringLiteral("error: ") + QFileInfo(path(file.toLatin1().constData())).absoluteFilePath()
+                               + message),
+             qPrintable(output()));
 }
 
 void TST_VKT_HOST_TASKS::refused_dialog_is_left_out_data()
@@ -218,7 +252,7 @@ void TST_VKT_HOST_TASKS::module_warnings_name_dialog_and_combo_box()
                      "<tcl>paint %1 %2</tcl></dialog>\n",
                      "procs.tcl"));
     load({path("tasks.xml")});
-    const QString fixed = QStringLiteral("warning: the combo box \"Branch\" of the dialog \"Fixed\": the result of "
+    const QString fixed = QStringLiteral("warning: the combo box \"Branch\" of the dialog \"Fixed\" (warned/fixed): the result of "
                                          "::host_test_no_list is not a Tcl list: ");
     QVERIFY2(output().contains(fixed), qPrintable(output()));
 

@@ -253,7 +253,18 @@ void TST_VKT_COMMAND_TEMPLATE::arg_as_is_data()
     QTest::newRow("the pattern's marker") << "-name %2" << "a %1 b" << "-name «a %1 b»";
     QTest::newRow("one marker of two digits") << "-x %12y" << "t" << "-x «t»y";
     QTest::newRow("one marker, three digits") << "-x %123" << "t" << "-x «t»3";
+    // An Arabic-Indic three after "%1": Qt before 6.8 reads it as the
+    // marker's second digit (marker 13), Qt 6.8 reads ASCII digits only
+    // and leaves it after the text of marker 1. Either way the parts join
+    // to what that Qt's arg gives.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QTest::newRow("second digit not ASCII")
+        << QString::fromUtf8("-x %1\xd9\xa3 y") << "t" << QString::fromUtf8("-x «t»\xd9\xa3 y");
+#else
     QTest::newRow("second digit not ASCII") << QString::fromUtf8("-x %1\xd9\xa3 y") << "t" << "-x «t» y";
+#endif
+    QTest::newRow("non-ASCII after the marker") << QString::fromUtf8("-x %1\xc3\xa9") << "t"
+                                                << QString::fromUtf8("-x «t»\xc3\xa9");
     QTest::newRow("quotes stay searched") << "-name \"%2\"" << "%2" << "-name \"«%2»\"";
     QTest::newRow("value holding the marker") << "-range %2 %2" << "5" << "-range «5» «5»";
     QTest::newRow("lower marker in the value") << "-x %0 {%2}" << "t" << "-x «t» {%2}";

@@ -22,13 +22,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTextCodec>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
 #include <tinyxml2.h>
+
+#include <memory>
 
 namespace {
 
@@ -125,6 +129,27 @@ private:
     QStringList* m_seen;
 };
 
+// While it lives, notes every object that a polish request reaches.
+class VKT_POLISH_REQUESTS : public QObject
+{
+public:
+    VKT_POLISH_REQUESTS() { QCoreApplication::instance()->installEventFilter(this); }
+    ~VKT_POLISH_REQUESTS() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PolishRequest) {
+            m_reached.insert(watched);
+        }
+        return false;
+    }
+
+    bool reached(const QObject* object) const { return m_reached.contains(object); }
+
+private:
+    QSet<const QObject*> m_reached;
+};
+
 // A definition with every kind of component: a label, a check box, a field
 // with and one without the name picker, an unlinked and a linked combo box.
 const char* const s_every_kind =
@@ -133,6 +158,30 @@ const char* const s_every_kind =
     "<combobox cmd=\"list a b\">choice</combobox>"
     "<combobox cmd=\"list %1\" linked_field=\"plain\">linked</combobox>"
     "<tcl>run %1 %2 %3 %4 %5</tcl></dialog>";
+
+// Every widget of `dialog`, or with `rows_only` of its form, in the order
+// of making, with what showing made of it: polished or not, shown or not,
+// and for the whole dialog its place.
+QStringList widget_states(VKT_DIALOG_BOX& dialog, bool rows_only)
+{
+    const bool where = !rows_only;
+    QWidget* root = rows_only ? dialog.findChild<QWidget*>(QStringLiteral("main_scroll_area_contents")) : &dialog;
+    QStringList states;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        QString state = QStringLiteral("%1 %2 %3%4")
+                            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                                 widget->testAttribute(Qt::WA_WState_Polished) ? QStringLiteral("polished")
+                                                                                : QStringLiteral("unpolished"),
+                                 widget->isVisibleTo(&dialog) ? QStringLiteral(" shown") : QString());
+        if (where) {
+            const QRect place = widget->geometry();
+            state += QStringLiteral(" %1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(
+                place.height());
+        }
+        states << state;
+    }
+    return states;
+}
 
 // The text of the widget in `row` and `role` of `form`: a label's or a check
 // box's text, or a line's text.
@@ -187,6 +236,8 @@ private slots:
     void second_definition_adds_behind();
     void widgets_made_in_place();
     void no_requests_left_queued();
+    void built_in_a_running_loop_data();
+    void built_in_a_running_loop();
 };
 
 // The export dialog end to end, its combo box filled by the interpreter.
@@ -672,6 +723,111 @@ void TST_VKT_DIALOG_BOX_SETUP::no_requests_left_queued()
     }
     QCOMPARE(unpolished, QStringList());
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run x a x"));
+}
+
+// Built while an event loop runs, from a timer or from a call that the
+// loop delivers as a posted event, a dialog leaves its polish and layout
+// requests and queued calls to the loop, which delivers them as soon as
+// the building returns: every widget made gets its polish request, and
+// the rows that a second definition adds to a shown dialog show. Either
+// way the dialog ends as one built before any loop runs and then shown:
+// the same widgets, polished and shown alike, and a hidden one laid out
+// alike too. (A shown dialog reckons its size for a second definition
+// before the loop shows the new rows, and may scroll then: of a shown
+// dialog, the rows are compared, not the places.)
+void TST_VKT_DIALOG_BOX_SETUP::built_in_a_running_loop_data()
+{
+    QTest::addColumn<bool>("posted");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("hidden dialog, from a timer") << false << false;
+    QTest::newRow("hidden dialog, from a posted call") << true << false;
+    QTest::newRow("second definition of a shown dialog, from a timer") << false << true;
+    QTest::newRow("second definition of a shown dialog, from a posted call") << true << true;
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::built_in_a_running_loop()
+{
+    QFETCH(bool, posted);
+    QFETCH(bool, shown);
+
+    const QString first = QString::fromLatin1(s_every_kind);
+    const QString second = QStringLiteral("<dialog><checkbox>more</checkbox><field default=\"y\">other</field>"
+                                          "<field show_name_picker=\"true\">who</field></dialog>");
+    QCOMPARE(QThread::currentThread()->loopLevel(), 0);
+    VKT_DIALOG_BOX reference;
+    reference.setup_dialog_box(first);
+    if (shown) {
+        reference.setup_dialog_box(second);
+    }
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    const QStringList expected = widget_states(reference, shown);
+    reference.hide();
+
+    std::unique_ptr<VKT_DIALOG_BOX> dialog;
+    if (shown) {
+        dialog.reset(new VKT_DIALOG_BOX);
+        dialog->setup_dialog_box(first);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+    QSet<const QWidget*> before;
+    if (dialog != nullptr) {
+        before << dialog.get();
+        for (const QWidget* widget : dialog->findChildren<QWidget*>()) {
+            before << widget;
+        }
+    }
+    int level = 0;
+    QEventLoop loop;
+    const auto build = [&] {
+        level = QThread::currentThread()->loopLevel();
+        if (dialog == nullptr) {
+            dialog.reset(new VKT_DIALOG_BOX);
+            dialog->setup_dialog_box(first);
+        } else {
+            dialog->setup_dialog_box(second);
+        }
+        // Posted behind every request that building left, so that the loop
+        // delivers those first.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    };
+    QTimer timer;
+    if (posted) {
+        QMetaObject::invokeMethod(&timer, build, Qt::QueuedConnection);
+    } else {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, build);
+        timer.start(1);
+    }
+    QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+    const VKT_POLISH_REQUESTS requests;
+    QCOMPARE(loop.exec(), 0);
+    QCOMPARE(level, 1);
+    QVERIFY(dialog != nullptr);
+
+    // Every widget made in the loop got the polish request that Qt posts
+    // for a new widget, from the loop.
+    QList<QWidget*> made = dialog->findChildren<QWidget*>();
+    made << dialog.get();
+    QStringList missed;
+    for (QWidget* widget : made) {
+        if (!before.contains(widget) && !requests.reached(widget)) {
+            missed << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                          + widget->objectName();
+        }
+    }
+    QCOMPARE(missed, QStringList());
+    // The loop's next turn: rows shown in a shown dialog lay its form out
+    // again.
+    QCoreApplication::sendPostedEvents();
+
+    if (!shown) {
+        verify_sized_for_contents(*dialog);
+    }
+    QCOMPARE(widget_states(*dialog, shown), expected);
+    QCOMPARE(dialog->get_tcl_command(), reference.get_tcl_command());
 }
 
 VKT_TEST_MAIN(TST_VKT_DIALOG_BOX_SETUP)

@@ -6,13 +6,18 @@
 #include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
+#include "omba/vkt/vkt_announcer.h"
 #include "omba/vkt/vkt_dialog_box.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -57,6 +62,44 @@ QStringList walk(Qt::Key key, int count)
 
 const QStringList s_buttons{"m_ok_button", "m_close_button", "m_help_button"};
 
+// The input of `dialog` that a screen reader calls `name`.
+QWidget* input_named(VKT_DIALOG_BOX& dialog, const QString& name)
+{
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (widget->accessibleName() == name && widget->focusPolicy() != Qt::NoFocus) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// While it lives, counts the show events that the window system, not the
+// program, sends to `widget`.
+class VKT_SPONTANEOUS_SHOWS : public QObject
+{
+public:
+    explicit VKT_SPONTANEOUS_SHOWS(QWidget* widget)
+        : m_widget(widget)
+    {
+        m_widget->installEventFilter(this);
+    }
+    ~VKT_SPONTANEOUS_SHOWS() override { m_widget->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show && event->spontaneous()) {
+            ++m_count;
+        }
+        return false;
+    }
+
+    int count() const { return m_count; }
+
+private:
+    QWidget* m_widget;
+    int m_count = 0;
+};
+
 }  // namespace
 
 class TST_VKT_DIALOG_KEYBOARD : public QObject
@@ -67,9 +110,19 @@ private slots:
     void focus_on_opening_data();
     void focus_on_opening();
     void focus_back_on_every_opening();
+    void focus_skips_disabled_inputs_data();
+    void focus_skips_disabled_inputs();
+    void focus_kept_when_restored_data();
+    void focus_kept_when_restored();
     void tab_order_data();
     void tab_order();
     void ok_stays_the_default_button();
+    void enter_presses_the_focused_button_data();
+    void enter_presses_the_focused_button();
+
+    void command_is_announced_data();
+    void command_is_announced();
+    void command_key();
 
     void fixed_names_data();
     void fixed_names();
@@ -139,6 +192,101 @@ void TST_VKT_DIALOG_KEYBOARD::focus_back_on_every_opening()
     QVERIFY(show_active(dialog));
     QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("File"));
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run out.txt"));
+}
+
+// The first input that the host has disabled is passed over, at the first
+// opening and when the user left the focus elsewhere before the dialog
+// was hidden; with every input disabled, the command line takes it.
+void TST_VKT_DIALOG_KEYBOARD::focus_skips_disabled_inputs_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("first input") << "<dialog><field>File</field><checkbox>Overwrite</checkbox></dialog>"
+                                 << QStringList{"File"} << "Overwrite";
+    QTest::newRow("first two rows")
+        << "<dialog><combobox cmd=\"list csv\">Format</combobox><checkbox>Overwrite</checkbox>"
+           "<field>File</field></dialog>"
+        << QStringList{"Format", "Overwrite"} << "File";
+    QTest::newRow("picker field's line and button")
+        << "<dialog><field show_name_picker=\"true\">User</field><checkbox>Overwrite</checkbox></dialog>"
+        << QStringList{"User", "Choose names"} << "Overwrite";
+    QTest::newRow("every input")
+        << "<dialog><field>File</field><checkbox>Overwrite</checkbox><tcl>run</tcl></dialog>"
+        << QStringList{"File", "Overwrite"} << "Tcl command";
+}
+
+void TST_VKT_DIALOG_KEYBOARD::focus_skips_disabled_inputs()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, disabled);
+    QFETCH(QString, focused);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    for (const QString& name : disabled) {
+        QWidget* input = input_named(dialog, name);
+        QVERIFY2(input != nullptr, qPrintable(name));
+        input->setEnabled(false);
+    }
+    QVERIFY(show_active(dialog));
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
+
+    dialog.findChild<QPushButton*>(QStringLiteral("m_ok_button"))->setFocus(Qt::TabFocusReason);
+    dialog.hide();
+    QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+    QVERIFY(show_active(dialog));
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
+}
+
+// Minimized and restored, the window keeps the focus where the user left
+// it: only the program's showing puts it back on the first input.
+void TST_VKT_DIALOG_KEYBOARD::focus_kept_when_restored_data()
+{
+    QTest::addColumn<bool>("by_window_manager");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("second input") << false << 1 << "Overwrite";
+    QTest::newRow("OK") << false << 3 << "m_ok_button";
+    QTest::newRow("second input, by the window manager") << true << 1 << "Overwrite";
+}
+
+void TST_VKT_DIALOG_KEYBOARD::focus_kept_when_restored()
+{
+    QFETCH(bool, by_window_manager);
+    QFETCH(int, tabs);
+    QFETCH(QString, focused);
+
+    if (by_window_manager && qEnvironmentVariableIsEmpty("VKT_XVFB_WINDOW_MANAGER")) {
+        QSKIP("needs a window manager on an X server (tst_vkt_dialog_keyboard_window_manager)");
+    }
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field>File</field><checkbox>Overwrite</checkbox>"
+                                           "<tcl>run %1 %2</tcl></dialog>"));
+    QVERIFY(show_active(dialog));
+    QCOMPARE(walk(Qt::Key_Tab, tabs).last(), focused);
+
+    const VKT_SPONTANEOUS_SHOWS shows(&dialog);
+    if (by_window_manager) {
+        // Iconified and brought back by the window manager at another
+        // program's request, as a person does from the task bar.
+        const QString window = QString::number(dialog.winId());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"windowminimize", "--sync", window}), 0);
+        QTRY_VERIFY(dialog.isMinimized());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", window}), 0);
+        QTRY_VERIFY(!dialog.isMinimized());
+        QTRY_VERIFY(QApplication::activeWindow() == &dialog);
+    } else {
+        dialog.setWindowState(Qt::WindowMinimized);
+        QVERIFY(dialog.isMinimized());
+        dialog.setWindowState(Qt::WindowNoState);
+        QVERIFY(show_active(dialog));
+    }
+    // The restoring reached the dialog as the window system's show event.
+    QVERIFY(shows.count() > 0);
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
 }
 
 // Tab runs through the rows top to bottom (a field's "..." button right
@@ -214,6 +362,151 @@ void TST_VKT_DIALOG_KEYBOARD::ok_stays_the_default_button()
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("run -x"));
 }
 
+// Enter presses the button that has the focus, the "..." button among
+// them; in an input, the command line included, it presses OK. The
+// focus is put where `tabs` presses of Tab from the first input take it.
+void TST_VKT_DIALOG_KEYBOARD::enter_presses_the_focused_button_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<Qt::Key>("key");
+
+    // Grant Access: User, "...", Role, Notify, the command line, OK, Cancel, Help.
+    QTest::newRow("line") << 0 << "User" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("... with Return") << 1 << "Choose names" << "..." << Qt::Key_Return;
+    QTest::newRow("... with Enter") << 1 << "Choose names" << "..." << Qt::Key_Enter;
+    QTest::newRow("combo box") << 2 << "Role" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("check box") << 3 << "Notify" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("command line") << 4 << "Tcl command" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("OK") << 5 << "m_ok_button" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("Cancel") << 6 << "m_close_button" << "m_close_button" << Qt::Key_Return;
+    QTest::newRow("Help") << 7 << "m_help_button" << "m_help_button" << Qt::Key_Enter;
+    // Round again: the buttons that had the focus leave OK the default.
+    QTest::newRow("line after the buttons") << 8 << "User" << "m_ok_button" << Qt::Key_Return;
+}
+
+void TST_VKT_DIALOG_KEYBOARD::enter_presses_the_focused_button()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, focused);
+    QFETCH(QString, pressed);
+    QFETCH(Qt::Key, key);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog><field value=\"-user\" braces=\"true\" show_name_picker=\"true\">"
+                                           "User</field><combobox value=\"-role\" cmd=\"list reader\">Role</combobox>"
+                                           "<checkbox value=\"-notify\">Notify</checkbox>"
+                                           "<tcl>grant_access %1 %2 %3</tcl></dialog>"));
+    QVERIFY(show_active(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "bob");
+    walk(Qt::Key_Tab, tabs);
+    QCOMPARE(name_of(QApplication::focusWidget()), focused);
+
+    // Every button of the dialog, by its object name or its text.
+    QStringList clicked;
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName().isEmpty() ? button->text() : button->objectName();
+        connect(button, &QAbstractButton::clicked, &dialog, [&clicked, name]() { clicked << name; });
+    }
+    // The picker opens modal; it is closed as soon as it shows.
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&closer]() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            closer.stop();
+            modal->close();
+        }
+    });
+    closer.start();
+    QSignalSpy commands(&dialog, &VKT_DIALOG_BOX::run_cmd);
+    QVERIFY(commands.isValid());
+
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(clicked, QStringList{pressed});
+    const bool ok = pressed == QLatin1String("m_ok_button");
+    QCOMPARE(commands.count(), ok ? 1 : 0);
+    if (ok) {
+        QCOMPARE(commands.at(0).at(0).toString(), QStringLiteral("grant_access -user {bob} -role reader"));
+    }
+    // Only OK and Cancel close the dialog.
+    QCOMPARE(dialog.isVisible(), !ok && pressed != QLatin1String("m_close_button"));
+}
+
+// A change of the command is announced once per keystroke while the
+// focus is in an input, after a pause in a line (whose text the focus
+// selected); the command line's own
+// edits are not.
+void TST_VKT_DIALOG_KEYBOARD::command_is_announced_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("heard");
+
+    const QString command = QStringLiteral("Tcl command: export_data -file \"%1\"%2 -format %3");
+    QTest::newRow("typing in a field, once at the pause")
+        << 0 << "ab" << QStringList{command.arg("ab", "", "csv")};
+    QTest::newRow("check box") << 1 << " " << QStringList{command.arg("out.txt", " -force", "csv")};
+    QTest::newRow("combo box, the item first")
+        << 2 << "v" << QStringList{QStringLiteral("text. ") + command.arg("out.txt", "", "text")};
+    QTest::newRow("command line") << 3 << "x" << QStringList();
+}
+
+void TST_VKT_DIALOG_KEYBOARD::command_is_announced()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, keys);
+
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(vkt_test_export_definition());
+    QVERIFY(show_active(dialog));
+    walk(Qt::Key_Tab, tabs);
+    VKT_ANNOUNCER* announcer = dialog.findChild<VKT_ANNOUNCER*>();
+    QVERIFY(announcer != nullptr);
+    QStringList announcements;
+    connect(announcer, &VKT_ANNOUNCER::spoken, [&announcements](const QString& text) { announcements << text; });
+    QWidget* focused = QApplication::focusWidget();
+    for (const QChar key : keys) {
+        // "v" stands for Down.
+        if (key == QLatin1Char('v')) {
+            QTest::keyClick(focused, Qt::Key_Down);
+        } else {
+            QTest::keyClick(focused, key.toLatin1());
+        }
+    }
+    QTest::qWait(1300);
+    QTEST(announcements, "heard");
+    // What a screen reader meets: a notification that shows with the text.
+    if (!announcements.isEmpty()) {
+        QWidget* notification = dialog.findChild<QWidget*>(QStringLiteral("vkt_announcement"));
+        QVERIFY(notification != nullptr);
+        QVERIFY(notification->isVisible());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notification);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QCOMPARE(accessible->text(QAccessible::Name), announcements.last());
+    }
+}
+
+// The command key takes the focus to the command line and back to where
+// it was; the line's description names the key.
+void TST_VKT_DIALOG_KEYBOARD::command_key()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(vkt_test_export_definition());
+    QVERIFY(show_active(dialog));
+    walk(Qt::Key_Tab, 1);
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("Overwrite"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("Tcl command"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(name_of(QApplication::focusWidget()), QStringLiteral("Overwrite"));
+    QLineEdit* command = dialog.findChild<QLineEdit*>(QStringLiteral("tcl_command_line_edit"));
+    QCOMPARE(command->accessibleDescription(), QStringLiteral("F6 moves here and back to the form."));
+    // The tool tip property keeps the command.
+    QCOMPARE(command->toolTip(), command->text());
+}
+
 // The names of the command line and the pushpin, in English and with the
 // shipped French translation; the command line is its caption's buddy,
 // and the pushpin's tool tip stays the form's.
@@ -223,8 +516,13 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names_data()
     QTest::addColumn<QString>("command_line");
     QTest::addColumn<QString>("pushpin");
 
-    QTest::newRow("English") << QString() << "Tcl command" << "Keep Open";
-    QTest::newRow("French") << "fr" << "Commande Tcl" << "Garder ouvert";
+    QTest::addColumn<QString>("pushpin_description");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("English") << QString() << "Tcl command" << "Keep Open"
+                             << "Keeps the dialog open after OK. Key: Alt+K." << "Alt+K";
+    QTest::newRow("French") << "fr" << "Commande Tcl" << "Garder ouvert"
+                            << "Garde la fenêtre ouverte après OK. Touche : Alt+G." << "Alt+G";
 }
 
 void TST_VKT_DIALOG_KEYBOARD::fixed_names()
@@ -240,6 +538,14 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names()
     QTEST(command->accessibleName(), "command_line");
     QTEST(pushpin->accessibleName(), "pushpin");
     QTEST(pushpin->toolTip(), "pushpin");
+    QTEST(pushpin->accessibleDescription(), "pushpin_description");
+    // The translated key pins.
+    dialog.setup_dialog_box(QStringLiteral("<dialog pushpin=\"true\"><checkbox>X</checkbox></dialog>"));
+    QVERIFY(show_active(dialog));
+    QFETCH(QString, key);
+    const QKeySequence sequence(key);
+    QTest::keySequence(QApplication::focusWidget(), sequence);
+    QVERIFY(pushpin->isChecked());
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("tcl_command_label"))->buddy(), command);
 }
 

@@ -263,6 +263,8 @@ private slots:
     void parse_required_and_two_choices_data();
     void parse_required_and_two_choices();
     void usage_lists_the_options();
+    void long_help_without_a_text_of_its_own_data();
+    void long_help_without_a_text_of_its_own();
     void declared_command_through_tcl_data();
     void declared_command_through_tcl();
 
@@ -634,6 +636,50 @@ void TST_WEXL::usage_lists_the_options()
     QVERIFY(cmd.find_argument(5) == &s_arguments[1]);
     QVERIFY(cmd.find_argument(1) == nullptr);
     QVERIFY(cmd.find_argument(0) == nullptr);
+    QVERIFY(!s_value_to_name_misused);
+}
+
+void TST_WEXL::long_help_without_a_text_of_its_own_data()
+{
+    QTest::addColumn<QByteArray>("family");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("description");  // what follows the usage; empty: nothing
+
+    QTest::newRow("a command the host describes") << QByteArray("vkt") << QByteArray("vkt_open_dialog")
+                                                  << "Description:\n  Opens a dialog that the host's tasks window...";
+    QTest::newRow("its name in another family") << QByteArray("other") << QByteArray("vkt_open_dialog") << QString();
+    QTest::newRow("a command the host does not describe") << QByteArray("vkt") << QByteArray("host_test_open")
+                                                          << QString();
+}
+
+// A declaration without a long_help text gets the host's description of
+// the command when the host has one, else the usage alone.
+void TST_WEXL::long_help_without_a_text_of_its_own()
+{
+    QFETCH(QByteArray, family);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, description);
+
+    const WEXL_CMD_DEFINITION definition = {family.constData(), name.constData(), &test_value_to_name,
+                                             &test_name_to_value, nullptr, nullptr, s_arguments, nullptr, nullptr};
+    const WEXL_CMD cmd(&definition);
+    const QString usage = QString::fromStdString(cmd.usage());
+    Tcl_Interp* interp = vkt_test::interpreter();
+    for (const char* option : {"-long_help", "-long", "-help"}) {
+        Tcl_ResetResult(interp);
+        WEXL_ARGS args;
+        bool handled = false;
+        std::vector<QByteArray> keep;
+        QCOMPARE(parse(args, cmd, &handled, QStringList{QString::fromLatin1(option)}, &keep), TCL_OK);
+        QVERIFY(handled);
+        const QString result = QString::fromUtf8(Tcl_GetStringResult(interp));
+        if (description.isEmpty() || qstrcmp(option, "-help") == 0) {
+            QCOMPARE(result, usage);
+        } else {
+            QVERIFY2(result.startsWith(usage + QStringLiteral("\n\n") + description.chopped(3)), qPrintable(result));
+            QVERIFY(result.contains(QStringLiteral("\nExample:\n  vkt_open_dialog -subsystem ")));
+        }
+    }
     QVERIFY(!s_value_to_name_misused);
 }
 

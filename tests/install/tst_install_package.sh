@@ -2,8 +2,9 @@
 # Installs the build into a fresh prefix and checks what a consumer gets:
 # only headers it can use, each compiling on its own; package files that
 # name no path of this machine; an application that builds against the
-# package with find_package and runs, also once installed; and a plain
-# tclsh that requires the Tcl package from the package's own folder.
+# package with find_package and runs, also once installed; a plain tclsh
+# that requires the Tcl package from the package's own folder; and manual
+# pages that man finds.
 #
 # With OTHER_BUILD_DIR, a build of the other Qt major, both builds are
 # installed into the one prefix, and every check runs for each package:
@@ -56,7 +57,18 @@ check_package() {
     test -f "$tcldir/pkgIndex.tcl"
     test -f "$prefix/$libdir/libomba_vkt$suffix.so"
     test -f "$prefix/$libdir/libhost_platform$suffix.so"
-    test -f "$prefix/$libdir/liblom_stev$suffix.so"
+    test -f "$prefix/$libdir/$package/liblom_stev$suffix.so"
+
+    # The manual pages, which man finds by the programs' names. An empty
+    # CMAKE_INSTALL_MANDIR is GNUInstallDirs' default, share/man.
+    local mandir page
+    mandir=$(cache_value "$2" CMAKE_INSTALL_MANDIR)
+    mandir=$prefix/${mandir:-share/man}
+    for page in vkt_host$suffix vkt_lint$suffix; do
+        test -f "$mandir/man1/$page.1.gz"
+        [ "$(MANPATH=$mandir man -w "$page")" = "$mandir/man1/$page.1.gz" ]
+        MANPATH=$mandir MANWIDTH=80 man "$page" | grep -q "^NAME"
+    done
 
     # A header is installed only when it declares something exported, or
     # when such a header includes it (directly or through other such
@@ -110,6 +122,31 @@ check_package() {
         output=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$program")
         echo "${program#"$work"/}: $output"
         [ "$output" = "Qt $major: export_data -file \"out.txt\" -format csv" ]
+    done
+
+    # What find_package accepts of the package, and what it refuses with a
+    # reason: rows of "arguments|expected" (found, or a text of the refusal).
+    mkdir -p "$work/request-$major"
+    printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(request LANGUAGES CXX)' \
+        'find_package(${VKT_PACKAGE} ${VKT_ARGUMENTS} REQUIRED)' >"$work/request-$major/CMakeLists.txt"
+    local row arguments want
+    for row in "1|found" "1.0|found" "1.0...<2|found" "1.0.0;EXACT|found" "OPTIONAL_COMPONENTS;gui|found" \
+               "0.9|that is compatible with requested version" "1.0.1|that is compatible with requested version" "2.0|that is compatible with requested version" \
+               "COMPONENTS;gui|$package has no components (asked for \"gui\")"; do
+        arguments=${row%%|*}
+        want=${row#*|}
+        rm -rf "$work/request-$major/build"
+        if output=$(cmake -S "$work/request-$major" -B "$work/request-$major/build" -DCMAKE_PREFIX_PATH="$prefix" \
+                          -DVKT_PACKAGE="$package" "-DVKT_ARGUMENTS=$arguments" 2>&1); then
+            got=found
+        else
+            got=$(tr -s ' \n' ' ' <<<"$output")
+        fi
+        if [ "$want" = found ] && [ "$got" != found ] || [ "$want" != found ] && ! grep -qF "$want" <<<"$got"; then
+            echo "find_package($package ${arguments//;/ }): expected \"$want\", got: $got"
+            return 1
+        fi
+        echo "find_package($package ${arguments//;/ }): ${want}"
     done
 
     # Tcl's own load, from the package's folder, loads this build's library.

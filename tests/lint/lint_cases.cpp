@@ -4,6 +4,53 @@ namespace vkt_lint_test {
 
 namespace {
 
+// Files whose commands come near the longest command that the module shows
+// and runs (2^24 characters), made here rather than written out. Each
+// stays in memory for the whole run, as the table's texts do.
+const char* kept(const QByteArray& text)
+{
+    static QList<QByteArray> s_texts;
+    s_texts.append(text);
+    return s_texts.constLast().constData();
+}
+
+// The tasks file that once crashed the host: a field's default of 20,000
+// characters at each of 7,000 markers makes a command of 140 million.
+const char* thousands_of_markers()
+{
+    return kept("<tasks>\n  <subsystem name=\"data\">\n    <dialog id=\"big\">\n"
+                "      <field value=\"-text\" default=\"" + QByteArray(20000, 'x') + "\">Text</field>\n"
+                "      <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n"
+                "    </dialog>\n  </subsystem>\n</tasks>\n");
+}
+
+// "run", the field's contribution "-t x…" (16,382 characters) at 1,024
+// markers and a last word: 16,777,216 characters with a word of 1,020,
+// one more with a word of 1,021.
+const char* command_of_length(qint64 length)
+{
+    const int word = int(length - (3 + 1024 * (1 + 16382) + 1));
+    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"" + QByteArray(16379, 'x') + "\">T</field>\n"
+                "  <tcl>run" + QByteArray(" %1").repeated(1024) + " " + QByteArray(word, 'y') + "</tcl>\n"
+                "</dialog>\n");
+}
+
+// A default of 20,000 blanks between two words at 7,000 markers: 140
+// million characters before the blanks are collapsed, 70,003 after.
+const char* blanks_that_collapse()
+{
+    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"a" + QByteArray(20000, ' ') + "b\">T</field>\n"
+                "  <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
+}
+
+// A check box's value of 2,503 characters at 7,000 markers: short while it
+// is unchecked, 17.5 million characters checked.
+const char* long_when_checked()
+{
+    return kept("<dialog id=\"d\">\n  <checkbox value=\"-v " + QByteArray(2500, 'y') + "\">V</checkbox>\n"
+                "  <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
+}
+
 // clang-format off
 const QList<CASE> s_cases = {
     // Definitions that check clean.
@@ -83,7 +130,7 @@ const QList<CASE> s_cases = {
     {"not well formed: an end tag with nothing open",
      R"xml(<dialog id="d"><tcl>run</tcl></dialog>
 </dialog>
-)xml", {"2:1: warning [not-well-formed]"}, INVALID},
+)xml", {"2:1: error [not-well-formed]"}, INVALID},
     {"not well formed: an attribute without quotes",
      R"xml(<dialog id="d">
   <field value=-f>File</field>
@@ -92,6 +139,34 @@ const QList<CASE> s_cases = {
     {"not well formed: no element",
      R"xml(<!-- nothing -->
 )xml", {"1:1: error [not-well-formed]"}, INVALID},
+
+    // What every other XML reader refuses.
+    {"clean: the five entities, character references, a declaration of UTF-8",
+     R"xml(<?xml version="1.0" encoding="utf-8"?>
+<dialog id="d">
+  <checkbox value="-a &amp;&lt;&gt;&quot;&apos; &#38; &#x26;">A</checkbox>
+  <tcl>run %1 &amp;&amp; done</tcl>
+</dialog>
+)xml", {}, VALID},
+    {"strict XML: a bare ampersand, an undefined entity, a bare less-than",
+     R"xml(<dialog id="d">
+  <field value="read&write">F</field>
+  <label>&nbsp;x</label>
+  <checkbox value="-a<b">C</checkbox>
+  <tcl>run %1 %2</tcl>
+</dialog>
+)xml", {"2:21: error [bare-ampersand] => &amp;", "3:10: error [undefined-entity]",
+        "4:22: error [bare-less-than] => &lt;"}, INVALID},
+    {"strict XML: a document type declaration with an entity",
+     R"xml(<!DOCTYPE dialog [<!ENTITY host "h1">]>
+<dialog id="d"><title>&host;</title><tcl>run</tcl></dialog>
+)xml", {"1:1: error [dtd]", "2:23: error [undefined-entity]"}, INVALID},
+    {"strict XML: a declared encoding other than UTF-8, and bytes that are not UTF-8",
+     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<dialog id=\"d\"><title>r\xe9sum\xe9s</title><tcl>run</tcl></dialog>\n",
+     {"1:21: error [encoding] => UTF-8", "2:24: error [not-utf8]"}, VALID},
+    {"strict XML: UTF-16",
+     // The text stops at its first zero byte: the byte order mark and "<".
+     "\xff\xfe<\0d\0i\0a\0l\0o\0g\0/\0>\0", {"1:1: error [encoding]"}, INVALID},
 
     // Elements that nothing reads.
     {"unknown element: a misspelt component shifts the markers",
@@ -124,12 +199,12 @@ const QList<CASE> s_cases = {
 </tasks>
 <tasks/>
 )xml", {"2:3: warning [unknown-element] => subsystem", "4:5: warning [unknown-element] => dialog",
-        "7:3: warning [unknown-element]", "9:1: warning [unknown-element]"}, INVALID},
+        "7:3: error [unknown-element]", "9:1: error [second-root]"}, INVALID},
     {"no dialog: a root that holds none",
      R"xml(<task>
   <subsystem name="a"/>
 </task>
-)xml", {"1:1: warning [no-dialog] => tasks", "2:3: warning [unknown-element]"}, INVALID},
+)xml", {"1:1: error [no-dialog] => tasks", "2:3: warning [unknown-element]"}, INVALID},
 
     // Attributes.
     {"unknown attribute: near a known one",
@@ -197,7 +272,7 @@ const QList<CASE> s_cases = {
   <checkbox value="-b %1">B</checkbox>
   <tcl>run %2</tcl>
 </dialog>
-)xml", {"2:3: warning [unreached-component]"}, VALID},
+)xml", {"2:3: warning [unreached-component]", "3:23: warning [value-marker]"}, VALID},
     {"markers: after an entity, placed at their element",
      R"xml(<dialog id="d">
   <tcl>a &amp;&amp; b %1</tcl>
@@ -226,6 +301,82 @@ const QList<CASE> s_cases = {
   <tcl>walk</tcl>
 </dialog>
 )xml", {"4:3: warning [repeated-element]", "5:3: warning [repeated-element]"}, VALID},
+
+    // The command as Tcl reads it.
+    {"clean: a template of one command over several lines, and commands joined by ;",
+     R"xml(<dialog id="d">
+  <field value="-dir" default="out">Dir</field>
+  <checkbox value="-v" default="true">Verbose</checkbox>
+  <tcl>
+    cd %1; show -all %2 {a
+        b}
+  </tcl>
+</dialog>
+)xml", {}, VALID},
+    {"clean: a comment at the end of a one-line template",
+     R"xml(<dialog id="d">
+  <checkbox value="-v">Verbose</checkbox>
+  <tcl>run %1 ;# the flags follow</tcl>
+</dialog>
+)xml", {}, VALID},
+    {"command: line breaks that separate commands",
+     R"xml(<dialog id="d">
+  <field value="-dir" default="out">Dir</field>
+  <field value="-file" default="a.txt">File</field>
+  <tcl>cd %1
+show %2</tcl>
+</dialog>
+)xml", {"5:1: error [tcl-lines] => cd %1;show %2"}, VALID},
+    {"command: a first line that is a comment",
+     R"xml(<dialog id="d">
+  <checkbox value="-v">Verbose</checkbox>
+  <tcl># run it
+run %1</tcl>
+</dialog>
+)xml", {"3:8: error [tcl-comment]"}, VALID},
+    {"command: a brace that the template never closes",
+     R"xml(<dialog id="d">
+  <tcl>puts {a b</tcl>
+</dialog>
+)xml", {"2:13: error [tcl-incomplete]"}, VALID},
+    {"command: a quote in a check box's value, with the box checked",
+     R"xml(<dialog id="d">
+  <checkbox value="-title &quot;A">Title</checkbox>
+  <tcl>run %1</tcl>
+</dialog>
+)xml", {"2:13: error [tcl-incomplete]"}, VALID},
+    {"command: markers in a later value and in a field's own value",
+     R"xml(<dialog id="d">
+  <field value="-range %2" default="1">Range</field>
+  <checkbox value="-backup-of %1">Backup</checkbox>
+  <tcl>copy %1 %2</tcl>
+</dialog>
+)xml", {"2:24: warning [value-marker]", "3:31: warning [value-marker]"}, VALID},
+    {"clean: a command of the longest length that the module runs", command_of_length(1 << 24), {}, VALID},
+    {"clean: a default's blanks that collapse far below the longest command", blanks_that_collapse(), {}, VALID},
+    {"command: one character longer than the module runs", command_of_length((1 << 24) + 1),
+     {"3:3: error [command-too-long]"}, VALID},
+    {"command: a field's default at each of 7,000 markers", thousands_of_markers(),
+     {"5:7: error [command-too-long]"}, VALID},
+    {"command: a check box that makes the command too long when checked", long_when_checked(),
+     {"2:13: error [command-too-long]"}, VALID},
+
+    // Only the first text of an element counts.
+    {"clean: a CDATA section that is the whole template",
+     R"xml(<dialog id="d">
+  <field value="-a">A</field>
+  <tcl><![CDATA[run %1 && done]]></tcl>
+</dialog>
+)xml", {}, VALID},
+    {"text split: a comment in the template, a CDATA boundary in the title",
+     R"xml(<dialog id="d">
+  <field value="-a">A</field>
+  <field value="-b">B</field>
+  <tcl>run %1 <!-- the second --> %2</tcl>
+  <title><![CDATA[My]]> title</title>
+</dialog>
+)xml", {"3:3: warning [unreached-component]", "4:15: warning [text-split]", "5:24: warning [text-split]"},
+     VALID},
 
     // Names of components.
     {"names: blanks around, a line break inside",
@@ -321,8 +472,17 @@ verbose</checkbox>
     <dialog id="x"><tcl>d</tcl></dialog>
   </subsystem>
 </tasks>
-)xml", {"3:5: warning [missing-id]", "4:5: warning [missing-id]", "4:5: warning [duplicate-id]",
-        "6:5: warning [duplicate-id]"}, INVALID},
+)xml", {"3:5: warning [missing-id]", "4:5: warning [missing-id]", "4:5: error [duplicate-id]",
+        "6:5: error [duplicate-id]"}, INVALID},
+    {"ids: blanks around and inside",
+     R"xml(<tasks>
+  <subsystem name="data">
+    <dialog id="export "><tcl>a</tcl></dialog>
+    <dialog id="im port"><tcl>b</tcl></dialog>
+    <dialog id="plain_id"><tcl>c</tcl></dialog>
+  </subsystem>
+</tasks>
+)xml", {"3:13: warning [id-blanks] => export", "4:13: warning [id-blanks]"}, INVALID},
     {"subsystems: without a name, one name twice",
      R"xml(<tasks>
   <subsystem>
@@ -331,7 +491,7 @@ verbose</checkbox>
   <subsystem name="data"/>
   <subsystem name="data"/>
 </tasks>
-)xml", {"2:3: error [subsystem-no-name]", "6:3: note [subsystem-replaced]"}, INVALID},
+)xml", {"2:3: error [subsystem-no-name]", "6:3: error [subsystem-replaced]"}, INVALID},
     {"tasks: a source script that is not there",
      R"xml(<tasks source="no_such_file.tcl">
 </tasks>

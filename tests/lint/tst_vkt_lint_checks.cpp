@@ -192,7 +192,15 @@ void TST_VKT_LINT_CHECKS::messages_data()
         << QByteArray("<tasks><subsystem name=\"s\">\n<dialog id=\"a\"><tcl>x</tcl></dialog>\n"
                       "<dialog id=\"a\"><tcl>y</tcl></dialog></subsystem></tasks>")
         << "duplicate-id"
-        << "a second dialog with the id \"a\" in the subsystem \"s\": this later one replaces the one at line 2";
+        << "a second dialog with the id \"a\" in the subsystem \"s\": this later one replaces the one at line 2, "
+           "which is dropped";
+    QTest::newRow("command too long: the component and its markers")
+        << ("<dialog><field value=\"-t\" default=\"" + QByteArray(16382, 'x') + "\">T</field><tcl>run"
+            + QByteArray(" %1").repeated(1025) + "</tcl></dialog>")
+        << "command-too-long"
+        << "with every component as it starts, the command would be longer than 16,777,216 characters (the field "
+           "\"T\" puts 16,385 characters at each of the 1,025 %1 of the template), which the dialog neither shows "
+           "nor runs: its preview says the command is too long, and OK refuses it";
     QTest::newRow("marker beyond")
         << QByteArray("<dialog><checkbox>a</checkbox><tcl>%1 %2</tcl></dialog>") << "marker-beyond"
         << "%2 fills nothing, only 1 component contributes: it stays in the command as written";
@@ -232,9 +240,10 @@ void TST_VKT_LINT_CHECKS::subsystem_in_two_files()
     QCOMPARE(diagnostics.at(0).check, QStringLiteral("unknown-element"));
     QCOMPARE(diagnostics.at(1).file, QStringLiteral("a.xml"));
     QCOMPARE(diagnostics.at(1).check, QStringLiteral("subsystem-replaced"));
-    QCOMPARE(diagnostics.at(1).severity, VKT_LINT_SEVERITY::NOTE);
+    QCOMPARE(diagnostics.at(1).severity, VKT_LINT_SEVERITY::ERROR);
     QCOMPARE(diagnostics.at(1).message,
-             QStringLiteral("the subsystem \"s\" is also at b.xml:2: this later one replaces it"));
+             QStringLiteral("the subsystem \"s\" is also at b.xml:2: this later one replaces it, and the dialogs of "
+                            "the earlier one are dropped"));
 
     checker.clear();
     checker.check_text(QStringLiteral("a.xml"), "<tasks><subsystem name=\"s\"/></tasks>");

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -59,10 +60,13 @@ private slots:
     void examples_check_clean();
     void exit_status_data();
     void exit_status();
+    void help_and_version();
     void text_output();
     void json_output();
     void run_commands_data();
     void run_commands();
+    void source_not_script_data();
+    void source_not_script();
 
 private:
     RUN run(const QStringList& arguments) const;
@@ -145,10 +149,12 @@ void TST_VKT_LINT_PROGRAM::exit_status_data()
                                                     << "vkt_lint: cannot read missing.xml: ";
     QTest::newRow("no file") << QStringList{"--werror"} << 2 << "vkt_lint: no file to check";
     QTest::newRow("a bad option") << QStringList{"--frobnicate", "@clean"} << 2
-                                  << "vkt_lint: bad option \"--frobnicate\": must be --format, --help, "
-                                     "--run-commands, or --werror";
+                                  << "vkt_lint: bad option \"--frobnicate\": must be --command-timeout, --format, --help, "
+                                     "--run-commands, --version, or --werror";
     QTest::newRow("a bad format") << QStringList{"--format", "xml", "@clean"} << 2
                                   << "vkt_lint: bad format \"xml\": must be text or json";
+    QTest::newRow("a bad timeout") << QStringList{"--command-timeout", "0", "@clean"} << 2
+                                   << "vkt_lint: bad timeout \"0\"";
     QTest::newRow("--format without a value") << QStringList{"@clean", "--format"} << 2
                                               << "vkt_lint: missing value for --format";
 }
@@ -174,6 +180,31 @@ void TST_VKT_LINT_PROGRAM::exit_status()
 
 // The compilers' form, files in the order given and lines in order within
 // each, whatever order the checks found them in.
+// The usage names the program by its file name, not by the path that
+// started it, and the help ends with the exit statuses; the version is the
+// project's, in full.
+void TST_VKT_LINT_PROGRAM::help_and_version()
+{
+    const QByteArray name = QFileInfo(QStringLiteral(VKT_LINT_PROGRAM)).fileName().toUtf8();
+    const RUN help = run({QStringLiteral("--help")});
+    QCOMPARE(help.status, 0);
+    QVERIFY2(help.out.startsWith("Usage: " + name + " [--format text|json]"), help.out.constData());
+    QVERIFY2(help.out.endsWith("\nExit status:\n"
+                               "  0  no error (notes and warnings allowed)\n"
+                               "  1  an error, or a warning with --werror\n"
+                               "  2  a usage error or a file that cannot be read\n"),
+             help.out.constData());
+
+    const RUN wrong = run({QStringLiteral("--frobnicate")});
+    QCOMPARE(wrong.status, 2);
+    QVERIFY2(wrong.err.endsWith(help.out), wrong.err.constData());
+
+    const RUN version = run({QStringLiteral("--version")});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QByteArray("vkt_lint " VKT_PROJECT_VERSION "\n"));
+    QCOMPARE(version.err, QByteArray());
+}
+
 void TST_VKT_LINT_PROGRAM::text_output()
 {
     write(QStringLiteral("second.xml"), "<dialog id=\"d\">\n"
@@ -262,6 +293,10 @@ void TST_VKT_LINT_PROGRAM::run_commands_data()
                                               << QStringList{"4:17: error [cmd-timeout]"};
     QTest::newRow("a wait longer than the limit") << items << with("after 10000") << true
                                                   << QStringList{"4:17: error [cmd-timeout]"};
+    QTest::newRow("an exec that runs over the limit") << items << with("exec sleep 30") << true
+                                                      << QStringList{"4:17: error [cmd-timeout]"};
+    QTest::newRow("a read of standard input ends at once") << items << with("gets stdin; items") << true
+                                                           << QStringList{};
     QTest::newRow("exit is an error, puts goes to standard error")
         << QByteArray("puts {from the script}\n") << with("exit 3") << true << QStringList{"4:17: error [cmd-failed]"};
 
@@ -279,6 +314,13 @@ void TST_VKT_LINT_PROGRAM::run_commands_data()
         << QByteArray("<field default=\"bills\">T</field>"
                       "<combobox cmd=\"columns {%1}\" linked_field=\"T\">C</combobox><tcl>run %1 %2</tcl>")
         << true << QStringList{"4:49: error [cmd-failed]"};
+    QTest::newRow("items with blanks")
+        << QByteArray("proc cities {} {return {{New York} Paris}}\n")
+        << QByteArray("<combobox value=\"-city\" cmd=\"cities\">City</combobox><tcl>go %1</tcl>") << true
+        << QStringList{"4:31: warning [cmd-item-blanks]"};
+    QTest::newRow("items with blanks, in braces in the template")
+        << QByteArray("proc cities {} {return {{New York} Paris}}\n")
+        << QByteArray("<combobox cmd=\"cities\">City</combobox><tcl>go -city {%1}</tcl>") << true << QStringList{};
     QTest::newRow("a script that fails") << QByteArray("error {broken script}\n") << with("list a") << true
                                          << QStringList{"1:8: error [source-failed]"};
 }
@@ -321,6 +363,49 @@ void TST_VKT_LINT_PROGRAM::run_commands()
     if (script.startsWith("puts")) {
         QCOMPARE(result.err, QByteArray("from the script\n"));
     }
+}
+
+void TST_VKT_LINT_PROGRAM::source_not_script_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("script");  // written as self/script.tcl, when not empty
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("a script") << "script.tcl" << QByteArray("proc p {} {}\nsource other.tcl\n") << QStringList{};
+    QTest::newRow("the tasks file itself") << "tasks.xml" << QByteArray() << QStringList{"1:8: error [source-not-script]"};
+    QTest::newRow("an XML file") << "other.xml" << QByteArray() << QStringList{"1:8: error [source-not-script]"};
+    QTest::newRow("a script that sources [info script]")
+        << "script.tcl" << QByteArray("if {1} {source [info script]}\n") << QStringList{"1:8: error [source-not-script]"};
+    QTest::newRow("a script that sources itself by name")
+        << "script.tcl" << QByteArray("set x 1\nsource script.tcl\n") << QStringList{"1:8: error [source-not-script]"};
+}
+
+// A source that no real run of vkt_host can get through is an error
+// without the commands being run, as the real run fails on it.
+void TST_VKT_LINT_PROGRAM::source_not_script()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, script);
+    QFETCH(QStringList, expected);
+
+    QDir(m_dir.path()).mkpath(QStringLiteral("self"));
+    write(QStringLiteral("self/other.xml"), "<tasks/>\n");
+    write(QStringLiteral("self/other.tcl"), "proc q {} {}\n");
+    if (!script.isEmpty()) {
+        write(QStringLiteral("self/script.tcl"), script);
+    }
+    write(QStringLiteral("self/tasks.xml"), "<tasks source=\"" + source.toUtf8() + "\">\n"
+                                            "  <subsystem name=\"s\"><dialog id=\"d\"><tcl>run</tcl></dialog></subsystem>\n"
+                                            "</tasks>\n");
+    const RUN result = run({QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("self/tasks.xml")});
+    QStringList found;
+    for (const QByteArray& line : result.out.split('\n')) {
+        if (!line.isEmpty()) {
+            found.append(brief(QJsonDocument::fromJson(line).object()));
+        }
+    }
+    QCOMPARE(found, expected);
+    QCOMPARE(result.status, expected.isEmpty() ? 0 : 1);
 }
 
 VKT_TEST_MAIN_NO_INTERP(TST_VKT_LINT_PROGRAM)

@@ -580,12 +580,16 @@ void TST_VKT_BUILD_ON_FIRST_USE::same_dialogs_either_way()
 
         // Typing into every line: the same refills of linked combo boxes
         // and the same command.
+        // Each typed into while it is the active window, as a person does:
+        // what the dialog tells a screen reader depends on that.
         clear_runs();
+        QApplication::setActiveWindow(e);
         for (QLineEdit* line : e->findChildren<QLineEdit*>()) {
             QTest::keyClicks(line, QStringLiteral("k"));
         }
         const QString eager_typed = runs();
         clear_runs();
+        QApplication::setActiveWindow(l);
         for (QLineEdit* line : l->findChildren<QLineEdit*>()) {
             QTest::keyClicks(line, QStringLiteral("k"));
         }

@@ -69,6 +69,20 @@ QString entity_bomb()
     return doctype + QStringLiteral("<dialog><title>&l9;</title><tcl>bomb</tcl></dialog>");
 }
 
+// A field whose value holds references to code points that do not exist
+// and, after them, one to character 0.
+const char* const s_references_field = "<field value='-a&#xFFFFFFFF;&#99999999999;&#0;cut' default='v'>f</field>";
+
+// The field's value as tinyxml2 itself reads it.
+QString value_as_read(const char* field)
+{
+    tinyxml2::XMLDocument document;
+    if (document.Parse(field) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr) {
+        return QStringLiteral("(not parsed)");
+    }
+    return QString::fromUtf8(document.RootElement()->Attribute("value"));
+}
+
 }  // namespace
 
 class TST_VKT_HOSTILE_DEFINITIONS : public QObject
@@ -78,6 +92,7 @@ class TST_VKT_HOSTILE_DEFINITIONS : public QObject
 private slots:
     void definition_text_data();
     void definition_text();
+    void character_references_by_version();
     void undecodable_bytes_from_the_host();
 };
 
@@ -130,12 +145,14 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text_data()
         << QStringLiteral("<!DOCTYPE dialog [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>"
                           "<dialog><title>&x;</title><tcl>t</tcl></dialog>")
         << 10 << "&x;" << "t" << 0 << false;
-    // References to code points that do not exist are dropped; one to
-    // character 0 ends the value (the parser writes a zero byte there).
+    // What becomes of references to code points that do not exist depends
+    // on tinyxml2's version (character_references_by_version); the value is
+    // what the library reads, as the library reads it.
     QTest::newRow("character references")
-        << QStringLiteral("<dialog><title>&#233;&#x1F600;&amp;&lt;</title>"
-                          "<field value='-a&#xFFFFFFFF;&#99999999999;&#0;cut' default='v'>f</field><tcl>%1</tcl></dialog>")
-        << 10 << QString::fromUtf8("\u00e9\U0001F600&<") << "-a v" << 1 << false;
+        << QStringLiteral("<dialog><title>&#233;&#x1F600;&amp;&lt;</title>") + QString::fromUtf8(s_references_field) +
+               QStringLiteral("<tcl>%1</tcl></dialog>")
+        << 10 << QString::fromUtf8("\u00e9\U0001F600&<") << value_as_read(s_references_field) + QStringLiteral(" v")
+        << 1 << false;
     QTest::newRow("two root elements") << QStringLiteral("<dialog><title>A</title><tcl>a</tcl></dialog><dialog>"
                                                          "<title>B</title></dialog>")
                                        << 10 << "A" << "a" << 0 << false;
@@ -218,6 +235,26 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text()
              qPrintable(QStringLiteral("heap grew by %1 bytes").arg(qint64(heap_after) - qint64(heap_before))));
 #else
     Q_UNUSED(heap_before);
+#endif
+}
+
+// What tinyxml2 makes of references to code points that do not exist, by
+// version: 9 drops them, 11 keeps them as written. A reference to
+// character 0 ends the value in both (the parser writes a zero byte there).
+// The "character references" row of definition_text checks that the
+// dialog passes on whatever the library reads.
+void TST_VKT_HOSTILE_DEFINITIONS::character_references_by_version()
+{
+    const QString value = value_as_read(s_references_field);
+    qInfo("tinyxml2 %d.%d.%d reads %s", TINYXML2_MAJOR_VERSION, TINYXML2_MINOR_VERSION, TINYXML2_PATCH_VERSION,
+          qPrintable(value));
+#if TINYXML2_MAJOR_VERSION <= 9
+    QCOMPARE(value, QStringLiteral("-a"));
+#elif TINYXML2_MAJOR_VERSION >= 11
+    QCOMPARE(value, QStringLiteral("-a&#xFFFFFFFF;&#99999999999;"));
+#else
+    QVERIFY(value.startsWith(QStringLiteral("-a")));
+    QVERIFY(!value.contains(QStringLiteral("cut")));
 #endif
 }
 

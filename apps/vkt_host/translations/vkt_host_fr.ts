@@ -84,6 +84,34 @@
 <context>
     <name>VKT_HOST_HELP_PAGE</name>
     <message>
+        <source>Examples</source>
+        <translation>Exemples</translation>
+    </message>
+    <message>
+        <source>Example</source>
+        <translation>Exemple</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Valeurs</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Commande</translation>
+    </message>
+    <message>
+        <source>Example %1</source>
+        <translation>Exemple %1</translation>
+    </message>
+    <message>
+        <source>(as the dialog opens)</source>
+        <translation>(telles qu&apos;à l&apos;ouverture de la boîte de dialogue)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
         <source>This dialog has no inputs.</source>
         <translation>Cette boîte de dialogue n&apos;a aucune saisie.</translation>
     </message>
@@ -259,6 +287,10 @@
     <message>
         <source>%1 of %2: %3</source>
         <translation>%1 de %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>%1 took %2 s, longer than %3 s, and could not be stopped in time (Tcl cannot stop a program that it waits for, as with exec): %4</source>
+        <translation>%1 a duré %2 s, plus de %3 s, et n&apos;a pas pu être arrêtée à temps (Tcl ne peut arrêter un programme qu&apos;il attend, comme avec exec)&#xa0;: %4</translation>
     </message>
 </context>
 <context>

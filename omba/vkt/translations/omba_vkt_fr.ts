@@ -51,5 +51,29 @@
         <source>The command is longer than %L1 characters: it cannot be shown or run.</source>
         <translation>La commande dépasse %L1 caractères : elle ne peut être ni affichée ni exécutée.</translation>
     </message>
+    <message>
+        <source>Alt+K</source>
+        <translation>Alt+G</translation>
+    </message>
+    <message>
+        <source>Keeps the dialog open after OK. Key: %1.</source>
+        <translation>Garde la fenêtre ouverte après OK. Touche : %1.</translation>
+    </message>
+    <message>
+        <source>Keep Open: pinned</source>
+        <translation>Garder ouvert : épinglé</translation>
+    </message>
+    <message>
+        <source>Keep Open: not pinned</source>
+        <translation>Garder ouvert : non épinglé</translation>
+    </message>
+    <message>
+        <source>Tcl command: %1</source>
+        <translation>Commande Tcl : %1</translation>
+    </message>
+    <message>
+        <source>%1 moves here and back to the form.</source>
+        <translation>%1 amène ici et ramène au formulaire.</translation>
+    </message>
 </context>
 </TS>

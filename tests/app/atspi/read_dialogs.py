@@ -113,8 +113,23 @@ def descendants(node):
         yield from descendants(child)
 
 
+def shown_descendants(node):
+    """The descendants that are showing, below showing parents only."""
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        yield child
+        yield from shown_descendants(child)
+
+
 def focused(dialog_node):
-    for node in descendants(dialog_node):
+    """The object with the focus, among those shown, as a screen reader
+    finds it. Qt 6.8 puts a combo box's closed list in the tree, not
+    showing, and its current item there claims the focus (and to be
+    showing) whatever has the keyboard focus; the keys go to the input
+    that the rest of the tree names, so the closed list is passed over."""
+    for node in shown_descendants(dialog_node):
         if node.getState().contains(pyatspi.STATE_FOCUSED):
             return node
     return None

@@ -14,3 +14,7 @@ proc ::xvfb_test::matches {pattern} {
 proc paint {args} {
     return "painted [lindex $args end] for pattern [lindex $args 1]"
 }
+
+proc grant_access {args} {
+    return "granted $args"
+}

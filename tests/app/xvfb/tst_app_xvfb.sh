@@ -100,4 +100,40 @@ grep -Fxq "% paint -pattern {bl} -colour blue" "$work/out" || fail "the emitted 
 
 cat "$work/out"
 echo "xvfb: the items followed the keystrokes and OK ran the command"
+kill "$host_pid" 2>/dev/null
+wait "$host_pid" 2>/dev/null
+host_pid=
+
+# Enter presses the focused button: on "..." it opens the name picker and
+# runs nothing, on Cancel it closes the dialog and runs nothing; in the
+# line it would press OK.
+QT_QPA_PLATFORM=xcb "$host" --tasks "$fixture/tasks.xml" --script "$fixture/open_grant.tcl" >"$work/out" 2>&1 &
+host_pid=$!
+wait_for_line "READY" 200 || fail "the dialog \"Grant Access\" did not open"
+window=$(xdotool search --sync --onlyvisible --name '^Grant Access$' | head -n 1)
+[ -n "$window" ] || fail "no window \"Grant Access\""
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 100 "bob"
+xdotool key --delay 100 Tab Return
+picker=$(timeout 10 xdotool search --sync --onlyvisible --name '^Choose Names$' | head -n 1)
+[ -n "$picker" ] || fail "Enter on \"...\" did not open the name picker"
+grep -Fq "% grant_access" "$work/out" && fail "Enter on \"...\" ran the dialog's command"
+xdotool windowfocus --sync "$picker" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Choose Names$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 0.3
+# From "...": Notify, the command line, OK, Cancel.
+xdotool key --delay 100 Tab Tab Tab Tab Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Grant Access$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^Grant Access$' >/dev/null 2>&1 && fail "Enter on Cancel did not close the dialog"
+grep -Fq "% grant_access" "$work/out" && fail "Enter on Cancel ran the dialog's command"
+echo "xvfb: Enter on \"...\" opened the picker and Enter on Cancel closed the dialog, neither ran the command"
 exit 0
