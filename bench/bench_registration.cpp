@@ -102,6 +102,25 @@ REGISTER module_register(int count, bool parse)
     };
 }
 
+// The registration of a host that has the manager build each dialog on
+// first use: only the definitions' texts are kept.
+REGISTER module_register_on_first_use(int count)
+{
+    auto window = std::make_shared<TASKS_WINDOW>(count);
+    return [window](QWidget* parent) {
+        VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
+        manager->set_build_on_first_use(true);
+        manager->add_dialogs_from_tasks_window(QStringLiteral("bench"), window->container(), parent);
+        // Replaced by an empty subsystem, so that switching off builds nothing.
+        static tinyxml2::XMLDocument empty;
+        if (empty.FirstChildElement() == nullptr) {
+            empty.Parse("<tasks/>");
+        }
+        manager->add_dialogs_from_tasks_window(QStringLiteral("bench"), empty.FirstChildElement(), nullptr);
+        manager->set_build_on_first_use(false);
+    };
+}
+
 REGISTER floor_register(int count, VKT_BENCH_FLOOR_DIALOG::TREE tree)
 {
     auto dialogs = std::make_shared<std::vector<DIALOG>>(descriptions(count));
@@ -139,6 +158,7 @@ REGISTER make_register(int way, int count)
     case 1: return module_register(count, true);
     case 2: return floor_register(count, VKT_BENCH_FLOOR_DIALOG::ROWS_ONLY);
     case 3: return uiloader_register(count);
+    case 5: return module_register_on_first_use(count);
     default: return floor_register(count, VKT_BENCH_FLOOR_DIALOG::MODULE_TREE);
     }
 }
@@ -193,6 +213,90 @@ void BM_register_uiloader(benchmark::State& state)
 void BM_register_floor_tree(benchmark::State& state)
 {
     measure_registration(state, 4);
+}
+void BM_register_module_on_first_use(benchmark::State& state)
+{
+    measure_registration(state, 5);
+}
+
+/*
+ * measure_opening --
+ *	Times a request that shows the first dialog of the registration mix,
+ *	from the request to the shown dialog: with `on_first_use` the
+ *	registration only keeps the definitions, and the first request builds
+ *	the dialog; otherwise the registration builds it, and for the first
+ *	opening its building (registration of that one dialog) is measured
+ *	with the request. With `second`, the dialog has been opened and hidden
+ *	once before, and only the request is measured. Each iteration uses a
+ *	fresh host widget.
+ */
+void measure_opening(benchmark::State& state, bool on_first_use, bool second)
+{
+    TASKS_WINDOW window(1);
+    VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
+    const QString subsystem = QStringLiteral("opening");
+    const QString id = QStringLiteral("dialog_0");
+    auto parent = std::make_unique<QWidget>();
+    // The mode stays on until the end: switching it off would build the
+    // kept dialog.
+    const auto register_dialog = [&]() {
+        manager->set_build_on_first_use(on_first_use);
+        manager->add_dialogs_from_tasks_window(subsystem, window.container(), parent.get());
+    };
+    {
+        // First uses (fonts, styles, the Tcl commands' byte code, the
+        // platform's first window) are not part of an opening.
+        register_dialog();
+        manager->show_dialog(subsystem, id, true);
+        QCoreApplication::processEvents();
+        parent = std::make_unique<QWidget>();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        parent = std::make_unique<QWidget>();
+        QCoreApplication::processEvents();
+        if (on_first_use || second) {
+            register_dialog();
+        }
+        if (second) {
+            manager->show_dialog(subsystem, id, true);
+            QCoreApplication::processEvents();
+            for (QWidget* dialog : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                dialog->hide();
+            }
+            QCoreApplication::processEvents();
+        }
+        state.ResumeTiming();
+        measured([&] {
+            if (!on_first_use && !second) {
+                register_dialog();
+            }
+            manager->show_dialog(subsystem, id, true);
+        });
+    }
+    tinyxml2::XMLDocument empty;
+    empty.Parse("<tasks/>");
+    manager->add_dialogs_from_tasks_window(subsystem, empty.FirstChildElement(), nullptr);
+    manager->set_build_on_first_use(false);
+    parent.reset();
+    QCoreApplication::processEvents();
+}
+void BM_open_first_eager(benchmark::State& state)
+{
+    measure_opening(state, false, false);
+}
+void BM_open_first_on_first_use(benchmark::State& state)
+{
+    measure_opening(state, true, false);
+}
+void BM_open_second_eager(benchmark::State& state)
+{
+    measure_opening(state, false, true);
+}
+void BM_open_second_on_first_use(benchmark::State& state)
+{
+    measure_opening(state, true, true);
 }
 
 /*
@@ -289,6 +393,11 @@ BENCHMARK(BM_register_module_parse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmar
 BENCHMARK(BM_register_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register_uiloader)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_register_floor_tree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_register_module_on_first_use)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_open_first_eager)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_open_first_on_first_use)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_open_second_eager)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_open_second_on_first_use)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
 
 // One dialog of many fields, registered and opened: the growth with the
 // components of a dialog.

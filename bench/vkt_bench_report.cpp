@@ -4,7 +4,7 @@
 // machine's description, and the notes kept beside the benchmarks.
 //
 // Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE]
-//            [--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...
+//            [--host-lazy FILE] [--qt6-host-lazy FILE] [--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...
 //
 // The instructions file has one line per benchmark: its name, the
 // instructions counted over its measured operations and their number,
@@ -86,6 +86,9 @@ const RATIO s_ratios[] = {
     {"Option lookup, miss: module / unordered_map", "BM_lookup_module/miss", "BM_lookup_unordered_map/miss", nullptr, 1.0, "< 1"},
     {"Memory per dialog, 1,000 dialogs: module / hand-built", "BM_memory_module/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
     {"Memory per dialog, 1,000 dialogs: module / hand-built with the module's widget tree", "BM_memory_module/1000/iterations:1", "BM_memory_floor_tree/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+    {"First opening of a dialog: built on first use / built at registration (build + show)", "BM_open_first_on_first_use", "BM_open_first_eager", nullptr, 1.2, "≤ 1.2"},
+    {"Second opening of a dialog: built on first use / built at registration", "BM_open_second_on_first_use", "BM_open_second_eager", nullptr, 1.05, "≤ 1.05"},
+    {"Registration, 1,000 dialogs: built on first use / built at registration", "BM_register_module_on_first_use/1000", "BM_register_module/1000", nullptr, 0, "—"},
     {"Memory per dialog, 1,000 dialogs: QUiLoader / hand-built", "BM_memory_uiloader/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
 };
 
@@ -100,7 +103,9 @@ struct GROWTH
         TIME,
         INSTRUCTIONS,
         HOST_TIME,
-        HOST_MEMORY
+        HOST_MEMORY,
+        HOST_LAZY_TIME,
+        HOST_LAZY_MEMORY
     } source;
     bool targeted;
 };
@@ -115,6 +120,8 @@ const GROWTH s_growths[] = {
     {"Registration and destruction, hand-built (instructions)", "BM_teardown_floor/%1", GROWTH::INSTRUCTIONS, true},
     {"vkt_host, start to exit", "%1", GROWTH::HOST_TIME, true},
     {"vkt_host, peak resident memory", "%1", GROWTH::HOST_MEMORY, false},
+    {"vkt_host --lazy (built on first use), start to exit", "%1", GROWTH::HOST_LAZY_TIME, true},
+    {"vkt_host --lazy (built on first use), peak resident memory", "%1", GROWTH::HOST_LAZY_MEMORY, false},
 };
 
 double to_ns(double value, const QString& unit)
@@ -310,12 +317,14 @@ struct RESULTS
     QMap<QString, FIGURE> figures;
     QMap<QString, double> instructions;
     QMap<int, std::vector<std::pair<double, double>>> host_runs;
+    QMap<int, std::vector<std::pair<double, double>>> host_lazy_runs;  // vkt_host --lazy
     QJsonObject context;
 };
 
 // Reads one set of results: the result files, the instruction counts and
 // the vkt_host runs; false when a result file cannot be read.
-bool read_set(const QStringList& inputs, const QString& instructions_path, const QString& host_path, RESULTS& set)
+bool read_set(const QStringList& inputs, const QString& instructions_path, const QString& host_path,
+              const QString& host_lazy_path, RESULTS& set)
 {
     for (const QString& input : inputs) {
         if (!read_results(input, set.figures, set.context)) {
@@ -324,6 +333,7 @@ bool read_set(const QStringList& inputs, const QString& instructions_path, const
     }
     set.instructions = read_instructions(instructions_path);
     set.host_runs = read_host_runs(host_path);
+    set.host_lazy_runs = read_host_runs(host_lazy_path);
     return true;
 }
 
@@ -411,9 +421,11 @@ void write_growth(QTextStream& md, const RESULTS& results, const char* label, bo
             } else if (g.source == GROWTH::INSTRUCTIONS) {
                 values[i] = results.instructions.value(name, 0);
             } else {
+                const bool lazy = g.source == GROWTH::HOST_LAZY_TIME || g.source == GROWTH::HOST_LAZY_MEMORY;
+                const bool time = g.source == GROWTH::HOST_TIME || g.source == GROWTH::HOST_LAZY_TIME;
                 std::vector<double> taken;
-                for (const auto& run : results.host_runs.value(size)) {
-                    taken.push_back(g.source == GROWTH::HOST_TIME ? run.first * 1e9 : run.second);
+                for (const auto& run : (lazy ? results.host_lazy_runs : results.host_runs).value(size)) {
+                    taken.push_back(time ? run.first * 1e9 : run.second);
                 }
                 values[i] = median(taken);
             }
@@ -425,7 +437,7 @@ void write_growth(QTextStream& md, const RESULTS& results, const char* label, bo
             if (g.source == GROWTH::INSTRUCTIONS) {
                 return QLocale(QLocale::English).toString(value / 1e6, 'f', 1) + QStringLiteral(" M");
             }
-            if (g.source == GROWTH::HOST_MEMORY) {
+            if (g.source == GROWTH::HOST_MEMORY || g.source == GROWTH::HOST_LAZY_MEMORY) {
                 return QStringLiteral("%1 MB").arg(value / 1024.0, 0, 'f', 0);
             }
             return value < 1e9 ? format_time(value) : QStringLiteral("%1 s").arg(value / 1e9, 0, 'f', 2);
@@ -478,6 +490,8 @@ struct OPTIONS
     QString qt6_instructions_path;
     QString host_path;
     QString qt6_host_path;
+    QString host_lazy_path;  // vkt_host --lazy
+    QString qt6_host_lazy_path;
     QStringList inputs;
     QStringList qt6_inputs;
 };
@@ -502,6 +516,10 @@ bool parse_options(const QStringList& args, OPTIONS* options)
             options->notes_path = args[++i];
         } else if (args[i] == QLatin1String("--instructions") && i + 1 < args.size()) {
             options->instructions_path = args[++i];
+        } else if (args[i] == QLatin1String("--host-lazy") && i + 1 < args.size()) {
+            options->host_lazy_path = args[++i];
+        } else if (args[i] == QLatin1String("--qt6-host-lazy") && i + 1 < args.size()) {
+            options->qt6_host_lazy_path = args[++i];
         } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
             options->host_path = args[++i];
         } else if (args[i] == QLatin1String("--qt6-host") && i + 1 < args.size()) {
@@ -516,7 +534,7 @@ bool parse_options(const QStringList& args, OPTIONS* options)
     }
     if (options->out_path.isEmpty() || options->inputs.isEmpty()) {
         std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
-                             "[--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...\n");
+                             "[--host-lazy FILE] [--qt6-host-lazy FILE] [--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...\n");
         return false;
     }
     return true;
@@ -694,6 +712,53 @@ void write_growth_section(QTextStream& md, REPORT& report)
     }
 }
 
+// vkt_host built on first use (--lazy) against built at registration, from
+// start to exit: time and peak memory, with the targets at 5,000 dialogs.
+void write_first_use_rows(QTextStream& md, const RESULTS& results, const char* label, bool& missing)
+{
+    auto host_median = [](const QMap<int, std::vector<std::pair<double, double>>>& runs, int size, bool time) {
+        std::vector<double> taken;
+        for (const auto& run : runs.value(size)) {
+            taken.push_back(time ? run.first : run.second);
+        }
+        return median(taken);
+    };
+    for (const bool time : {true, false}) {
+        md << "| " << label << (time ? "start to exit" : "peak resident memory") << " |";
+        QString met = QStringLiteral("not measured");
+        for (const int size : s_growth_sizes) {
+            const double eager = host_median(results.host_runs, size, time);
+            const double lazy = host_median(results.host_lazy_runs, size, time);
+            const double ratio = eager > 0 && lazy > 0 ? lazy / eager : NAN;
+            md << " " << (std::isnan(ratio) ? QStringLiteral("—") : QString::number(ratio, 'f', 3)) << " |";
+            if (size == 5000 && !std::isnan(ratio)) {
+                met = ratio <= (time ? 0.10 : 0.15) ? QStringLiteral("yes") : QStringLiteral("no");
+            }
+        }
+        if (met == QLatin1String("not measured")) {
+            missing = true;
+        }
+        md << QString::fromUtf8(time ? " ≤ 0.10" : " ≤ 0.15") << " at 5,000 | " << met << " |\n";
+        std::printf("%svkt_host --lazy / eager, %-60s %s\n", label, time ? "start to exit" : "peak memory",
+                    qPrintable(met));
+    }
+}
+
+void write_first_use_section(QTextStream& md, REPORT& report)
+{
+    md << "\n## Built on first use\n\n"
+       << "`vkt_host --lazy` has the manager keep each definition and build its dialog when it is first opened; "
+       << "these are its figures over those of the same runs that build every dialog at registration (the growth "
+       << "table above). The time from a request to the shown dialog is in the ratios table: the first opening "
+       << "builds the dialog, which the other way pays at registration.\n\n"
+       << "| vkt_host --lazy / vkt_host | 100 | 1,000 | 5,000 | Target | Met |\n"
+       << "|---|---:|---:|---:|---|---|\n";
+    write_first_use_rows(md, report.results, "", report.missing);
+    if (report.with_qt6) {
+        write_first_use_rows(md, report.qt6, "Qt 6: ", report.missing);
+    }
+}
+
 // Every figure of every program, with its instructions and counters.
 void write_all_figures(QTextStream& md, const REPORT& report)
 {
@@ -753,8 +818,10 @@ int main(int argc, char** argv)
         return 1;
     }
     REPORT report;
-    if (!read_set(options.inputs, options.instructions_path, options.host_path, report.results)
-        || !read_set(options.qt6_inputs, options.qt6_instructions_path, options.qt6_host_path, report.qt6)) {
+    if (!read_set(options.inputs, options.instructions_path, options.host_path, options.host_lazy_path,
+                  report.results)
+        || !read_set(options.qt6_inputs, options.qt6_instructions_path, options.qt6_host_path,
+                     options.qt6_host_lazy_path, report.qt6)) {
         return 1;
     }
     report.with_qt6 = !options.qt6_inputs.isEmpty();
@@ -765,6 +832,7 @@ int main(int argc, char** argv)
     write_ratios(md, report);
     write_allocations(md, report);
     write_growth_section(md, report);
+    write_first_use_section(md, report);
     write_all_figures(md, report);
     if (!options.notes_path.isEmpty()) {
         const QString notes = read_text(options.notes_path);

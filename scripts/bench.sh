@@ -9,7 +9,8 @@
 # also counted in instructions with callgrind, which repeats exactly;
 # BENCH_CALLGRIND=0 leaves that out. vkt_host is also timed from start to
 # exit over tasks files of 100, 1,000 and 5,000 dialogs, BENCH_HOST_RUNS
-# times each (default 5) after one run that is not counted; BENCH_HOST=0
+# times each (default 5) after one run that is not counted, once building
+# every dialog at registration and once (--lazy) on first use; BENCH_HOST=0
 # leaves that out.
 # Then the same programs are built with Qt 6 in BUILD_DIR-qt6 and run,
 # counted and timed the same way (the script runs itself with
@@ -81,6 +82,11 @@ bench_registration BM_register_floor_tree/100 1
 bench_registration BM_register_module/1000 1
 bench_registration BM_register_floor/1000 1
 bench_registration BM_register_floor_tree/1000 1
+bench_registration BM_register_module_on_first_use/1000 1
+bench_registration BM_open_first_eager 5
+bench_registration BM_open_first_on_first_use 5
+bench_registration BM_open_second_eager 5
+bench_registration BM_open_second_on_first_use 5
 bench_teardown BM_teardown_module/100 1
 bench_teardown BM_teardown_floor/100 1
 bench_teardown BM_teardown_module/1000 1
@@ -105,7 +111,9 @@ fi
 # the registration of a tasks file and the teardown at the exit. One line
 # per counted run: dialogs, seconds, peak resident memory in KiB.
 host="$results/vkt_host.txt"
+host_lazy="$results/vkt_host_lazy.txt"
 : >"$host"
+: >"$host_lazy"
 if [ "${BENCH_HOST:-1}" != 0 ]; then
     echo "== vkt_host start to exit" >&2
     echo "exit" >"$results/exit.tcl"
@@ -114,12 +122,17 @@ if [ "${BENCH_HOST:-1}" != 0 ]; then
     for count in 100 1000 5000; do
         tasks="$results/tasks_$count.xml"
         "$build/bin/vkt_bench_tasks_file" "$count" "$tasks"
-        for run in $(seq 0 "$host_runs"); do
-            /usr/bin/time -f "%e %M" -o "$results/time.txt" \
-                "$host_program" --tasks "$tasks" --script "$results/exit.tcl" >/dev/null 2>&1 </dev/null
-            if [ "$run" -gt 0 ]; then
-                printf '%s %s\n' "$count" "$(cat "$results/time.txt")" >>"$host"
-            fi
+        # Each dialog built at registration, and (--lazy) on first use.
+        for mode in "" --lazy; do
+            out=$host
+            [ -n "$mode" ] && out=$host_lazy
+            for run in $(seq 0 "$host_runs"); do
+                /usr/bin/time -f "%e %M" -o "$results/time.txt" \
+                    "$host_program" --tasks "$tasks" --script "$results/exit.tcl" $mode >/dev/null 2>&1 </dev/null
+                if [ "$run" -gt 0 ]; then
+                    printf '%s %s\n' "$count" "$(cat "$results/time.txt")" >>"$out"
+                fi
+            done
         done
     done
 fi
@@ -136,8 +149,9 @@ if [ "${BENCH_QT6:-1}" != 0 ]; then
     for program in "${programs[@]}"; do
         inputs+=(--qt6 "$build-qt6/bench-results/$program.json")
     done
-    inputs+=(--qt6-instructions "$build-qt6/bench-results/instructions.tsv" --qt6-host "$build-qt6/bench-results/vkt_host.txt")
+    inputs+=(--qt6-instructions "$build-qt6/bench-results/instructions.tsv" --qt6-host "$build-qt6/bench-results/vkt_host.txt"
+            --qt6-host-lazy "$build-qt6/bench-results/vkt_host_lazy.txt")
 fi
 echo "== ratios" >&2
 "$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md \
-    --instructions "$instructions" --host "$host" "${inputs[@]}"
+    --instructions "$instructions" --host "$host" --host-lazy "$host_lazy" "${inputs[@]}"

@@ -156,6 +156,7 @@ int main(int argc, char** argv)
         return 2;
     }
     wexl_set_quiet_post_time_limit(static_cast<int>(options.command_timeout * 1000 + 0.5));
+    module.set_build_on_first_use(options.lazy);
 
     int code = 0;
     if (options.test) {

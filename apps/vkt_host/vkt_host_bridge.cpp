@@ -23,6 +23,11 @@ VKT_HOST_BRIDGE_EXPORT void vkt_host_bridge_add_dialogs(const QString& subsystem
     VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(subsystem, element, parent);
 }
 
+VKT_HOST_BRIDGE_EXPORT void vkt_host_bridge_set_build_on_first_use(bool on)
+{
+    VKT_MANAGER::get_vkt_manager()->set_build_on_first_use(on);
+}
+
 VKT_HOST_BRIDGE_EXPORT void vkt_host_bridge_show_dialog(const QString& subsystem, const QString& name, bool reset)
 {
     VKT_MANAGER::get_vkt_manager()->show_dialog(subsystem, name, reset);

@@ -324,6 +324,7 @@ void track_open_dialog(VKT_HOST_TASKS* tasks, int code, int objc, Tcl_Obj* const
             ++i;
         }
     }
+    tasks->attach_built(subsystem, id);
     QWidget* dialog = tasks->dialog_widget(subsystem, id);
     tasks->set_current_dialog(dialog != nullptr && dialog->isVisible() ? dialog : nullptr);
 }

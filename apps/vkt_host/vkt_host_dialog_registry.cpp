@@ -73,6 +73,27 @@ void VKT_HOST_DIALOG_REGISTRY::watch(QWidget* dialog)
     dialog->installEventFilter(this);
 }
 
+bool VKT_HOST_DIALOG_REGISTRY::attach(const QString& subsystem, const QString& id, QWidget* dialog)
+{
+    const int s = m_subsystems.position(subsystem);
+    if (s < 0 || dialog == nullptr) {
+        return false;
+    }
+    SUBSYSTEM& found = m_subsystems.at(s);
+    const int d = found.position(id);
+    if (d < 0 || found.dialogs.at(d).widget != nullptr) {
+        return false;
+    }
+    found.dialogs[d].widget = dialog;
+    m_filed.insert(dialog, qMakePair(s, d));
+    watch(dialog);
+    // It was shown before it could be watched.
+    if (dialog->isVisible()) {
+        set_current_dialog(dialog);
+    }
+    return true;
+}
+
 QWidget* VKT_HOST_DIALOG_REGISTRY::dialog_widget(const QString& subsystem, const QString& id) const
 {
     const SUBSYSTEM* found = m_subsystems.find(subsystem);

@@ -43,6 +43,8 @@ public:
         // earlier one's window, or null.
         QWidget* file_dialog(const DIALOG& dialog);
         const DIALOG* find(const QString& id) const;
+        // The index in dialogs of the dialog filed under `id`, or -1.
+        int position(const QString& id) const { return m_positions.value(id, -1); }
 
     private:
         QHash<QString, int> m_positions;  // id -> index in dialogs
@@ -54,6 +56,9 @@ public:
     public:
         const QList<SUBSYSTEM>& list() const { return m_list; }
         const SUBSYSTEM* find(const QString& name) const;
+        // The index in list() of the subsystem `name`, or -1, and the one at an index.
+        int position(const QString& name) const { return m_positions.value(name, -1); }
+        SUBSYSTEM& at(int position) { return m_list[position]; }
         // Puts `subsystem` in the place of the one with its name, or last.
         void put(const SUBSYSTEM& subsystem);
 
@@ -83,6 +88,12 @@ public:
     // Watches a dialog window that the module made, so that showing it
     // makes it current and hiding a retired one deletes it.
     void watch(QWidget* dialog);
+
+    // Files `dialog`, a window that the module built after the
+    // registration (on first use), as the window of the registered dialog
+    // `id` of `subsystem`, and watches it; a visible one becomes current.
+    // False when no such dialog is registered or it has a window already.
+    bool attach(const QString& subsystem, const QString& id, QWidget* dialog);
 
     // The window of a registered dialog, or null.
     QWidget* dialog_widget(const QString& subsystem, const QString& id) const;

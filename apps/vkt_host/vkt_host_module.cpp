@@ -137,7 +137,10 @@ bool VKT_HOST_MODULE::load_bridge(const QString& library_folder, QString* error)
     const auto manager = reinterpret_cast<MANAGER_FN>(dlsym(m_bridge_handle, "vkt_host_bridge_manager"));
     m_add_dialogs = reinterpret_cast<ADD_DIALOGS_FN>(dlsym(m_bridge_handle, "vkt_host_bridge_add_dialogs"));
     m_show_dialog = reinterpret_cast<SHOW_DIALOG_FN>(dlsym(m_bridge_handle, "vkt_host_bridge_show_dialog"));
-    if (manager == nullptr || m_add_dialogs == nullptr || m_show_dialog == nullptr) {
+    m_set_build_on_first_use = reinterpret_cast<SET_BUILD_ON_FIRST_USE_FN>(
+        dlsym(m_bridge_handle, "vkt_host_bridge_set_build_on_first_use"));
+    if (manager == nullptr || m_add_dialogs == nullptr || m_show_dialog == nullptr
+        || m_set_build_on_first_use == nullptr) {
         *error = QStringLiteral("%1 lacks a function: %2").arg(bridge_path, loader_error());
         return false;
     }
@@ -160,5 +163,12 @@ void VKT_HOST_MODULE::show_dialog(const QString& subsystem, const QString& name,
 {
     if (m_show_dialog != nullptr) {
         m_show_dialog(subsystem, name, reset);
+    }
+}
+
+void VKT_HOST_MODULE::set_build_on_first_use(bool on) const
+{
+    if (m_set_build_on_first_use != nullptr) {
+        m_set_build_on_first_use(on);
     }
 }

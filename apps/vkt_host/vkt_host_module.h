@@ -49,11 +49,14 @@ public:
     // ZORP_INTERNAL_ERROR_EXCEPTION when the throwing handler is installed.
     void add_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent) const;
     void show_dialog(const QString& subsystem, const QString& name, bool reset) const;
+    // Whether later registrations build each dialog on first use.
+    void set_build_on_first_use(bool on) const;
 
 private:
     using MANAGER_FN = QObject* (*)();
     using ADD_DIALOGS_FN = void (*)(const QString&, tinyxml2::XMLElement*, QWidget*);
     using SHOW_DIALOG_FN = void (*)(const QString&, const QString&, bool);
+    using SET_BUILD_ON_FIRST_USE_FN = void (*)(bool);
 
     // Opens the bridge library and looks up its functions, which makes the
     // manager (VKT_MANAGER::get_vkt_manager). False with the reason in *error.
@@ -63,6 +66,7 @@ private:
     void* m_bridge_handle = nullptr;
     ADD_DIALOGS_FN m_add_dialogs = nullptr;
     SHOW_DIALOG_FN m_show_dialog = nullptr;
+    SET_BUILD_ON_FIRST_USE_FN m_set_build_on_first_use = nullptr;
     QObject* m_manager = nullptr;
     QString m_description;
     QString m_version;

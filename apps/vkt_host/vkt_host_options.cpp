@@ -99,6 +99,11 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
                                  QStringLiteral("FILE"));
     const QCommandLineOption dynamic_option(QStringLiteral("dynamic"),
                                      QStringLiteral("Load the module through Tcl's load and its pkgIndex.tcl."));
+    const QCommandLineOption lazy_option(
+        QStringLiteral("lazy"),
+        QCoreApplication::translate("VKT_HOST_OPTIONS",
+                                    "Let the module build each dialog when it is first opened instead of when its "
+                                    "tasks file is registered."));
     const QCommandLineOption timeout_option(
         QStringLiteral("command-timeout"),
         QStringLiteral("Stop a combo box's item command after SECONDS (default 5; 0: never)."),
@@ -126,7 +131,7 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
                                                         "report of the examples to FILE."),
         QStringLiteral("junit FILE"));
     parser.addOptions({tasks_option, script_option, screenshot_option, language_option, log_option, dynamic_option,
-                       timeout_option, watch_option, check_option, test_option, format_option});
+                       lazy_option, timeout_option, watch_option, check_option, test_option, format_option});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("With --test: the tasks files whose examples to run."),
                                  QStringLiteral("[FILE...]"));
@@ -195,6 +200,7 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     language = parser.value(language_option);
     log_file = parser.value(log_option);
     dynamic = parser.isSet(dynamic_option);
+    lazy = parser.isSet(lazy_option);
     watch = parser.isSet(watch_option);
     check = parser.isSet(check_option);
     if (parser.isSet(timeout_option)) {

@@ -16,6 +16,7 @@ struct VKT_HOST_OPTIONS
     QString language;  // --lang CODE
     QString log_file;  // --log FILE
     bool dynamic = false;  // --dynamic
+    bool lazy = false;  // --lazy: the module builds each dialog when it is first opened
     bool watch = false;  // --watch: reload when a tasks file or its Tcl file changes
     bool check = false;  // --check: check the tasks files, print, exit; no window
     double command_timeout = 5;  // --command-timeout SECONDS: of combo box commands; 0: none

@@ -78,6 +78,42 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
         connect(m_tcl, &VKT_HOST_TCL::quiet_post_stopped, this, &VKT_HOST_TASKS::report_stopped_command);
         connect(m_tcl, &VKT_HOST_TCL::quiet_post_overran, this, &VKT_HOST_TASKS::report_overrun_command);
     }
+    // Dialogs built on first use are made under the parent at any time.
+    if (m_dialog_parent != nullptr) {
+        m_dialog_parent->installEventFilter(this);
+    }
+}
+
+void VKT_HOST_TASKS::show_dialog(const QString& subsystem, const QString& id, bool reset)
+{
+    m_module->show_dialog(subsystem, id, reset);
+    attach_built(subsystem, id);
+}
+
+void VKT_HOST_TASKS::attach_built(const QString& subsystem, const QString& id)
+{
+    if (m_unattached.isEmpty() || m_registry->dialog_widget(subsystem, id) != nullptr) {
+        return;
+    }
+    for (int i = m_unattached.size() - 1; i >= 0; --i) {
+        QObject* child = m_unattached.at(i);
+        if (child == nullptr) {
+            m_unattached.removeAt(i);
+            continue;
+        }
+        // A dialog still being built (its combo box's command made this
+        // request) is not shown yet.
+        auto* widget = static_cast<QWidget*>(child);
+        if (child->parent() != m_dialog_parent || !child->inherits(vkt_object_names::k_dialog_class)
+            || !widget->isVisible()) {
+            continue;
+        }
+        m_unattached.removeAt(i);
+        if (m_registry->attach(subsystem, id, widget)) {
+            connect(widget, SIGNAL(run_cmd(QString)), this, SLOT(forward_emitted(QString)));
+        }
+        return;
+    }
 }
 
 VKT_HOST_TASKS::~VKT_HOST_TASKS() = default;
@@ -163,14 +199,26 @@ void VKT_HOST_TASKS::reopen(const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG>& 
 {
     for (const VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG& dialog : open) {
         QWidget* now = dialog_widget(dialog.subsystem, dialog.id);
-        if (now == nullptr || now == dialog.widget) {
+        if (now == dialog.widget) {
             continue;
+        }
+        if (now == nullptr) {
+            // Not built yet (on first use) or no longer registered.
+            const SUBSYSTEM* subsystem = m_registry->find(dialog.subsystem);
+            if (subsystem == nullptr || subsystem->find(dialog.id) == nullptr) {
+                continue;
+            }
         }
         if (dialog.widget != nullptr) {
             dialog.widget->hide();
         }
-        now->move(dialog.position);
-        m_module->show_dialog(dialog.subsystem, dialog.id, true);
+        if (now != nullptr) {
+            now->move(dialog.position);
+        }
+        show_dialog(dialog.subsystem, dialog.id, true);
+        if (now == nullptr && (now = dialog_widget(dialog.subsystem, dialog.id)) != nullptr) {
+            now->move(dialog.position);
+        }
     }
 }
 
@@ -336,7 +384,6 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     m_counting = true;
     m_registering = name;
     m_registering_elements = elements;
-    m_dialog_parent->installEventFilter(this);
     try {
         m_module->add_dialogs(name, element, m_dialog_parent);
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
@@ -395,9 +442,6 @@ QList<QWidget*> VKT_HOST_TASKS::dialogs_begun() const
 // Ends the count of register_subsystem and returns it.
 int VKT_HOST_TASKS::stop_counting_dialogs()
 {
-    if (m_dialog_parent != nullptr) {
-        m_dialog_parent->removeEventFilter(this);
-    }
     m_counting = false;
     m_registering.clear();
     m_registering_elements.clear();
@@ -406,10 +450,10 @@ int VKT_HOST_TASKS::stop_counting_dialogs()
 
 bool VKT_HOST_TASKS::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_dialog_parent && m_counting && event->type() == QEvent::ChildAdded) {
+    if (watched == m_dialog_parent && event->type() == QEvent::ChildAdded) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType()) {
-            m_begun.append(child);
+            (m_counting ? m_begun : m_unattached).append(child);
         }
     }
     return QObject::eventFilter(watched, event);

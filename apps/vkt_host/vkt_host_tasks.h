@@ -86,6 +86,17 @@ public:
     const QList<SUBSYSTEM>& subsystems() const { return m_registry->subsystems(); }
     int dialog_count() const { return m_registry->dialog_count(); }
 
+    // Shows a registered dialog through the module, first restoring its
+    // defaults when `reset`, and files its window when the module built it
+    // just now (attach_built).
+    void show_dialog(const QString& subsystem, const QString& id, bool reset);
+
+    // After a request for the dialog `id` of `subsystem` (show_dialog or
+    // vkt_open_dialog): a module that builds dialogs on first use may have
+    // built its window during the request; files that window, the last one
+    // made under the parent since and shown, as the dialog's.
+    void attach_built(const QString& subsystem, const QString& id);
+
     // The window of a registered dialog, or null.
     QWidget* dialog_widget(const QString& subsystem, const QString& id) const
     {
@@ -160,6 +171,9 @@ private:
     // order; counting is off (m_counting false) outside one.
     QList<QPointer<QObject>> m_begun;
     bool m_counting = false;
+    // The widgets made under the parent outside a registration and not
+    // filed yet: the windows of dialogs built on first use among them.
+    QList<QPointer<QObject>> m_unattached;
     // While a registration runs: its subsystem and its dialog elements in
     // order, so that the window being built is named by its id.
     QString m_registering;

@@ -221,7 +221,7 @@ void VKT_HOST_WINDOW::reopen_failed_dialog(QWidget* dialog, const QString& comma
     if (failed.command.isNull() || failed.command != command || !m_tasks->locate(dialog, &subsystem, &id)) {
         return;
     }
-    m_module->show_dialog(subsystem, id, false);
+    m_tasks->show_dialog(subsystem, id, false);
     dialog->raise();
     dialog->activateWindow();
     m_console->append(VKT_HOST_CONSOLE::LINE_INFO,
@@ -319,7 +319,7 @@ void VKT_HOST_WINDOW::open_item(QTreeWidgetItem* item)
     // A dialog that is open already is only brought to the front: what the
     // person typed into it stays.
     if (open == nullptr || !open->isVisible()) {
-        m_module->show_dialog(subsystem, id, true);
+        m_tasks->show_dialog(subsystem, id, true);
     }
     if (QWidget* dialog = m_tasks->dialog_widget(subsystem, id)) {
         dialog->raise();
@@ -399,10 +399,13 @@ bool VKT_HOST_WINDOW::write_screenshots(const QString& folder)
     }
     show();
     save(this, QStringLiteral("vkt_host.png"));
-    for (const VKT_HOST_TASKS::SUBSYSTEM& subsystem : m_tasks->subsystems()) {
+    // A copy: showing a dialog built on first use files its window.
+    const QList<VKT_HOST_TASKS::SUBSYSTEM> subsystems = m_tasks->subsystems();
+    for (const VKT_HOST_TASKS::SUBSYSTEM& subsystem : subsystems) {
         for (const VKT_HOST_TASKS::DIALOG& dialog : subsystem.dialogs) {
-            m_module->show_dialog(subsystem.name, dialog.id, true);
-            QWidget* widget = dialog.widget;
+            m_tasks->show_dialog(subsystem.name, dialog.id, true);
+            // Built just now when the module builds on first use.
+            QWidget* widget = m_tasks->dialog_widget(subsystem.name, dialog.id);
             if (widget == nullptr) {
                 continue;
             }

@@ -14,6 +14,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -120,7 +121,8 @@ VKT_MANAGER* VKT_MANAGER::get_vkt_manager()
  *	their OK. A null element changes nothing. A broken definition is
  *	reported as an internal error by the dialog; when the handler throws,
  *	every dialog made by this call is deleted before the exception leaves
- *	it, and the manager keeps what it held before.
+ *	it, and the manager keeps what it held before. A host that asked for
+ *	building on first use gets keep_dialogs instead.
  *
  *----------------------------------------------------------------------
  */
@@ -129,6 +131,10 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
                                                 QWidget* parent)
 {
     if (element == nullptr) {
+        return;
+    }
+    if (m_build_on_first_use) {
+        keep_dialogs(subsystem, element, parent);
         return;
     }
     QMap<QString, QPointer<VKT_DIALOG_BOX>> dialogs;
@@ -151,6 +157,7 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
         connect(dialog, &VKT_DIALOG_BOX::run_cmd, this, &VKT_MANAGER::run_cmd, Qt::AutoConnection);
     }
     m_dialog_map.insert(subsystem, dialogs);
+    m_kept_map.remove(subsystem);
     // Filed: the map and the parent widget own them from here on, and a
     // dialog that a later one of the same id displaced lives on with its
     // parent, as any replaced dialog does.
@@ -192,6 +199,207 @@ VKT_DIALOG_BOX* VKT_MANAGER::find_dialog(const QString& subsystem, const QString
 /*
  *----------------------------------------------------------------------
  *
+ * VKT_MANAGER::keep_dialogs --
+ *
+ *	The registration of add_dialogs_from_tasks_window for a host that
+ *	builds on first use: keeps the text of every direct child of
+ *	`element` named "dialog" under its id, the later of two with one id,
+ *	and files the subsystem with no dialog built.
+ *
+ * Side effects:
+ *	Replaces the subsystem as a registration that builds does: what it
+ *	held before, built or kept, can no longer be reached. Nothing is
+ *	built and no definition is checked; that happens at first use.
+ *
+ *----------------------------------------------------------------------
+ */
+
+void VKT_MANAGER::keep_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent)
+{
+    QHash<QString, KEPT_DEFINITION> kept;
+    for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        if (huv_strcmp(child->Value(), vkt_vocabulary::k_dialog) != 0) {
+            continue;
+        }
+        // Compact: no blanks or line breaks are added between the elements.
+        tinyxml2::XMLPrinter printer(nullptr, true);
+        child->Accept(&printer);
+        KEPT_DEFINITION definition;
+        definition.text = QByteArray(printer.CStr(), printer.CStrSize() - 1);
+        definition.parent = parent;
+        definition.has_parent = parent != nullptr;
+        definition.serial = m_next_serial++;
+        kept.insert(get_xml_attribute(child, vkt_vocabulary::k_id), definition);
+    }
+    m_dialog_map.insert(subsystem, QMap<QString, QPointer<VKT_DIALOG_BOX>>());
+    m_kept_map.insert(subsystem, kept);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::reach_dialog --
+ *
+ *	The dialog that a request for `subsystem` and `name` reaches: the
+ *	one built and filed under the key, or else the one built now from
+ *	the definition kept under it.
+ *
+ * Results:
+ *	The dialog, or null when there is none (see find_dialog and
+ *	build_kept_dialog).
+ *
+ *----------------------------------------------------------------------
+ */
+
+VKT_DIALOG_BOX* VKT_MANAGER::reach_dialog(const QString& subsystem, const QString& name)
+{
+    if (VKT_DIALOG_BOX* dialog = find_dialog(subsystem, name)) {
+        return dialog;
+    }
+    if (m_kept_map.isEmpty()) {
+        return nullptr;
+    }
+    return build_kept_dialog(subsystem, name);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::build_kept_dialog --
+ *
+ *	Builds the dialog of the definition kept under `subsystem` and
+ *	`name` as a registration builds it (parsed as definition texts are,
+ *	set up, at least 600 pixels wide, its run_cmd forwarded) and files it
+ *	there in place of the definition.
+ *
+ * Results:
+ *	The dialog; null when nothing is kept under the key, when its parent
+ *	widget has gone (the dialog would have gone with it), when the
+ *	dialog is being built already (a combo box's command that asks for
+ *	its own dialog: a registration would not have filed it yet either),
+ *	or when the subsystem was registered anew while it was built.
+ *
+ * Side effects:
+ *	Runs the combo boxes' item commands. A broken definition is reported
+ *	as an internal error by the dialog; when the handler throws, the
+ *	unfinished dialog is deleted and the definition stays kept, so that
+ *	the next request reports it again.
+ *
+ *----------------------------------------------------------------------
+ */
+
+VKT_DIALOG_BOX* VKT_MANAGER::build_kept_dialog(const QString& subsystem, const QString& name)
+{
+    const auto kept_dialogs = m_kept_map.find(subsystem);
+    if (kept_dialogs == m_kept_map.end()) {
+        return nullptr;
+    }
+    const auto kept = kept_dialogs->find(name);
+    if (kept == kept_dialogs->end() || kept->building) {
+        return nullptr;
+    }
+    if (kept->has_parent && kept->parent.isNull()) {
+        kept_dialogs->erase(kept);
+        return nullptr;
+    }
+    const KEPT_DEFINITION definition = *kept;
+    kept->building = true;
+
+    // The building may run Tcl, which may register dialogs: the entry is
+    // looked up again afterwards, by its serial, and not held.
+    const auto find_again = [this, &subsystem, &name, &definition]() -> KEPT_DEFINITION* {
+        const auto again = m_kept_map.find(subsystem);
+        if (again == m_kept_map.end()) {
+            return nullptr;
+        }
+        const auto entry = again->find(name);
+        return entry != again->end() && entry->serial == definition.serial ? &*entry : nullptr;
+    };
+    UNFILED_DIALOG owner;
+    try {
+        owner.reset(new VKT_DIALOG_BOX(definition.parent.data()));
+        const std::unique_ptr<tinyxml2::XMLDocument> document = vkt_make_definition_document();
+        document->Parse(definition.text.constData(), std::size_t(definition.text.size()));
+        owner->setup_dialog_box(document->FirstChildElement());
+        owner->setMinimumWidth(600);
+        connect(owner.get(), &VKT_DIALOG_BOX::run_cmd, this, &VKT_MANAGER::run_cmd, Qt::AutoConnection);
+    } catch (...) {
+        if (KEPT_DEFINITION* entry = find_again()) {
+            entry->building = false;
+        }
+        throw;
+    }
+    if (find_again() == nullptr) {
+        return nullptr;
+    }
+    m_kept_map[subsystem].remove(name);
+    VKT_DIALOG_BOX* dialog = owner.release();
+    m_dialog_map[subsystem].insert(name, dialog);
+    return dialog;
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::set_build_on_first_use --
+ *
+ *	Sets how later registrations build their dialogs: on first use with
+ *	`on`, at once otherwise.
+ *
+ * Side effects:
+ *	Switched off, builds every dialog still waiting (build_kept_dialogs).
+ *
+ *----------------------------------------------------------------------
+ */
+
+void VKT_MANAGER::set_build_on_first_use(bool on)
+{
+    m_build_on_first_use = on;
+    if (!on) {
+        build_kept_dialogs();
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_MANAGER::build_kept_dialogs --
+ *
+ *	Builds the dialog of every kept definition, in the order in which
+ *	the definitions were registered.
+ *
+ * Side effects:
+ *	See build_kept_dialog. An internal error that the handler throws
+ *	stops it there; the definitions not built yet stay kept.
+ *
+ *----------------------------------------------------------------------
+ */
+
+void VKT_MANAGER::build_kept_dialogs()
+{
+    struct WAITING
+    {
+        quint64 serial;
+        QString subsystem;
+        QString name;
+    };
+    std::vector<WAITING> waiting;
+    for (auto subsystem = m_kept_map.cbegin(); subsystem != m_kept_map.cend(); ++subsystem) {
+        for (auto kept = subsystem->cbegin(); kept != subsystem->cend(); ++kept) {
+            waiting.push_back({kept->serial, subsystem.key(), kept.key()});
+        }
+    }
+    std::sort(waiting.begin(), waiting.end(),
+              [](const WAITING& a, const WAITING& b) { return a.serial < b.serial; });
+    for (const WAITING& dialog : waiting) {
+        build_kept_dialog(dialog.subsystem, dialog.name);
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
  * VKT_MANAGER::show_dialog --
  *
  *	Shows the dialog filed under `subsystem` and `name` as a modeless
@@ -207,7 +415,7 @@ VKT_DIALOG_BOX* VKT_MANAGER::find_dialog(const QString& subsystem, const QString
 
 void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, bool reset)
 {
-    VKT_DIALOG_BOX* dialog = find_dialog(subsystem, name);
+    VKT_DIALOG_BOX* dialog = reach_dialog(subsystem, name);
     if (dialog == nullptr) {
         return;
     }
@@ -243,7 +451,7 @@ void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, boo
 void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QString& name,
                                              const QStringList& params)
 {
-    VKT_DIALOG_BOX* dialog = find_dialog(subsystem, name);
+    VKT_DIALOG_BOX* dialog = reach_dialog(subsystem, name);
     if (dialog == nullptr) {
         return;
     }

@@ -17,6 +17,8 @@ private slots:
     void refused_dialog_is_left_out();
     void module_warnings_name_dialog_and_combo_box();
     void removed_subsystem_is_emptied();
+    void works_the_same_when_built_on_first_use_data();
+    void works_the_same_when_built_on_first_use();
 };
 
 // Item commands that never return are stopped by the time limit: while the
@@ -288,6 +290,81 @@ void TST_VKT_HOST_TASKS::removed_subsystem_is_emptied()
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s gone -n d")), TCL_OK);
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_ERROR);
     QVERIFY(output().endsWith(QStringLiteral("error: no dialog is open")));
+}
+
+void TST_VKT_HOST_TASKS::works_the_same_when_built_on_first_use_data()
+{
+    QTest::addColumn<bool>("on_first_use");
+    QTest::newRow("built at registration") << false;
+    QTest::newRow("built on first use (--lazy)") << true;
+}
+
+// What the tasks window does with a dialog, whether the module built it at
+// registration or builds it when it is first opened: the tree opens it and
+// knows its window, a script's vkt_open_dialog makes it current, its OK
+// reaches the console, a reload that replaces it while it is open opens the
+// new one in its place, and only the opened dialogs have windows when the
+// module builds on first use.
+void TST_VKT_HOST_TASKS::works_the_same_when_built_on_first_use()
+{
+    QFETCH(bool, on_first_use);
+    vkt_host_test::module()->set_build_on_first_use(on_first_use);
+    const QByteArray dialogs = "<dialog id=\"a\"><title>A</title><field value=\"-n\" default=\"one\">Name</field>"
+                               "<tcl>set ::host_test_ok [list a %1]</tcl></dialog>\n"
+                               "<dialog id=\"b\"><title>B</title><tcl>set ::host_test_ok b</tcl></dialog>\n";
+    write_file(path("tasks.xml"), tasks("lazy", dialogs));
+    load({path("tasks.xml")});
+    VKT_HOST_TASKS* tasks = m_window->tasks();
+    QCOMPARE(dialog_windows(m_window.get()), on_first_use ? 0 : 2);
+
+    // Opened from the tree, as a person does.
+    QTreeWidgetItem* item = m_window->tree()->topLevelItem(0)->child(0);
+    m_window->tree()->setCurrentItem(item);
+    QTest::keyClick(m_window->tree(), Qt::Key_Return);
+    QWidget* a = tasks->dialog_widget(QStringLiteral("lazy"), QStringLiteral("a"));
+    QVERIFY(a != nullptr);
+    QVERIFY(a->isVisible());
+    QCOMPARE(tasks->current_dialog(), a);
+    QString subsystem;
+    QString id;
+    QVERIFY(tasks->locate(a, &subsystem, &id));
+    QCOMPARE(id, QStringLiteral("a"));
+    QCOMPARE(dialog_windows(m_window.get()), 2 - (on_first_use ? 1 : 0));
+
+    // Opened by a script: current, and its OK runs in the console.
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s lazy -n b")), TCL_OK);
+    QWidget* b = tasks->dialog_widget(QStringLiteral("lazy"), QStringLiteral("b"));
+    QVERIFY(b != nullptr);
+    QCOMPARE(tasks->current_dialog(), b);
+    QSignalSpy emitted(tasks, &VKT_HOST_TASKS::dialog_emitted);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
+    QCOMPARE(emitted.count(), 1);
+    QCOMPARE(emitted.first().first().value<QWidget*>(), b);
+    QVERIFY(output().endsWith(QStringLiteral("% set ::host_test_ok b\n=> b")));
+    QCOMPARE(tasks->current_dialog(), a);
+
+    // A reload replaces "a" while it is open: the new one opens where it stood.
+    QLineEdit* line = field_line(a);
+    QVERIFY(line != nullptr);
+    line->setText(QStringLiteral("typed"));
+    a->move(a->pos() + QPoint(20, 10));
+    const QPoint where = a->pos();
+    QPointer<QWidget> old_a = a;
+    write_file(path("tasks.xml"), ::tasks("lazy", QByteArray(dialogs).replace("<title>A</title>", "<title>A2</title>")));
+    QCOMPARE(tasks->load(), 0);
+    QWidget* new_a = tasks->dialog_widget(QStringLiteral("lazy"), QStringLiteral("a"));
+    QVERIFY(new_a != nullptr);
+    QVERIFY(new_a != old_a);
+    QVERIFY(new_a->isVisible());
+    QCOMPARE(new_a->windowTitle(), QStringLiteral("A2"));
+    QCOMPARE(new_a->pos(), where);
+    QCOMPARE(field_line(new_a)->text(), QStringLiteral("one"));
+    QCOMPARE(tasks->current_dialog(), new_a);
+    QTRY_VERIFY(old_a == nullptr);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
+    QVERIFY2(output().endsWith(QStringLiteral("=> a -n one")), qPrintable(output().right(200)));
+
+    vkt_host_test::module()->set_build_on_first_use(false);
 }
 
 int main(int argc, char** argv)

@@ -257,6 +257,10 @@
         <source>With --test: --format junit FILE also writes a JUnit XML report of the examples to FILE.</source>
         <translation>Avec --test&#xa0;: --format junit FICHIER écrit aussi dans FICHIER un rapport JUnit XML des exemples.</translation>
     </message>
+    <message>
+        <source>Let the module build each dialog when it is first opened instead of when its tasks file is registered.</source>
+        <translation>Laisser le module construire chaque boîte de dialogue à sa première ouverture plutôt qu&apos;à l&apos;enregistrement de son fichier de tâches.</translation>
+    </message>
 </context>
 <context>
     <name>VKT_HOST_TASKS</name>
