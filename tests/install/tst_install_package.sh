@@ -64,10 +64,13 @@ check_package() {
     local mandir page
     mandir=$(cache_value "$2" CMAKE_INSTALL_MANDIR)
     mandir=$prefix/${mandir:-share/man}
+    # man and troff are not the project's: they run without a sanitizer's
+    # runtime that the sanitized run preloads (troff frees with the wrong
+    # call under it).
     for page in vkt_host$suffix vkt_lint$suffix; do
         test -f "$mandir/man1/$page.1.gz"
-        [ "$(MANPATH=$mandir man -w "$page")" = "$mandir/man1/$page.1.gz" ]
-        MANPATH=$mandir MANWIDTH=80 man "$page" | grep -q "^NAME"
+        [ "$(env -u LD_PRELOAD MANPATH="$mandir" man -w "$page")" = "$mandir/man1/$page.1.gz" ]
+        env -u LD_PRELOAD MANPATH="$mandir" MANWIDTH=80 man "$page" | grep -q "^NAME"
     done
 
     # A header is installed only when it declares something exported, or

@@ -55,6 +55,11 @@ QPushButton* ok_button(VKT_DIALOG_BOX* dialog)
 // parent in the order of the children.
 void describe(const QObject* object, int depth, QStringList* lines)
 {
+    // The focus frame follows the application's focus from one dialog to
+    // the other, not the definition.
+    if (object->inherits("QFocusFrame")) {
+        return;
+    }
     QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(object->metaObject()->className()) +
                    QLatin1Char(' ') + object->objectName();
     if (const auto* widget = qobject_cast<const QWidget*>(object)) {
@@ -105,6 +110,9 @@ QStringList tab_order_of(QWidget* dialog)
     QStringList order;
     QWidget* first = dialog->nextInFocusChain();
     for (QWidget* widget = first; widget != nullptr && widget != dialog; widget = widget->nextInFocusChain()) {
+        if (widget->inherits("QFocusFrame")) {
+            continue;  // it joins the dialog that has the application's focus
+        }
         order << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
         if (order.size() > 1000) {
             break;
