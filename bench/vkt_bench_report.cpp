@@ -731,7 +731,7 @@ void write_findings(QTextStream& md, const REPORT& report)
 {
     const QMap<QString, FIGURE>& figures = report.results.figures;
     md << "\n## What this run shows\n\n"
-       << "Written from the figures above, by the run that measured them.\n\n";
+       << "Written from the figures of this document, by the run that measured them.\n\n";
 
     // The option lookup against the map with a ready key and with a key
     // made from the const char* that the command layer hands over.

@@ -13,6 +13,8 @@
 #                                  over the tasks file TASKS
 #   <!-- check: output COMMAND --> what COMMAND prints: each line of the
 #                                  listing is a line of its output, in order
+#   <!-- check: cpp-sketch -->     C++ that the build compiles (the target
+#                                  vkt_docs_sketch); nothing to run here
 # Each document runs in a temporary folder of its own, in which
 # `build/bin/vkt_host` and `build/bin/vkt_lint` stand for the programs
 # under test (of either Qt major) and `examples`, `apps` and `schema` for
@@ -95,6 +97,8 @@ check_listing() {
                 fi
                 rest=${rest#*"$expected"}
             done <"$listing"
+            ;;
+        cpp-sketch)
             ;;
         *)
             fail "unknown check \"$spec\"" ;;
