@@ -25,6 +25,8 @@ results() {
 }
 
 status=0
+# The report names on standard error the figures that a made-up run lacks;
+# that goes to RUN.log.
 # expect RUN TEXT: the document of RUN holds the line TEXT.
 expect() {
     if ! grep -qxF -- "$2" "$work/$1.md"; then
@@ -41,7 +43,7 @@ results BM_lookup_module/full=25.2 BM_lookup_module/abbreviation=27.0 BM_lookup_
         BM_lookup_unordered_map/full=18.3 BM_lookup_unordered_map/abbreviation=20.9 BM_lookup_unordered_map/miss=15.3 \
         BM_lookup_unordered_map_cstr/full=43.4 BM_lookup_unordered_map_cstr/abbreviation=27.5 \
         BM_lookup_unordered_map_cstr/miss=34.4 >"$work/behind.json"
-"$report" --out "$work/behind.md" "$work/behind.json" >/dev/null
+"$report" --out "$work/behind.md" "$work/behind.json" >/dev/null 2>"$work/behind.log"
 expect behind '- An option lookup by its full name: the module 25.2 ns, `unordered_map` 18.3 ns with a ready `std::string` key (the module slower) and 43.4 ns with the key made from the `const char*` (the module faster).'
 expect behind '- An option lookup by an abbreviation: the module 27.0 ns, `unordered_map` 20.9 ns with a ready `std::string` key (the module slower) and 27.5 ns with the key made from the `const char*` (the module about even).'
 expect behind '- An option lookup that finds nothing (a miss): the module 34.9 ns, `unordered_map` 15.3 ns with a ready `std::string` key (the module slower) and 34.4 ns with the key made from the `const char*` (the module about even).'
@@ -52,7 +54,7 @@ results BM_lookup_module/full=25.2 BM_lookup_module/abbreviation=27.0 BM_lookup_
         BM_lookup_unordered_map/full=18.3 BM_lookup_unordered_map/abbreviation=20.9 BM_lookup_unordered_map/miss=15.3 \
         BM_lookup_unordered_map_cstr/full=43.4 BM_lookup_unordered_map_cstr/abbreviation=27.5 \
         BM_lookup_unordered_map_cstr/miss=34.4 >"$work/ahead.json"
-"$report" --out "$work/ahead.md" "$work/ahead.json" >/dev/null
+"$report" --out "$work/ahead.md" "$work/ahead.json" >/dev/null 2>"$work/ahead.log"
 expect ahead '- An option lookup that finds nothing (a miss): the module 9.0 ns, `unordered_map` 15.3 ns with a ready `std::string` key (the module faster) and 34.4 ns with the key made from the `const char*` (the module faster).'
 
 # No sentence quotes a figure that the run did not give: without the

@@ -23,8 +23,8 @@
 # display.
 # Usage: tst_docs_listings.sh VKT_HOST VKT_LINT SOURCE_DIR
 set -uo pipefail
-host=$1
-lint=$2
+host=$(realpath "$1")
+lint=$(realpath "$2")
 source=$(cd "$3" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
