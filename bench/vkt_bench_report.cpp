@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -759,6 +760,125 @@ void write_first_use_section(QTextStream& md, REPORT& report)
     }
 }
 
+// How one figure stands to another, in words, so that a sentence never
+// says more than its two figures do: within 2% they count as even.
+QString compared(double module, double peer, const char* less, const char* more)
+{
+    if (!(module > 0) || !(peer > 0)) {
+        return QStringLiteral("not measured");
+    }
+    const double ratio = module / peer;
+    if (ratio < 0.98) {
+        return QString::fromLatin1(less);
+    }
+    if (ratio > 1.02) {
+        return QString::fromLatin1(more);
+    }
+    return QStringLiteral("about even");
+}
+
+// Instructions per dialog of a registration benchmark of `dialogs` dialogs;
+// 0 when not counted.
+double instructions_per_dialog(const RESULTS& set, const char* family, int dialogs)
+{
+    return set.instructions.value(QStringLiteral("%1/%2").arg(QLatin1String(family)).arg(dialogs), 0) / dialogs;
+}
+
+// A per-dialog instruction count in millions.
+QString millions(double instructions)
+{
+    return instructions > 0 ? QStringLiteral("%1 M").arg(instructions / 1e6, 0, 'f', 2) : QStringLiteral("—");
+}
+
+// The sentences that read the figures of this run: each states its figures
+// and says which way they compare, from the figures themselves.
+void write_findings(QTextStream& md, const REPORT& report)
+{
+    const QMap<QString, FIGURE>& figures = report.results.figures;
+    md << "\n## What this run shows\n\n"
+       << "Written from the figures of this document, by the run that measured them.\n\n";
+
+    // The option lookup against the map with a ready key and with a key
+    // made from the const char* that the command layer hands over.
+    bool allocates = false;
+    for (const char* kind : {"full", "abbreviation", "miss"}) {
+        auto ns = [&figures, kind](const char* family) {
+            return figures.value(QStringLiteral("%1/%2").arg(QLatin1String(family), QLatin1String(kind))).ns;
+        };
+        auto allocs = [&figures, kind](const char* family) {
+            return figures.value(QStringLiteral("%1/%2").arg(QLatin1String(family), QLatin1String(kind)))
+                .counters.value(QStringLiteral("allocs_per_lookup"));
+        };
+        allocates = allocates || allocs("BM_lookup_module") > 0;
+        const double module = ns("BM_lookup_module");
+        const double ready = ns("BM_lookup_unordered_map");
+        const double made = ns("BM_lookup_unordered_map_cstr");
+        const char* what = std::strcmp(kind, "full") == 0           ? "by its full name"
+                           : std::strcmp(kind, "abbreviation") == 0 ? "by an abbreviation"
+                                                                    : "that finds nothing (a miss)";
+        md << "- An option lookup " << what << ": the module " << format_time(module) << ", `unordered_map` "
+           << format_time(ready) << " with a ready `std::string` key (the module "
+           << compared(module, ready, "faster", "slower") << ") and " << format_time(made)
+           << " with the key made from the `const char*` (the module " << compared(module, made, "faster", "slower")
+           << ").\n";
+    }
+    md << "- " << (allocates ? "An option lookup of the module allocates." : "No option lookup of the module allocates.")
+       << "\n";
+
+    // Registration in instructions, where the three hand-built peers stand.
+    auto registration = [&md](const RESULTS& set, const char* label) {
+        const double module = instructions_per_dialog(set, "BM_register_module", 100);
+        const double floor = instructions_per_dialog(set, "BM_register_floor", 100);
+        const double tree = instructions_per_dialog(set, "BM_register_floor_tree", 100);
+        const double loader = instructions_per_dialog(set, "BM_register_uiloader", 100);
+        if (!(module > 0) || !(floor > 0) || !(tree > 0)) {
+            return;
+        }
+        md << "- " << label << "Registering 100 dialogs: " << millions(module) << " instructions a dialog, "
+           << QString::number(module / floor, 'f', 2) << " times the hand-built floor (" << millions(floor) << ") and "
+           << QString::number(module / tree, 'f', 2) << " times the hand-built dialog with the module's widget tree ("
+           << millions(tree) << "), which itself takes " << QString::number(tree / floor, 'f', 2)
+           << " times the floor";
+        if (loader > 0) {
+            md << "; QUiLoader takes " << millions(loader) << " (the module "
+               << compared(module, loader, "cheaper", "dearer") << ")";
+        }
+        md << ".\n";
+    };
+    registration(report.results, "");
+    if (report.with_qt6) {
+        registration(report.qt6, "Qt 6: ");
+    }
+
+    // Memory kept per dialog.
+    auto memory = [&md](const RESULTS& set, const char* label) {
+        auto bytes = [&set](const char* family) {
+            return set.figures.value(QStringLiteral("%1/1000/iterations:1").arg(QLatin1String(family)))
+                .counters.value(QStringLiteral("bytes_per_dialog"));
+        };
+        const double module = bytes("BM_memory_module");
+        const double floor = bytes("BM_memory_floor");
+        const double tree = bytes("BM_memory_floor_tree");
+        if (!(module > 0) || !(floor > 0) || !(tree > 0)) {
+            return;
+        }
+        auto kb = [](double b) { return QStringLiteral("%1 KB").arg(b / 1000, 0, 'f', 0); };
+        md << "- " << label << "Memory kept per dialog of 1,000: the module " << kb(module) << ", the hand-built floor "
+           << kb(floor) << ", the hand-built dialog with the module's widget tree " << kb(tree) << "; of the "
+           << kb(module - floor) << " above the floor, " << kb(tree - floor) << " are the tree's.\n";
+    };
+    memory(report.results, "");
+    if (report.with_qt6) {
+        memory(report.qt6, "Qt 6: ");
+        const double qt5 = instructions_per_dialog(report.results, "BM_register_module", 100);
+        const double qt6 = instructions_per_dialog(report.qt6, "BM_register_module", 100);
+        if (qt5 > 0 && qt6 > 0) {
+            md << "- Built with Qt 6, registering takes " << millions(qt6) << " instructions a dialog against "
+               << millions(qt5) << " with Qt 5 (Qt 6 " << compared(qt6, qt5, "cheaper", "dearer") << ").\n";
+        }
+    }
+}
+
 // Every figure of every program, with its instructions and counters.
 void write_all_figures(QTextStream& md, const REPORT& report)
 {
@@ -833,6 +953,7 @@ int main(int argc, char** argv)
     write_allocations(md, report);
     write_growth_section(md, report);
     write_first_use_section(md, report);
+    write_findings(md, report);
     write_all_figures(md, report);
     if (!options.notes_path.isEmpty()) {
         const QString notes = read_text(options.notes_path);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The example host of examples/host, as the README shows it, built against
-# the installed package the way the README says: it asks for C++14 and gets
+# The example host of examples/host, as docs/integrating.md shows it, built
+# against the installed package the way that document says: it asks for C++14 and gets
 # C++17 from the package's targets, runs without a display, opens its
 # dialog, presses OK from code and prints the command and its result, from
 # its build tree and after its own install.
@@ -13,7 +13,7 @@ package=${3:-omba_vkt}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The README's listings are the example's files, word for word: the fenced
+# The document's listings are the example's files, word for word: the fenced
 # block after the line that ends in "`examples/host/FILE`:".
 listing() {
     local marker="\`examples/host/$1\`:" state=0 line
@@ -24,13 +24,13 @@ listing() {
             *) [[ $line == '```'* ]] && return 0
                printf '%s\n' "$line" ;;
         esac
-    done <"$source/README.md"
+    done <"$source/docs/integrating.md"
 }
 status=0
 for file in CMakeLists.txt main.cpp; do
     listing "$file" >"$work/readme_$file"
     if ! diff -u "$source/examples/host/$file" "$work/readme_$file"; then
-        echo "README.md: the listing of examples/host/$file differs from the file (above)"
+        echo "docs/integrating.md: the listing of examples/host/$file differs from the file (above)"
         status=1
     fi
 done

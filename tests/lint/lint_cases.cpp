@@ -54,7 +54,7 @@ const char* long_when_checked()
 // clang-format off
 const QList<CASE> s_cases = {
     // Definitions that check clean.
-    {"clean: the README's definition",
+    {"clean: the authoring guide's definition",
      R"xml(<dialog id="export" pushpin="true">
   <title>Export Data</title>
   <label word_wrap="true">Choose the output.</label>

@@ -3,7 +3,7 @@
 # shows them demangled with their type letter and symbol version, against
 # the committed list of its interface. Any symbol that the library adds or
 # loses fails the test until the list shows the change (and the ABI policy
-# in the README allows it).
+# in docs/integrating.md allows it).
 # Usage: tst_symbol_list.sh LIBRARY LIST
 #   Regenerate a list: tst_symbol_list.sh LIBRARY LIST --update
 set -euo pipefail
