@@ -129,8 +129,16 @@ QString VKT_HOST_CONSOLE::plain_text(LINE_KIND kind, const QString& text)
     return text;
 }
 
-// Each stream is flushed at once, so that a reader sees the entry while the
-// application runs.
+/*
+ * VKT_HOST_CONSOLE::append --
+ *	Adds an entry to the output in the look of its kind.
+ *
+ * Side effects:
+ *	The entry's plain form goes to standard output (when echoing) and to
+ *	the log file (when set), each flushed at once so that a reader of the
+ *	stream sees it while the application runs. The view shows it once
+ *	the event loop runs again (show_pending).
+ */
 void VKT_HOST_CONSOLE::append(LINE_KIND kind, const QString& text)
 {
     const QString plain = plain_text(kind, text);
@@ -150,6 +158,14 @@ void VKT_HOST_CONSOLE::append(LINE_KIND kind, const QString& text)
     }
 }
 
+/*
+ * VKT_HOST_CONSOLE::show_pending --
+ *	Inserts the entries that wait for the view at its end, as one edit,
+ *	and scrolls to the last once.
+ *
+ * Side effects:
+ *	The view's cursor moves to the end.
+ */
 void VKT_HOST_CONSOLE::show_pending() const
 {
     m_show_timer.stop();

@@ -41,9 +41,8 @@ public:
     explicit VKT_HOST_CONSOLE(QWidget* parent = nullptr);
     ~VKT_HOST_CONSOLE() override;
 
-    // Adds one entry (which may span several lines) to the output in the look
-    // of its kind. Standard output (when echoing) and the log file (when set)
-    // get its plain form at once; the view gets the entries added
+    // Adds one entry (which may span several lines) to the output. Standard
+    // output and the log get it at once; the view gets the entries added
     // since the event loop last ran all together, when it next runs, so
     // that a command writing thousands of lines does not lay out and
     // scroll the view once a line.
@@ -87,8 +86,7 @@ private:
         QString plain;
     };
 
-    // Puts the pending entries at the end of the view, in one edit, and
-    // scrolls to the last once; the view's cursor moves to the end.
+    // Puts the pending entries into the view, in one edit.
     void show_pending() const;
 
     QPlainTextEdit* m_output = nullptr;

@@ -48,12 +48,24 @@ QString VKT_HOST_MODULE::default_library_folder()
     return QString::fromStdString(dask_drl_get_host_folder());
 }
 
-// Without `dynamically` the application opens the library itself: its static
-// registration runs and makes the Tcl package "Vkt" known, and `load {} Vkt`
-// initialises it in the host's interpreter. With `dynamically` the host layer
-// is told so first (the module then registers nothing while it is opened),
-// this build's pkgIndex.tcl is read and Tcl's own load opens the library
-// through it. Both end with `package require ::morvane::vkt`.
+/*
+ * VKT_HOST_MODULE::load --
+ *	Loads libomba_vkt.so from `library_folder`. Without `dynamically` the
+ *	application opens the library itself: its static registration runs and
+ *	makes the Tcl package "Vkt" known, and `load {} Vkt` initialises it in
+ *	the host's interpreter. With `dynamically` the host layer is told so
+ *	first (the module then registers nothing while it is opened), this
+ *	build's pkgIndex.tcl is read and Tcl's own load opens the library
+ *	through it. Both
+ *	end with `package require ::morvane::vkt`.
+ *
+ * Results:
+ *	True when the package is provided and the bridge is loaded; false with
+ *	the reason in *error otherwise.
+ *
+ * Side effects:
+ *	The module stays loaded for the life of the process.
+ */
 bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QString* error)
 {
     const QString module_path = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_module_file));
@@ -119,7 +131,17 @@ bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QStr
     return true;
 }
 
-// The bridge's dependency on libomba_vkt.so is met by the copy already loaded.
+/*
+ * VKT_HOST_MODULE::load_bridge --
+ *	Opens the bridge library, whose dependency on libomba_vkt.so is met by
+ *	the copy already loaded, and looks up its functions.
+ *
+ * Results:
+ *	True on success; false with the reason in *error.
+ *
+ * Side effects:
+ *	Makes the manager (VKT_MANAGER::get_vkt_manager).
+ */
 bool VKT_HOST_MODULE::load_bridge(const QString& library_folder, QString* error)
 {
     // Installed, the bridge lies in the package's private folder below the

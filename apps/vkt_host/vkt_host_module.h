@@ -28,11 +28,8 @@ public:
     // too (each with "_qt6" in its name in the Qt 6 build).
     static QString default_library_folder();
 
-    // Loads libomba_vkt.so from `library_folder` into the process and the
-    // host's interpreter, through Tcl's own load when `dynamically`, and
-    // then the bridge. True when the package ::morvane::vkt is provided and
-    // the bridge is loaded; false with the reason in *error otherwise. The
-    // module stays loaded for the life of the process.
+    // Loads the module from `library_folder` into the process and the
+    // host's interpreter. Returns false with the reason in *error.
     bool load(const QString& library_folder, bool dynamically, QString* error);
 
     bool is_loaded() const { return m_manager != nullptr; }
@@ -56,8 +53,6 @@ private:
     using ADD_DIALOGS_FN = void (*)(const QString&, tinyxml2::XMLElement*, QWidget*);
     using SHOW_DIALOG_FN = void (*)(const QString&, const QString&, bool);
 
-    // Opens the bridge library, looks up its functions and makes the manager
-    // (VKT_MANAGER::get_vkt_manager). False with the reason in *error.
     bool load_bridge(const QString& library_folder, QString* error);
 
     void* m_module_handle = nullptr;

@@ -100,6 +100,18 @@ QString VKT_HOST_TCL::quote(const QString& text)
     return quoted;
 }
 
+/*
+ * VKT_HOST_TCL::run_command --
+ *	Echoes a command in the console and runs it as a non-quiet post.
+ *
+ * Results:
+ *	The command's completion code.
+ *
+ * Side effects:
+ *	Whatever the command does. The console shows the result (when not
+ *	empty) or the error; after `exit` it shows neither. An internal error
+ *	that escapes the command is shown as a report and counts as TCL_ERROR.
+ */
 int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* result_text)
 {
     m_console->append(emitted ? VKT_HOST_CONSOLE::LINE_EMITTED : VKT_HOST_CONSOLE::LINE_COMMAND, command);
@@ -150,7 +162,12 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* res
     return code;
 }
 
-// The trace leaves out the frames of the catch that ran the command.
+/*
+ * VKT_HOST_TCL::keep_error_trace --
+ *	After a command of run_command failed: sets ::errorInfo and
+ *	::errorCode from its return options, its trace without the frames of
+ *	the catch that ran it.
+ */
 void VKT_HOST_TCL::keep_error_trace()
 {
     Tcl_Obj* options = Tcl_GetVar2Ex(m_interp, "::vkt_host::person_options", nullptr, TCL_GLOBAL_ONLY);
@@ -177,8 +194,21 @@ void VKT_HOST_TCL::keep_error_trace()
     Tcl_DecrRefCount(code_key);
 }
 
-// Tcl's parser splits the file, so that the console shows each command with
-// its own result.
+/*
+ * VKT_HOST_TCL::run_script --
+ *	Splits a script file into its commands with Tcl's parser and runs them
+ *	one after the other through run_command, so that the console shows
+ *	each command with its own result.
+ *
+ * Results:
+ *	TCL_OK when every command ran or the script called exit; otherwise
+ *	the code of the command that failed, or TCL_ERROR when the file cannot
+ *	be read or parsed.
+ *
+ * Side effects:
+ *	`info script` names the file while it runs. An error is followed by a
+ *	note with the file and the line of the failed command.
+ */
 int VKT_HOST_TCL::run_script(const QString& path)
 {
     QFile file(path);
@@ -265,8 +295,13 @@ bool VKT_HOST_TCL::source_file(const QString& path)
     return false;
 }
 
-// The innermost file that the error's stack names may be one that `path`
-// sources.
+/*
+ * VKT_HOST_TCL::sourcing_error --
+ *	The console's line for a source that failed: the file and the line
+ *	where the error happened, from the error's stack (the innermost file
+ *	that it names, which may be one that `path` sources), then Tcl's
+ *	message.
+ */
 QString VKT_HOST_TCL::sourcing_error(const QString& path, const QString& result)
 {
     int count = 0;
@@ -343,7 +378,18 @@ void VKT_HOST_TCL::delete_command(ClientData data)
     delete holder;
 }
 
-// An error, so that the script or procedure that called exit stops there.
+/*
+ * VKT_HOST_TCL::exit_command --
+ *	The application's `exit ?code?`.
+ *
+ * Results:
+ *	TCL_ERROR with the error code {VKT_HOST EXIT}, so that the script or
+ *	procedure that called it stops there.
+ *
+ * Side effects:
+ *	Emits exit_requested; the application's event loop ends with the code
+ *	once control returns to it.
+ */
 int VKT_HOST_TCL::exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
     int code = 0;
@@ -362,8 +408,12 @@ int VKT_HOST_TCL::exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv
     return TCL_ERROR;
 }
 
-// The application's own posts are shown by run_command around the call;
-// only a command that someone else posts for the user is shown here.
+/*
+ * VKT_HOST_TCL::observe_post --
+ *	The host layer's post observer. The application's own posts are shown
+ *	by run_command around the call; any other non-quiet post (a command
+ *	that someone else posts for the user) is shown here, after it ran.
+ */
 void VKT_HOST_TCL::observe_post(const char* command, int code, const std::string& result, void* data)
 {
     auto* self = static_cast<VKT_HOST_TCL*>(data);

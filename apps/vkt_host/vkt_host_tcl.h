@@ -40,28 +40,18 @@ public:
 
     // `text` as one Tcl word: "a b" -> "{a b}".
     static QString quote(const QString& text);
-    // The console's line for a source of `path` that failed with `result`:
-    // the file and the line where the error happened, from the error's stack,
-    // then Tcl's message.
     static QString sourcing_error(const QString& path, const QString& result);
 
     // Echoes `command`, runs it and shows its result or error. Returns the
     // completion code. `emitted`: the command comes from a dialog's OK and
     // is echoed in the look of emitted commands. `result`, when given,
     // receives the result or the error message. After an error, $errorInfo
-    // and $errorCode are that command's. The console shows the result (when
-    // not empty) or the error; after `exit` it shows neither. An internal
-    // error that escapes the command is shown as a report and counts as
-    // TCL_ERROR.
+    // and $errorCode are that command's.
     int run_command(const QString& command, bool emitted = false, QString* result = nullptr);
 
     // Runs the script in `path` command by command, each as run_command
     // does, at global level. Stops at the first error or at `exit`.
-    // Returns TCL_OK when every command succeeded or the script called exit;
-    // otherwise the code of the command that failed, or TCL_ERROR when the
-    // file cannot be read or parsed. `info script` names the file while it
-    // runs; an error is followed by a note with the file and the line of the
-    // failed command.
+    // Returns TCL_OK when every command succeeded or the script called exit.
     int run_script(const QString& path);
 
     // Sources `path` without echoing it and without the time limit of quiet
@@ -97,7 +87,6 @@ signals:
     void quiet_post_overran(const QString& command, qint64 took_milliseconds, int limit_milliseconds);
 
 private:
-    // The host layer's post observer: shows a non-quiet post, after it ran.
     static void observe_post(const char* command, int code, const std::string& result, void* data);
     static void observe_stopped_post(const char* command, int code, const std::string& result, void* data);
     static void observe_overrun_post(const char* command, long long milliseconds, void* data);
@@ -106,13 +95,8 @@ private:
     static int observed(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     struct HOLDER;
     struct OBSERVED;
-    // The application's `exit ?code?`: emits exit_requested, and the event
-    // loop ends with the code once control returns to it. Returns TCL_ERROR
-    // with the error code {VKT_HOST EXIT}.
     int exit_command(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
     void pump_events();
-    // After a command of run_command failed: sets ::errorInfo and ::errorCode
-    // from its return options.
     void keep_error_trace();
 
     VKT_HOST_CONSOLE* m_console;
