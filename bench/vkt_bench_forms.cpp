@@ -26,13 +26,7 @@ const char* flag(bool on)
     return on ? "true" : "false";
 }
 
-/*
- * escape_xml --
- *	Escapes a text for an XML attribute value or element text.
- *
- * Results:
- *	The escaped text, UTF-8.
- */
+// `text` escaped for an XML attribute value or element text, in UTF-8.
 std::string escape_xml(const QString& text)
 {
     std::string out;
@@ -113,15 +107,6 @@ void ui_item(QXmlStreamWriter& w, int row, int column, bool span, const char* wi
 
 }  // namespace
 
-/*
- * mixed_dialog --
- *	Describes one dialog of the registration mix.
- *
- * Results:
- *	The dialog "dialog_<index>" with `size` components (a multiple of 20
- *	gives whole blocks; other sizes cut the last block short) and a template
- *	with one place marker per contributing component.
- */
 DIALOG mixed_dialog(int index, int size)
 {
     DIALOG dialog;
@@ -186,13 +171,6 @@ DIALOG linked_dialog(const QString& cmd)
     return dialog;
 }
 
-/*
- * definition_xml --
- *	Writes the module's definition of a dialog.
- *
- * Results:
- *	A "dialog" element with its id, title, components and template.
- */
 std::string definition_xml(const DIALOG& dialog)
 {
     std::string out = "<dialog";
@@ -250,18 +228,8 @@ std::string tasks_window_xml(int count, int size)
     return out;
 }
 
-/*
- * ui_xml --
- *	Writes a dialog as a designer would save it: the fixed form with the
- *	labels as rows of label_layout and the other components as rows of
- *	formLayout (a check box spans both columns; a field and a combo box
- *	have a caption and their widget).
- *
- * Results:
- *	The .ui text. The combo boxes are empty: their items come from their
- *	commands once the form is loaded. Fields hold their default text and
- *	check boxes their default state.
- */
+// The combo boxes are left empty: their items come from their commands once
+// the form is loaded.
 QByteArray ui_xml(const DIALOG& dialog)
 {
     QByteArray labels;

@@ -50,6 +50,8 @@ extern const char* const s_cheap_item_command;
 // A dialog of `size` components in the realistic mix: per 20 components 7
 // fields, 7 check boxes, 4 combo boxes running the cheap item command and 2
 // labels, interleaved, with a template that uses every contributing one.
+// Its id is "dialog_<index>"; a `size` that is no multiple of 20 cuts the
+// last block short.
 DIALOG mixed_dialog(int index, int size);
 
 // A dialog with one field "filter" and a combo box linked to it whose
@@ -64,7 +66,11 @@ std::string definition_xml(const DIALOG& dialog);
 std::string tasks_window_xml(int count, int size);
 
 // The .ui text of `dialog`: the fixed form with the components added to
-// its two form layouts as a designer would.
+// its two form layouts as a designer would (the labels as rows of
+// label_layout, the others as rows of formLayout; a check box spans both
+// columns, a field and a combo box have a caption and their widget). The
+// combo boxes are empty; fields hold their default text and check boxes
+// their default state.
 QByteArray ui_xml(const DIALOG& dialog);
 
 }  // namespace vkt_bench

@@ -78,21 +78,10 @@ bool has_text_after_other_node(const tinyxml2::XMLElement* element)
     return false;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * unprotected_markers --
- *
- *	Finds the "%1" markers of a Tcl command that stand in a bare word:
- *	neither between braces nor between double quotes. Backslashes escape
- *	the next character; a bracketed command inside a word is walked like
- *	the rest, so "[list %1]" is bare while "[list {%1}]" is not.
- *
- * Results:
- *	The positions of those markers in `command`.
- *
- *----------------------------------------------------------------------
- */
+// The positions in `command` of the "%1" markers that stand in a bare word:
+// neither between braces nor between double quotes. Backslashes escape the
+// next character; a bracketed command inside a word is walked like the rest,
+// so "[list %1]" is bare while "[list {%1}]" is not.
 QVector<int> unprotected_markers(const QString& command, const QVector<VKT_LINT_MARKER>& markers, qint64 number = 1)
 {
     QVector<int> bare;
@@ -217,19 +206,6 @@ VKT_LINT_DIALOG::VKT_LINT_DIALOG(VKT_LINT_FILE& file, const tinyxml2::XMLElement
 {
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check --
- *
- *	Checks the definition: its own attributes, each child in document
- *	order, then what needs all of them (combo box names, the template).
- *
- * Side effects:
- *	Reports to the file.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_DIALOG::check()
 {
     vkt_lint_check_attributes(m_file, m_dialog, *voc::find_element(voc::k_dialog), m_root);
@@ -272,21 +248,8 @@ const VKT_LINT_DIALOG::COMPONENT* VKT_LINT_DIALOG::find_named(const QString& nam
     return &component;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_child --
- *
- *	Checks one child element of the definition: whether the module reads
- *	it, its attributes, what it holds, and for a contributing component
- *	its name and links. Contributing components are numbered here, in
- *	document order, as the module numbers them.
- *
- * Side effects:
- *	Reports to the file; appends contributing components to m_components.
- *
- *----------------------------------------------------------------------
- */
+// Contributing components are numbered here, in document order, as the
+// module numbers them.
 void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
 {
     if (std::strcmp(child->Value(), voc::k_example) == 0) {
@@ -342,21 +305,8 @@ void VKT_LINT_DIALOG::check_child(const tinyxml2::XMLElement* child)
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_split_text --
- *
- *	The module reads an element's first text node only: a comment, a
- *	CDATA section or an element after it ends the text, and what
- *	follows is not read.
- *
- * Side effects:
- *	For the first tcl, notes where its text ends and what the whole of
- *	it holds, for the markers that stand after the end.
- *
- *----------------------------------------------------------------------
- */
+// The module reads an element's first text node only: a comment, a CDATA
+// section or an element after it ends the text, and what follows is not read.
 void VKT_LINT_DIALOG::check_split_text(const tinyxml2::XMLElement* child)
 {
     const tinyxml2::XMLNode* first = child->FirstChild();
@@ -430,17 +380,9 @@ void VKT_LINT_DIALOG::check_first_only(const tinyxml2::XMLElement* child, const 
                       .arg(vkt_lint_tag(child->Value()), QString::number(m_file.line_of(*first))));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_name --
- *
- *	A component's name is its element text, untrimmed: blanks around it
- *	or a line break in it end up in the caption and in the name that
- *	presets must match; an empty one gives the caption ":".
- *
- *----------------------------------------------------------------------
- */
+// A component's name is its element text, untrimmed: blanks around it or a
+// line break in it end up in the caption and in the name that presets must
+// match; an empty one gives the caption ":".
 void VKT_LINT_DIALOG::check_name(const COMPONENT& component)
 {
     const QString& name = component.name;
@@ -488,18 +430,8 @@ void VKT_LINT_DIALOG::check_name_taken(const COMPONENT& component)
                            QString::number(m_file.line_of(component.element))));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_link --
- *
- *	Checks a combo box's `linked_field`: it must name a field that
- *	stands before the combo box, since the module looks it up among the
- *	fields built so far and refuses the dialog otherwise. Then checks
- *	the command, or, without a link, runs it when commands are run.
- *
- *----------------------------------------------------------------------
- */
+// The linked field must stand before the combo box, since the module looks it
+// up among the fields built so far and refuses the dialog otherwise.
 void VKT_LINT_DIALOG::check_link(COMPONENT& combobox)
 {
     const QString cmd = get_xml_attribute(combobox.element, latin(voc::k_cmd));
@@ -561,18 +493,9 @@ void VKT_LINT_DIALOG::check_link(COMPONENT& combobox)
                                    suggestion));
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_linked_command --
- *
- *	The field's text goes into a linked combo box's command unquoted in
- *	place of "%1": a command without "%1" never sees the text, and a "%1"
- *	in a bare word lets blanks split the text and brackets run it. With
- *	commands run, runs the command with the field's default text.
- *
- *----------------------------------------------------------------------
- */
+// The field's text goes into a linked combo box's command unquoted in place
+// of "%1": a command without "%1" never sees the text, and a "%1" in a bare
+// word lets blanks split the text and brackets run it.
 void VKT_LINT_DIALOG::check_linked_command(COMPONENT& combobox, const COMPONENT& field)
 {
     const QString cmd = get_xml_attribute(combobox.element, latin(voc::k_cmd));
@@ -607,18 +530,6 @@ void VKT_LINT_DIALOG::check_linked_command(COMPONENT& combobox, const COMPONENT&
     run_command(combobox, fill_linked_command(cmd, text), text);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::run_command --
- *
- *	Runs a combo box's item command in the file's interpreter, when
- *	commands are run, and reports a command that fails, runs too long,
- *	or does not give a non-empty Tcl list. `field_text` is the linked
- *	field's default that the command holds, null for an unlinked one.
- *
- *----------------------------------------------------------------------
- */
 void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, const QString& field_text)
 {
     VKT_LINT_COMMANDS* commands = m_file.commands();
@@ -661,18 +572,9 @@ void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, c
     m_file.report_attribute(combobox.element, voc::k_cmd, severity, check, subject + what);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_combobox_names --
- *
- *	A component that is not filed by name (a combo box) cannot be
- *	preset; one named like a filed component looks as if a preset of
- *	that name set it, and two alike cannot be told apart by their
- *	captions.
- *
- *----------------------------------------------------------------------
- */
+// A component that is not filed by name (a combo box) cannot be preset; one
+// named like a filed component looks as if a preset of that name set it, and
+// two alike cannot be told apart by their captions.
 void VKT_LINT_DIALOG::check_combobox_names()
 {
     // The first combo box of each name, as they come.
@@ -710,19 +612,9 @@ void VKT_LINT_DIALOG::check_combobox_names()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_template --
- *
- *	Checks the command template against the contributing components:
- *	markers that fill nothing, and components that no marker reaches.
- *	A component is reached by its marker in the template, or in the value
- *	of a reached component before it: each component's pass replaces its
- *	marker also in what earlier passes inserted.
- *
- *----------------------------------------------------------------------
- */
+// A component is reached by its marker in the template, or in the value of a
+// reached component before it: each component's pass replaces its marker
+// also in what earlier passes inserted.
 void VKT_LINT_DIALOG::check_template()
 {
     const QString tcl = get_xml_child_text(m_dialog, latin(voc::k_tcl));
@@ -795,19 +687,8 @@ void VKT_LINT_DIALOG::check_template()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::contribution_parts --
- *
- *	What a component gives the command in its default state, or, with
- *	`flip`, a check box in the other state: as the module builds it,
- *	with a field's default text and a combo box's first item (known when
- *	its command ran, otherwise a stand-in word). The text and the item
- *	are parts that no later pass searches, as in the module.
- *
- *----------------------------------------------------------------------
- */
+// The text and the item are parts that no later pass searches, as in the
+// module.
 vkt_command_template::PARTS VKT_LINT_DIALOG::contribution_parts(const COMPONENT& component, bool flip) const
 {
     const tinyxml2::XMLElement* e = component.element;
@@ -869,20 +750,11 @@ bool VKT_LINT_DIALOG::built_command(const QString& tcl, const COMPONENT* flipped
     return vkt_command_template::make_command(tcl, contributions, voc::k_longest_command, command);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_value_markers --
- *
- *	A marker in a component's value is filled only by a later pass: one
- *	numbered at or below the component's own stays in the command as
- *	written, and one beyond the components fills nothing. A field or a
- *	combo box puts its value into "%1 %2" with QString::arg, and then
- *	its text at the lowest marker left: a %1 or %2 in the value takes
- *	the text too.
- *
- *----------------------------------------------------------------------
- */
+// A marker in a component's value is filled only by a later pass: one
+// numbered at or below the component's own stays in the command as written,
+// and one beyond the components fills nothing. A field or a combo box puts
+// its value into "%1 %2" with QString::arg, and then its text at the lowest
+// marker left: a %1 or %2 in the value takes the text too.
 void VKT_LINT_DIALOG::check_value_markers()
 {
     const int count = m_components.size();
@@ -937,18 +809,8 @@ void VKT_LINT_DIALOG::check_value_markers()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_command --
- *
- *	Builds the command as OK emits it, with every component in its
- *	default state and again with each check box flipped, and asks Tcl
- *	whether it is complete; checks how the template's lines divide it
- *	into commands, which the module's joining of lines undoes.
- *
- *----------------------------------------------------------------------
- */
+// The template's lines are checked apart, since the module's joining of lines
+// undoes how they divide the command into commands.
 void VKT_LINT_DIALOG::check_command()
 {
     if (m_first_tcl == nullptr) {
@@ -1079,21 +941,8 @@ void VKT_LINT_DIALOG::check_command()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::report_too_long --
- *
- *	The command with every component in its default state, or with the
- *	check box `flipped` in the other state, is longer than the module
- *	shows and runs: an error at the template, or at the check box's
- *	value. The message names the component that puts the most into the
- *	command, and how often the template places it. What a preset or a
- *	person types can make a command longer still; the checker knows the
- *	defaults only.
- *
- *----------------------------------------------------------------------
- */
+// What a preset or a person types can make a command longer still; the
+// checker knows the defaults only.
 void VKT_LINT_DIALOG::report_too_long(const QString& tcl, const COMPONENT* flipped)
 {
     const QLocale numbers(QLocale::English, QLocale::UnitedStates);
@@ -1145,18 +994,9 @@ void VKT_LINT_DIALOG::report_too_long(const QString& tcl, const COMPONENT* flipp
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_lines --
- *
- *	The module joins the template's lines with blanks into one line: a
- *	line break that ends a command in the template no longer does, and
- *	a comment, which ends at its line break, takes in what follows it.
- *	`command` is the command as OK emits it by default.
- *
- *----------------------------------------------------------------------
- */
+// The module joins the template's lines with blanks into one line: a line
+// break that ends a command in the template no longer does, and a comment,
+// which ends at its line break, takes in what follows it.
 void VKT_LINT_DIALOG::check_lines(const QString& tcl, const QString& command)
 {
     const VKT_LINT_TCL_SCAN scan(tcl);
@@ -1211,18 +1051,9 @@ void VKT_LINT_DIALOG::check_lines(const QString& tcl, const QString& command)
                           fixed.simplified());
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_LINT_DIALOG::check_items --
- *
- *	A combo box puts its value, a blank and the item into the command as
- *	they stand: an item that holds a blank becomes several words. Only
- *	the template can put braces around it, with the option written there
- *	and no value.
- *
- *----------------------------------------------------------------------
- */
+// A combo box puts its value, a blank and the item into the command as they
+// stand: an item that holds a blank becomes several words. Only the template
+// can put braces around it, with the option written there and no value.
 void VKT_LINT_DIALOG::check_items(const COMPONENT& combobox, const QStringList& items)
 {
     static const QRegularExpression s_blank(QStringLiteral("\\s"));

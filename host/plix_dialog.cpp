@@ -28,15 +28,9 @@ void draw_stroke(QPainter& painter, const QColor& colour, qreal width, QPointF f
     painter.drawLine(from, to);
 }
 
-/*
- * draw_along_needle --
- *	Draws one part of the pin between needle and head: `draw` paints it
- *	about the origin, which is moved to `centre` and turned along the
- *	needle, outlined in dark red and filled with `fill`.
- *
- * Side effects:
- *	None on the painter: its state is restored afterwards.
- */
+// Draws one part of the pin between needle and head: `draw` paints it about
+// the origin, which is moved to `centre` and turned along the needle, outlined
+// in dark red and filled with `fill`. The painter's state is restored.
 template <typename DRAW>
 void draw_along_needle(QPainter& painter, QPointF centre, const QColor& fill, DRAW draw)
 {
@@ -49,15 +43,9 @@ void draw_along_needle(QPainter& painter, QPointF centre, const QColor& fill, DR
     painter.restore();
 }
 
-/*
- * draw_pushpin --
- *	Draws a pushpin into a square pixmap of `size` pixels: a round red head
- *	at the upper right, a collar, and a steel needle pointing to the lower
- *	left. The drawing is made in a 32 x 32 grid and scaled.
- *
- * Results:
- *	The pixmap, transparent around the pin.
- */
+// A pushpin in a square pixmap of `size` pixels, transparent around it: a
+// round red head at the upper right, a collar, and a steel needle pointing to
+// the lower left. The drawing is made in a 32 x 32 grid and scaled.
 QPixmap draw_pushpin(int size)
 {
     QPixmap pixmap(size, size);
@@ -92,18 +80,11 @@ QPixmap draw_pushpin(int size)
     return pixmap;
 }
 
-/*
- * draw_pinned_pushpin --
- *	Draws the same pushpin pushed in, upright, in a square pixmap of
- *	`size` pixels: its needle is in the board, so that only its shadow, a
- *	wide collar resting on the board and the head above it show. The
- *	outline differs from the loose pin's at every size: a round head
- *	standing centred on a flat base, not a pin lying across the square.
- *	The drawing is made in a 32 x 32 grid and scaled.
- *
- * Results:
- *	The pixmap, transparent around the pin.
- */
+// The same pushpin pushed in, upright, in a square pixmap of `size` pixels:
+// its needle is in the board, so that only its shadow, a wide collar resting
+// on the board and the head above it show. The outline differs from the loose
+// pin's at every size: a round head standing centred on a flat base, not a
+// pin lying across the square. Drawn in a 32 x 32 grid and scaled.
 QPixmap draw_pinned_pushpin(int size)
 {
     QPixmap pixmap(size, size);
@@ -142,17 +123,6 @@ QPixmap draw_pinned_pushpin(int size)
 
 }  // namespace
 
-/*
- * plix_get_icon --
- *	The host's icon for `icon`.
- *
- * Results:
- *	For PLIX_ICON_PUSHPIN an icon with the pin drawn at 16, 22, 24, 32 and
- *	48 pixels and at twice each (44, 64 and 96 besides those already
- *	there), for PLIX_ICON_PUSHPIN_PINNED the pin pushed in at the same
- *	sizes; a null icon for every other value, and also when no
- *	QGuiApplication exists (pixmaps cannot be made then).
- */
 QIcon plix_get_icon(PLIX_ICON_ENUM icon)
 {
     if ((icon != PLIX_ICON_PUSHPIN && icon != PLIX_ICON_PUSHPIN_PINNED)

@@ -18,8 +18,10 @@ enum PLIX_ICON_ENUM
 };
 
 // The icon for `icon`; a null QIcon for a value the host has no image for.
-// The pushpins are drawn by the host's own code at call time, at 16, 22,
-// 24, 32 and 48 pixels and at twice each, for a device pixel ratio of 2.
+// The pushpins (PLIX_ICON_PUSHPIN_PINNED the same pin pushed in) are drawn by
+// the host's own code at call time, at 16, 22, 24, 32 and 48 pixels and at
+// twice each (44, 64 and 96 besides those already there), for a device pixel
+// ratio of 2.
 // Without a QGuiApplication (pixmaps cannot be made then) the icon is null.
 HOST_EXPORT QIcon plix_get_icon(PLIX_ICON_ENUM icon);
 

@@ -150,10 +150,17 @@ public:
     // The record for an option value, or null.
     const WEXL_ARGUMENT* find_argument(int option) const;
 
+    // The command's options for an error message: the help options that the
+    // definition knows and the options of its argument records, each with a
+    // leading dash, sorted and joined in Tcl's manner:
     // "-h, -help, -long_help, -name, -params, or -subsystem"
     std::string option_list() const;
 
-    // The usage text that the help options return.
+    // The usage text that the help options return: a first line with the
+    // command's name, its family and its summary, the calling form, and one
+    // line per option, sorted by name, with the value it takes ("value" for
+    // one word, "list" for a Tcl list) and whether it is required; then the
+    // help options.
     std::string usage() const;
 
 private:
@@ -175,7 +182,8 @@ public:
     // any order; the last of a repeated option wins. Option names (after the
     // dash) are resolved only through the definition's name_to_value; a word
     // without a dash is a bad option; the word after an option is its value
-    // even when it begins with a dash. Returns TCL_OK when the
+    // even when it begins with a dash. The options given earlier to this
+    // object are forgotten first. Returns TCL_OK when the
     // command may go on. A help option puts the usage into the interpreter's
     // result, sets *handled and returns TCL_OK. Errors leave a message in the
     // interpreter's result and return TCL_ERROR:

@@ -67,15 +67,6 @@ const WEXL_ARGUMENT* WEXL_CMD::find_argument(int option) const
     return nullptr;
 }
 
-/*
- * WEXL_CMD::option_list --
- *	The command's options for an error message.
- *
- * Results:
- *	The help options that the definition knows and the options of its
- *	argument records, each with a leading dash, sorted and joined in Tcl's
- *	manner: "-h, -help, -long_help, -name, -params, or -subsystem".
- */
 std::string WEXL_CMD::option_list() const
 {
     std::vector<std::string> names;
@@ -94,16 +85,6 @@ std::string WEXL_CMD::option_list() const
     return join_choices(names);
 }
 
-/*
- * WEXL_CMD::usage --
- *	The usage text of the help options.
- *
- * Results:
- *	A first line with the command's name, its family and its summary, the
- *	calling form, and one line per option, sorted by name: the value it
- *	takes ("value" for one word, "list" for a Tcl list) and whether it is
- *	required; then the help options.
- */
 std::string WEXL_CMD::usage() const
 {
     const char* name = m_definition != nullptr ? huv_text_or_empty(m_definition->name) : "";
@@ -150,22 +131,6 @@ WEXL_ARGS::WEXL_ARGS() = default;
 
 WEXL_ARGS::~WEXL_ARGS() = default;
 
-/*
- * WEXL_ARGS::process_tcl_command_arguments --
- *	Parses the words of one call against the command's declaration.
- *	A word that is not an option of the command is an error, also when it
- *	has no leading dash; the word after an option is always its value,
- *	even when it begins with a dash. Option kinds other than a list take
- *	one word.
- *
- * Results:
- *	TCL_OK when the command may go on, or after a help option; TCL_ERROR
- *	with a message in the running interpreter's result otherwise.
- *
- * Side effects:
- *	The options given earlier to this object are forgotten. A help option
- *	sets *handled and puts the usage into the interpreter's result.
- */
 int WEXL_ARGS::process_tcl_command_arguments(const WEXL_CMD* cmd, bool* handled, int argc, const char** argv)
 {
     using wexl_private::set_result;

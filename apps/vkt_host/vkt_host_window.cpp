@@ -139,19 +139,11 @@ QTreeWidget* VKT_HOST_WINDOW::tree() const
     return m_tree;
 }
 
-/*
- * VKT_HOST_WINDOW::fit_to_screen --
- *	Makes the window no larger than the part of its screen that windows
- *	may use, with room for the window manager's frame, and places it
- *	inside that part. The size is in Qt's pixels, so a scale factor
- *	(QT_SCALE_FACTOR, a high-resolution screen) shrinks the room and
- *	the window with it, and the console input and the status bar stay
- *	on the screen.
- *
- * Side effects:
- *	None without a display: the offscreen platform's screen is a fiction,
- *	and the pictures made there keep the window's own size.
- */
+// The size is in Qt's pixels, so a scale factor (QT_SCALE_FACTOR, a
+// high-resolution screen) shrinks the room and the window with it, and the
+// console input and the status bar stay on the screen. Without a display the
+// offscreen platform's screen is a fiction, and the pictures made there keep
+// the window's own size.
 void VKT_HOST_WINDOW::fit_to_screen()
 {
     QScreen* screen = this->screen();
@@ -202,16 +194,7 @@ void VKT_HOST_WINDOW::run_emitted_command(const QString& command)
     }
 }
 
-/*
- * VKT_HOST_WINDOW::reopen_failed_dialog --
- *	After a dialog's command ran: when it failed, shows the dialog again
- *	without resetting it, so that what the user entered is there to be
- *	corrected.
- *
- * Side effects:
- *	A note in the console; with a display, a message with the error,
- *	modal to the dialog only.
- */
+// Not reset, so that what the user entered is there to be corrected.
 void VKT_HOST_WINDOW::reopen_failed_dialog(QWidget* dialog, const QString& command)
 {
     const FAILED_COMMAND failed = m_failed;
@@ -370,17 +353,6 @@ void VKT_HOST_WINDOW::rebuild_tree()
                                       tr("%n tasks file(s)", nullptr, int(m_tasks->files().size()))));
 }
 
-/*
- * VKT_HOST_WINDOW::write_screenshots --
- *	Pictures the window and then every registered dialog, each shown
- *	reset to its defaults and hidden again.
- *
- * Results:
- *	False when the folder cannot be made or a picture cannot be written.
- *
- * Side effects:
- *	Shows the window. The console notes each file written or not.
- */
 bool VKT_HOST_WINDOW::write_screenshots(const QString& folder)
 {
     bool written = true;

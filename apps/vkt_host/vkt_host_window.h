@@ -61,7 +61,7 @@ public:
     // the picture that vkt_host_picture_name names, into `folder` (made when
     // missing). Each dialog is shown reset to its defaults for its picture
     // and hidden again. False when the folder or a file could not be
-    // written.
+    // written. Shows the window; the console notes each file written or not.
     bool write_screenshots(const QString& folder);
 
 public slots:
@@ -80,10 +80,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the window no larger than the part of its screen that windows may
+    // use, with room for the window manager's frame, and places it inside
+    // that part. Does nothing without a display.
     void fit_to_screen();
     void rebuild_tree();
     void choose_tasks_file();
     void show_about();
+    // After a dialog's command ran: when it failed, shows the dialog again
+    // without resetting it, with a note in the console and, with a display,
+    // a message with the error, modal to the dialog only.
     void reopen_failed_dialog(QWidget* dialog, const QString& command);
 
     // The emitted command that failed last, with its error, until the

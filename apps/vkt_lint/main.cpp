@@ -68,19 +68,9 @@ struct OPTIONS
     QStringList files;
 };
 
-/*
- *----------------------------------------------------------------------
- *
- * parse_options --
- *
- *	Reads the command line: options first or among the files, "--" ends
- *	them, a lone "-" is no file name this program takes.
- *
- * Results:
- *	False, with the complaint in *error, for a usage error.
- *
- *----------------------------------------------------------------------
- */
+// Reads the command line: options first or among the files, "--" ends them,
+// a lone "-" is no file name this program takes. False, with the complaint in
+// *error, for a usage error.
 bool parse_options(int argc, char** argv, OPTIONS* options, QString* error)
 {
     bool files_only = false;

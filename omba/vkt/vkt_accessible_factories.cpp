@@ -8,14 +8,10 @@ namespace {
 
 KEFT_INITIALIZER s_keft_initializer("VKT");
 
-/*
- * FACTORIES --
- *	The factories installed, removed when the application goes, or when
- *	the module is unloaded before, so that Qt never calls into code that
- *	is gone. Qt's list of factories may be gone itself once the
- *	application is. The list is a plain array, which needs no destructor
- *	of its own and so outlives every order of destruction at unload.
- */
+// The factories installed. The destructor removes them only while the
+// application lives, since Qt's list of factories may be gone with it. The
+// list is a plain array, which needs no destructor of its own and so outlives
+// every order of destruction at unload.
 struct FACTORIES
 {
     static constexpr int k_most = 4;

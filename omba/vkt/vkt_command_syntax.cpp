@@ -35,23 +35,10 @@ vkt_command_syntax::PROBLEM problem_of(int error_type)
 
 }  // namespace
 
-/*
- *----------------------------------------------------------------------
- *
- * vkt_command_syntax::check --
- *
- *	Runs Tcl's parser over the command, command by command, without an
- *	interpreter (which Tcl's parser needs only for its own error
- *	messages). Tcl_CommandComplete would not do: it tells only whether
- *	more text could complete the command, and a stray '"' after a
- *	closing quote can never be completed.
- *
- * Results:
- *	The first problem and its place as an index into `command`; a
- *	command that parses, an empty one included, gives PROBLEM::NONE.
- *
- *----------------------------------------------------------------------
- */
+// Tcl's parser runs without an interpreter, which it needs only for its own
+// error messages. Tcl_CommandComplete would not do: it tells only whether
+// more text could complete the command, and a stray '"' after a closing quote
+// can never be completed.
 vkt_command_syntax::RESULT vkt_command_syntax::check(const QString& command)
 {
     RESULT result;

@@ -35,7 +35,8 @@ struct RESULT {
 
 // Parses `command`, one Tcl command after the other (a script of several
 // lines or of commands separated by ";" included), and tells the first
-// problem.
+// problem and its place; a command that parses, an empty one included, gives
+// PROBLEM::NONE.
 RESULT check(const QString& command);
 
 }  // namespace vkt_command_syntax

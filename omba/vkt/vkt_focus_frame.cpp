@@ -23,17 +23,9 @@ QWidget* VKT_FOCUS_FRAME::framed() const
     return m_frame != nullptr ? m_frame->widget() : nullptr;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_FOCUS_FRAME::eventFilter --
- *
- *	Follows the application's focus while the window is shown, and only
- *	then: a hidden window has no focus to show, and thousands of hidden
- *	dialogs would otherwise each be told of every change of focus.
- *
- *----------------------------------------------------------------------
- */
+// Only a shown window follows the application's focus: a hidden one has no
+// focus to show, and thousands of hidden dialogs would otherwise each be told
+// of every change of focus.
 bool VKT_FOCUS_FRAME::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Show) {

@@ -41,21 +41,8 @@ const WEXL_CMD_DEFINITION s_open_dialog_definition = {
 };
 static_assert(sizeof(WEXL_CMD_DEFINITION) == 9 * sizeof(void*), "the definition is nine pointer-sized fields");
 
-/*
- *----------------------------------------------------------------------
- *
- * open_dialog_cmd --
- *
- *	The slot of s_open_dialog_cmd, the one command object of
- *	vkt_open_dialog.
- *
- * Results:
- *	A reference to the pointer; null until the first call of the command
- *	and again after the module's unload step.
- *
- *----------------------------------------------------------------------
- */
-
+// The one command object of vkt_open_dialog: null until the first call of
+// the command and again after the module's unload step.
 WEXL_CMD*& open_dialog_cmd()
 {
     static WEXL_CMD* s_open_dialog_cmd = nullptr;
@@ -63,25 +50,6 @@ WEXL_CMD*& open_dialog_cmd()
 }
 
 }  // namespace
-
-/*
- *----------------------------------------------------------------------
- *
- * vkt_open_dialog_process_arguments --
- *
- *	Parses the words of one call of vkt_open_dialog through the host's
- *	command layer.
- *
- * Results:
- *	The layer's completion code.
- *
- * Side effects:
- *	The command object is made on the first call and kept. The layer
- *	may set *handled and the interpreter's result. A null `args` is an
- *	internal error.
- *
- *----------------------------------------------------------------------
- */
 
 int vkt_open_dialog_process_arguments(WEXL_ARGS* args, bool* handled, int argc, const char** argv)
 {
@@ -94,30 +62,6 @@ int vkt_open_dialog_process_arguments(WEXL_ARGS* args, bool* handled, int argc, 
     }
     return args->process_tcl_command_arguments(cmd, handled, argc, argv);
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * vkt_open_dialog_cmd --
- *
- *	vkt_open_dialog -subsystem S -name N ?-params {name=value ...}?
- *	Opens the dialog N of the subsystem S. With -params, even an empty
- *	one, the dialog's defaults are restored, the named check boxes and
- *	fields are preset and the dialog is shown; without it, the dialog is
- *	reset and shown.
- *
- * Results:
- *	The layer's code for words it rejects or answers itself (the help
- *	options); TCL_OK otherwise, also when no such dialog is filed. The
- *	command sets no result of its own, but in a process without a Qt
- *	application (a plain tclsh), where no dialog can exist: there it
- *	answers TCL_ERROR with a message that says so.
- *
- * Side effects:
- *	The dialog manager is made on the first call that gets this far.
- *
- *----------------------------------------------------------------------
- */
 
 int vkt_open_dialog_cmd(ClientData, Tcl_Interp* interp, int argc, const char** argv)
 {
@@ -156,20 +100,6 @@ int vkt_open_dialog_cmd(ClientData, Tcl_Interp* interp, int argc, const char** a
     }
     return code;
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * vkt_release_open_dialog_cmd --
- *
- *	The module's unload step for the command: destroys the command
- *	object, if the command has made one.
- *
- * Side effects:
- *	s_open_dialog_cmd is null afterwards.
- *
- *----------------------------------------------------------------------
- */
 
 void vkt_release_open_dialog_cmd()
 {

@@ -48,25 +48,6 @@ VKT_OPTION_TABLE& vkt_abbreviation_table()
     return s_abbreviation_table;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * vkt_name_to_auto_argument --
- *
- *	Converts an option name or an accepted abbreviation, without its
- *	leading dash, to its option value.
- *
- * Results:
- *	The VKT_AUTO_ARGUMENT_ENUM value; 7 for a null or empty text; 0 for
- *	a text that names no option.
- *
- * Side effects:
- *	The option table is made on the first call, the abbreviation table
- *	on the first call that is not answered by a full name.
- *
- *----------------------------------------------------------------------
- */
-
 int vkt_name_to_auto_argument(const char* text)
 {
     const VKT_OPTION_TABLE& options = vkt_option_table();
@@ -86,23 +67,6 @@ int vkt_name_to_auto_argument(const char* text)
     return node != nullptr ? node->value : 0;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * vkt_auto_argument_to_name --
- *
- *	Converts an option value to its option name.
- *
- * Results:
- *	The name for the values 1 to 6.
- *
- * Side effects:
- *	Any other value is an internal error and does not return; values
- *	above the range and values below it are reported from their own lines.
- *
- *----------------------------------------------------------------------
- */
-
 const char* vkt_auto_argument_to_name(int value)
 {
     vkt_option_table();
@@ -114,20 +78,6 @@ const char* vkt_auto_argument_to_name(int value)
     }
     return vkt_open_dialog_words::k_options[value - 1].text;
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * vkt_clear_option_tables --
- *
- *	The module's unload step for the option tables: clears the tables
- *	that have been made, without making the others.
- *
- * Side effects:
- *	The tables that exist hold no nodes and no bucket array.
- *
- *----------------------------------------------------------------------
- */
 
 void vkt_clear_option_tables()
 {
