@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmapCache>
 #include <QWidget>
 
 #include <tinyxml2.h>
@@ -148,6 +149,11 @@ int VKT_HOST_TASKS::load()
     m_registry->set_subsystems(fresh);
     m_problems = problems;
     reopen(open);
+    // The style's and the icons' pixmaps of the windows replaced now are
+    // filed in the application's pixmap cache under keys that no window
+    // asks for again; without this every load would add its own until the
+    // cache is full. What the windows still open need is drawn again.
+    QPixmapCache::clear();
     emit loaded();
     return problems;
 }
@@ -155,8 +161,11 @@ int VKT_HOST_TASKS::load()
 /*
  * VKT_HOST_TASKS::reopen --
  *	Opens again, reset and where it stood, each dialog of `open` that the
- *	load replaced with a new window. The old window, which the manager no
- *	longer reaches, is hidden, and so deleted.
+ *	load replaced with a new window, also one that an earlier load had
+ *	left out and this one brings back. Once the new window is open the
+ *	old one, which the manager no longer reaches, is hidden, and so
+ *	deleted: a dialog has one window on screen however often it is
+ *	loaded.
  */
 void VKT_HOST_TASKS::reopen(const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG>& open)
 {
@@ -165,11 +174,13 @@ void VKT_HOST_TASKS::reopen(const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG>& 
         if (now == nullptr || now == dialog.widget) {
             continue;
         }
+        if (!now->isVisible()) {
+            now->move(dialog.position);
+            m_module->show_dialog(dialog.subsystem, dialog.id, true);
+        }
         if (dialog.widget != nullptr) {
             dialog.widget->hide();
         }
-        now->move(dialog.position);
-        m_module->show_dialog(dialog.subsystem, dialog.id, true);
     }
 }
 
