@@ -94,6 +94,20 @@ QPixmap draw_pushpin(int size)
 
 }  // namespace
 
+namespace {
+
+// The pushpin icon of the running application, drawn on first use; the
+// application's end deletes it.
+QIcon* s_pushpin_icon = nullptr;
+
+void forget_pushpin_icon()
+{
+    delete s_pushpin_icon;
+    s_pushpin_icon = nullptr;
+}
+
+}  // namespace
+
 /*
  * plix_get_icon --
  *	The host's icon for `icon`.
@@ -103,20 +117,30 @@ QPixmap draw_pushpin(int size)
  *	48 pixels and at twice each (44, 64 and 96 besides those already
  *	there); a null icon for every other value, and also when no
  *	QGuiApplication exists (pixmaps cannot be made then).
+ *
+ * Side effects:
+ *	The pushpin is drawn once per application and every call shares it:
+ *	besides the drawing, Qt files the sizes that a button asks of an icon
+ *	in its pixmap cache under keys of the icon's own pixmaps, so an icon
+ *	drawn anew for every dialog would add to that cache with every dialog
+ *	made.
  */
 QIcon plix_get_icon(PLIX_ICON_ENUM icon)
 {
     if (icon != PLIX_ICON_PUSHPIN || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return QIcon();
     }
-    // The sizes 16, 22, 24, 32 and 48, and each at twice its pixels for a
-    // screen with a device pixel ratio of 2, where the 16-pixel pin would
-    // otherwise be stretched.
-    QIcon result;
-    for (const int size : {16, 22, 24, 32, 44, 48, 64, 96}) {
-        result.addPixmap(draw_pushpin(size));
+    if (s_pushpin_icon == nullptr) {
+        // The sizes 16, 22, 24, 32 and 48, and each at twice its pixels for
+        // a screen with a device pixel ratio of 2, where the 16-pixel pin
+        // would otherwise be stretched.
+        s_pushpin_icon = new QIcon();
+        for (const int size : {16, 22, 24, 32, 44, 48, 64, 96}) {
+            s_pushpin_icon->addPixmap(draw_pushpin(size));
+        }
+        qAddPostRoutine(forget_pushpin_icon);
     }
-    return result;
+    return *s_pushpin_icon;
 }
 
 // F1 is the platform's key for help (QKeySequence::HelpContents), in any

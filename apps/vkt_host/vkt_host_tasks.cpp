@@ -16,7 +16,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QPixmapCache>
 #include <QWidget>
 
 #include <tinyxml2.h>
@@ -149,11 +148,6 @@ int VKT_HOST_TASKS::load()
     m_registry->set_subsystems(fresh);
     m_problems = problems;
     reopen(open);
-    // The style's and the icons' pixmaps of the windows replaced now are
-    // filed in the application's pixmap cache under keys that no window
-    // asks for again; without this every load would add its own until the
-    // cache is full. What the windows still open need is drawn again.
-    QPixmapCache::clear();
     emit loaded();
     return problems;
 }

@@ -195,6 +195,11 @@ void TST_HOST_HELPERS::plix_pushpin_icon_is_drawn()
     if (qEnvironmentVariableIsSet("VKT_BUILD_DIR")) {
         icon.pixmap(48, 48).save(qEnvironmentVariable("VKT_BUILD_DIR") + QStringLiteral("/pushpin.png"));
     }
+
+    // Drawn once: every dialog's pin shares the pixmaps, so that the sizes
+    // that Qt files in its pixmap cache for them are filed once, not once
+    // per dialog made.
+    QCOMPARE(plix_get_icon(PLIX_ICON_PUSHPIN).pixmap(16, 16).cacheKey(), icon.pixmap(16, 16).cacheKey());
 }
 
 void TST_HOST_HELPERS::plix_other_icons_are_null()
