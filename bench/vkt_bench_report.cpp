@@ -4,15 +4,18 @@
 // machine's description, and the notes kept beside the benchmarks.
 //
 // Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE]
-//            [--host-lazy FILE] [--qt6-host-lazy FILE] [--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...
+//            [--host-lazy FILE] [--qt6-host-lazy FILE] [--soak FILE] [--qt6 RESULT.json]...
+//            [--qt6-instructions FILE] [--qt6-host FILE] [--qt6-soak FILE] RESULT.json...
 //
 // The instructions file has one line per benchmark: its name, the
 // instructions counted over its measured operations and their number,
 // separated by tabs. The host file has one line per run of vkt_host from
 // start to exit: the number of dialogs, the seconds and the peak resident
-// memory in KiB, separated by blanks. The --qt6 results, instructions and
-// host runs, from the same programs built with Qt 6, add their ratios and
-// figures beside the others.
+// memory in KiB, separated by blanks. The soak file (scripts/soak.sh) has
+// one line per reading of vkt_host's resident memory through a --watch run:
+// the reloads so far and the KiB. The --qt6 results, instructions, host
+// runs and soak, from the same programs built with Qt 6, add their ratios
+// and figures beside the others.
 
 #include "vkt_version.h"
 
@@ -493,6 +496,8 @@ struct OPTIONS
     QString qt6_host_path;
     QString host_lazy_path;  // vkt_host --lazy
     QString qt6_host_lazy_path;
+    QString soak_path;
+    QString qt6_soak_path;
     QStringList inputs;
     QStringList qt6_inputs;
 };
@@ -523,6 +528,10 @@ bool parse_options(const QStringList& args, OPTIONS* options)
             options->qt6_host_lazy_path = args[++i];
         } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
             options->host_path = args[++i];
+        } else if (args[i] == QLatin1String("--soak") && i + 1 < args.size()) {
+            options->soak_path = args[++i];
+        } else if (args[i] == QLatin1String("--qt6-soak") && i + 1 < args.size()) {
+            options->qt6_soak_path = args[++i];
         } else if (args[i] == QLatin1String("--qt6-host") && i + 1 < args.size()) {
             options->qt6_host_path = args[++i];
         } else if (args[i] == QLatin1String("--qt6") && i + 1 < args.size()) {
@@ -535,7 +544,8 @@ bool parse_options(const QStringList& args, OPTIONS* options)
     }
     if (options->out_path.isEmpty() || options->inputs.isEmpty()) {
         std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
-                             "[--host-lazy FILE] [--qt6-host-lazy FILE] [--qt6 RESULT.json]... [--qt6-instructions FILE] [--qt6-host FILE] RESULT.json...\n");
+                             "[--host-lazy FILE] [--qt6-host-lazy FILE] [--soak FILE] [--qt6 RESULT.json]... "
+                             "[--qt6-instructions FILE] [--qt6-host FILE] [--qt6-soak FILE] RESULT.json...\n");
         return false;
     }
     return true;
@@ -879,6 +889,61 @@ void write_findings(QTextStream& md, const REPORT& report)
     }
 }
 
+// The resident memory of vkt_host by reloads so far, from a soak file.
+QMap<int, double> read_soak(const QString& path)
+{
+    QMap<int, double> readings;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return readings;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 2 && fields[0].toInt() > 0 && fields[1].toDouble() > 0) {
+            readings.insert(fields[0].toInt(), fields[1].toDouble());
+        }
+    }
+    return readings;
+}
+
+// Resident memory through a long --watch run: after 100 and after 500
+// reloads, which are to be within 10% of each other.
+void write_soak_section(QTextStream& md, const OPTIONS& options, bool& missing)
+{
+    const QMap<int, double> soak = read_soak(options.soak_path);
+    const QMap<int, double> qt6_soak = read_soak(options.qt6_soak_path);
+    if (soak.isEmpty() && qt6_soak.isEmpty()) {
+        return;
+    }
+    md << "\n## Memory through a long --watch run\n\n"
+       << "`scripts/soak.sh`: `vkt_host --watch` on a tasks file of two dialogs that is rewritten 500 times, in "
+       << "place and by rename, with titles, defaults, item commands and rows edited, now and then a dialog that "
+       << "the module would refuse (left out of that load) or a file that does not parse, while a script opens "
+       << "both dialogs every quarter of a second and never hides them. Resident memory (VmRSS) after the "
+       << "first, the 100th and the 500th reload.\n\n"
+       << "| Build | 1 | 100 | 500 | 500 / 100 | Target | Met |\n|---|---:|---:|---:|---:|---|---|\n";
+    auto row = [&md, &missing](const char* build, const QMap<int, double>& readings) {
+        if (readings.isEmpty()) {
+            return;
+        }
+        auto mb = [](double kib) {
+            return kib > 0 ? QStringLiteral("%1 MB").arg(kib / 1024, 0, 'f', 1) : QStringLiteral("—");
+        };
+        const double at_100 = readings.value(100);
+        const double at_500 = readings.value(500);
+        const bool known = at_100 > 0 && at_500 > 0;
+        missing = missing || !known;
+        const double ratio = known ? at_500 / at_100 : 0;
+        md << "| " << build << " | " << mb(readings.value(1)) << " | " << mb(at_100) << " | " << mb(at_500) << " | "
+           << (known ? QString::number(ratio, 'f', 2) : QStringLiteral("—")) << " | " << QStringLiteral("≤ 1.10")
+           << " | " << (known ? QString::fromLatin1(ratio <= 1.10 ? "yes" : "**no**") : QStringLiteral("—")) << " |\n";
+        std::printf("soak, %-5s resident after 100 reloads %s, after 500 %s\n", build, qPrintable(mb(at_100)),
+                    qPrintable(mb(at_500)));
+    };
+    row("Qt 5", soak);
+    row("Qt 6", qt6_soak);
+}
+
 // Every figure of every program, with its instructions and counters.
 void write_all_figures(QTextStream& md, const REPORT& report)
 {
@@ -953,6 +1018,7 @@ int main(int argc, char** argv)
     write_allocations(md, report);
     write_growth_section(md, report);
     write_first_use_section(md, report);
+    write_soak_section(md, options, report.missing);
     write_findings(md, report);
     write_all_figures(md, report);
     if (!options.notes_path.isEmpty()) {

@@ -268,7 +268,7 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
         if (!script.isFile() || !script.isReadable()) {
             file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-missing",
                                   QStringLiteral("%1=%2 names no readable file (%3): vkt_host cannot source it")
-                                      .arg(latin(voc::k_source), vkt_lint_quote(source), path));
+                                      .arg(latin(voc::k_source), vkt_lint_quote(source), vkt_lint_one_line(path)));
         } else if (!not_script.isEmpty()) {
             file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-not-script",
                                   QStringLiteral("%1=%2 names %3: sourcing it fails, and vkt_host stops there")
@@ -278,7 +278,7 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
             if (outcome.kind == VKT_LINT_COMMANDS::FAILED) {
                 file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-failed",
                                       QStringLiteral("sourcing %1 fails: %2")
-                                          .arg(vkt_lint_quote(source), outcome.message));
+                                          .arg(vkt_lint_quote(source), vkt_lint_one_line(outcome.message)));
             } else if (outcome.kind == VKT_LINT_COMMANDS::TIMED_OUT) {
                 file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-failed",
                                       QStringLiteral("sourcing %1 does not end within %2: %3")

@@ -37,15 +37,22 @@ struct VKT_LINT_DIAGNOSTIC
     const tinyxml2::XMLElement* dialog = nullptr;
 };
 
-// A text as messages show it: in double quotes, with line breaks and tabs
-// written as \n, \r and \t, so that every diagnostic stays on one line.
-inline QString vkt_lint_quote(const QString& text)
+// A text of the file, a path or an error message as messages show it
+// without quotes: line breaks and tabs written as \n, \r and \t, so that
+// every diagnostic stays on one line.
+inline QString vkt_lint_one_line(const QString& text)
 {
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     shown.replace(QLatin1Char('\r'), QLatin1String("\\r"));
     shown.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    return QLatin1Char('"') + shown + QLatin1Char('"');
+    return shown;
+}
+
+// A text as messages show it: in double quotes, on one line.
+inline QString vkt_lint_quote(const QString& text)
+{
+    return QLatin1Char('"') + vkt_lint_one_line(text) + QLatin1Char('"');
 }
 
 // A time as messages show it: "1 second", "2 seconds", "0.5 seconds".

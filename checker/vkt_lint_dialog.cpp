@@ -552,7 +552,7 @@ void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, c
         return;
     case VKT_LINT_COMMANDS::FAILED:
         check = "cmd-failed";
-        what = QStringLiteral(" fails: ") + outcome.message;
+        what = QStringLiteral(" fails: ") + vkt_lint_one_line(outcome.message);
         break;
     case VKT_LINT_COMMANDS::TIMED_OUT:
         check = "cmd-timeout";
@@ -561,7 +561,7 @@ void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, c
         break;
     case VKT_LINT_COMMANDS::NOT_A_LIST:
         check = "cmd-not-list";
-        what = QStringLiteral(" returns no Tcl list: ") + outcome.message;
+        what = QStringLiteral(" returns no Tcl list: ") + vkt_lint_one_line(outcome.message);
         break;
     case VKT_LINT_COMMANDS::EMPTY:
         severity = VKT_LINT_SEVERITY::WARNING;

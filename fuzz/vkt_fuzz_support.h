@@ -30,8 +30,10 @@ Tcl_Interp* interpreter();
 // an ordinary failed command rather than a hang of the fuzzer.
 void begin_input();
 
-// Ends a run of one input: processes the events it posted and deletes the
-// objects it left for deleteLater, so that nothing of it stays behind.
+// Ends a run of one input: processes the events it posted, deletes the
+// objects it left for deleteLater and removes the global variables,
+// commands and namespaces that its Tcl code added, so that nothing of it
+// stays behind and libFuzzer keeps checking every input for leaks.
 void end_input();
 
 }  // namespace vkt_fuzz

@@ -123,20 +123,47 @@ QPixmap draw_pinned_pushpin(int size)
 
 }  // namespace
 
+namespace {
+
+// The pushpin icons of the running application, the loose and the pinned
+// one, each drawn on first use; the application's end deletes them.
+QIcon* s_pushpin_icon = nullptr;
+QIcon* s_pinned_pushpin_icon = nullptr;
+
+void forget_pushpin_icons()
+{
+    delete s_pushpin_icon;
+    s_pushpin_icon = nullptr;
+    delete s_pinned_pushpin_icon;
+    s_pinned_pushpin_icon = nullptr;
+}
+
+}  // namespace
+
+// Each pushpin icon is drawn once per application and every call shares it:
+// besides the drawing, Qt files the sizes that a button asks of an icon in
+// its pixmap cache under keys of the icon's own pixmaps, so an icon drawn
+// anew for every dialog would add to that cache with every dialog made.
 QIcon plix_get_icon(PLIX_ICON_ENUM icon)
 {
     if ((icon != PLIX_ICON_PUSHPIN && icon != PLIX_ICON_PUSHPIN_PINNED)
         || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return QIcon();
     }
-    // The sizes 16, 22, 24, 32 and 48, and each at twice its pixels for a
-    // screen with a device pixel ratio of 2, where the 16-pixel pin would
-    // otherwise be stretched.
-    QIcon result;
-    for (const int size : {16, 22, 24, 32, 44, 48, 64, 96}) {
-        result.addPixmap(icon == PLIX_ICON_PUSHPIN ? draw_pushpin(size) : draw_pinned_pushpin(size));
+    QIcon*& shared = icon == PLIX_ICON_PUSHPIN ? s_pushpin_icon : s_pinned_pushpin_icon;
+    if (shared == nullptr) {
+        if (s_pushpin_icon == nullptr && s_pinned_pushpin_icon == nullptr) {
+            qAddPostRoutine(forget_pushpin_icons);
+        }
+        // The sizes 16, 22, 24, 32 and 48, and each at twice its pixels for
+        // a screen with a device pixel ratio of 2, where the 16-pixel pin
+        // would otherwise be stretched.
+        shared = new QIcon();
+        for (const int size : {16, 22, 24, 32, 44, 48, 64, 96}) {
+            shared->addPixmap(icon == PLIX_ICON_PUSHPIN ? draw_pushpin(size) : draw_pinned_pushpin(size));
+        }
     }
-    return result;
+    return *shared;
 }
 
 // F1 is the platform's key for help (QKeySequence::HelpContents), in any

@@ -11,7 +11,9 @@
 # exit over tasks files of 100, 1,000 and 5,000 dialogs, BENCH_HOST_RUNS
 # times each (default 5) after one run that is not counted, once building
 # every dialog at registration and once (--lazy) on first use; BENCH_HOST=0
-# leaves that out.
+# leaves that out. scripts/soak.sh then runs vkt_host --watch over 500
+# rewrites of a tasks file (BENCH_SOAK_RELOADS) and reads its resident
+# memory; BENCH_SOAK=0 leaves that out.
 # Then the same programs are built with Qt 6 in BUILD_DIR-qt6 and run,
 # counted and timed the same way (the script runs itself with
 # BENCH_QT_MAJOR=6, which stops before the report); the document shows their
@@ -137,6 +139,16 @@ if [ "${BENCH_HOST:-1}" != 0 ]; then
     done
 fi
 
+# vkt_host --watch through many reloads: resident memory by reloads so far.
+soak="$results/soak.txt"
+: >"$soak"
+if [ "${BENCH_SOAK:-1}" != 0 ]; then
+    echo "== vkt_host --watch soak" >&2
+    soak_program=$build/bin/vkt_host
+    [ "$qt_major" = 6 ] && soak_program=$build/bin/vkt_host_qt6
+    bash scripts/soak.sh "$soak_program" "${BENCH_SOAK_RELOADS:-500}" "$soak" || echo "soak: failed" >&2
+fi
+
 [ "$qt_major" = 6 ] && exit 0
 
 inputs=()
@@ -150,8 +162,8 @@ if [ "${BENCH_QT6:-1}" != 0 ]; then
         inputs+=(--qt6 "$build-qt6/bench-results/$program.json")
     done
     inputs+=(--qt6-instructions "$build-qt6/bench-results/instructions.tsv" --qt6-host "$build-qt6/bench-results/vkt_host.txt"
-            --qt6-host-lazy "$build-qt6/bench-results/vkt_host_lazy.txt")
+            --qt6-host-lazy "$build-qt6/bench-results/vkt_host_lazy.txt" --qt6-soak "$build-qt6/bench-results/soak.txt")
 fi
 echo "== ratios" >&2
 "$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md \
-    --instructions "$instructions" --host "$host" --host-lazy "$host_lazy" "${inputs[@]}"
+    --instructions "$instructions" --host "$host" --host-lazy "$host_lazy" --soak "$soak" "${inputs[@]}"

@@ -23,7 +23,7 @@ fuzz_jobs=${VKT_FUZZ_JOBS:-1}
 jobs=$(nproc)
 jobs=$(( jobs > 4 ? 4 : jobs ))
 
-all_targets=(fuzz_definition fuzz_combobox_result fuzz_open_dialog fuzz_tasks_window)
+all_targets=(fuzz_definition fuzz_combobox_result fuzz_open_dialog fuzz_tasks_window fuzz_lint)
 if [ $# -gt 0 ]; then
     targets=("$@")
 else

@@ -56,6 +56,8 @@ int VKT_HOST_DIALOG_REGISTRY::dialog_count() const
 
 void VKT_HOST_DIALOG_REGISTRY::set_subsystems(const SUBSYSTEMS& subsystems)
 {
+    // The windows deleted since the last load leave null guards behind.
+    m_shown.removeAll(QPointer<QWidget>());
     m_subsystems = subsystems;
     m_filed.clear();
     const QList<SUBSYSTEM>& list = m_subsystems.list();
@@ -117,7 +119,7 @@ QWidget* VKT_HOST_DIALOG_REGISTRY::current_dialog() const
 
 bool VKT_HOST_DIALOG_REGISTRY::locate(const QWidget* widget, QString* subsystem, QString* id) const
 {
-    if (widget == nullptr || m_retiring.contains(const_cast<QWidget*>(widget))) {
+    if (widget == nullptr || m_retiring.contains(widget)) {
         return false;
     }
     const DIALOG* dialog = nullptr;
@@ -171,9 +173,17 @@ QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG> VKT_HOST_DIALOG_REGISTRY::open_dial
 {
     QList<OPEN_DIALOG> open;
     for (const QPointer<QWidget>& widget : m_shown) {
+        if (widget == nullptr || !widget->isVisible()) {
+            continue;
+        }
         QString subsystem;
         QString id;
-        if (widget != nullptr && widget->isVisible() && locate(widget, &subsystem, &id)) {
+        const auto retiring = m_retiring.constFind(widget);
+        if (retiring != m_retiring.constEnd()) {
+            if (!retiring->first.isEmpty()) {
+                open.append(OPEN_DIALOG{retiring->first, retiring->second, widget, widget->pos()});
+            }
+        } else if (locate(widget, &subsystem, &id)) {
             open.append(OPEN_DIALOG{subsystem, id, widget, widget->pos()});
         }
     }
@@ -195,13 +205,21 @@ void VKT_HOST_DIALOG_REGISTRY::retire(const QList<DIALOG>& dialogs, const SUBSYS
     }
 }
 
+// An open window keeps its place among the shown ones, so that the next
+// load can open its successor where it stands.
 void VKT_HOST_DIALOG_REGISTRY::retire_widget(QWidget* widget)
 {
-    m_shown.removeAll(QPointer<QWidget>(widget));
-    if (widget->isVisible()) {
-        m_retiring.insert(widget);
-    } else {
+    if (!widget->isVisible()) {
+        m_shown.removeAll(QPointer<QWidget>(widget));
+        m_retiring.remove(widget);
         widget->deleteLater();
+        return;
+    }
+    if (!m_retiring.contains(widget)) {
+        const DIALOG* dialog = nullptr;
+        const SUBSYSTEM* found = filed(widget, &dialog);
+        m_retiring.insert(widget, found != nullptr ? qMakePair(found->name, dialog->id)
+                                                   : qMakePair(QString(), QString()));
     }
 }
 
@@ -217,6 +235,7 @@ bool VKT_HOST_DIALOG_REGISTRY::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (m_retiring.remove(widget)) {
+            m_shown.removeAll(QPointer<QWidget>(widget));
             widget->deleteLater();
         }
     }

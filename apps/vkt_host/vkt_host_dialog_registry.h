@@ -3,9 +3,10 @@
 // The dialogs that the manager files, as the application knows them: the
 // subsystems of the last load with their dialogs, which registered dialog is
 // current (shown last and still visible), and the windows that a load
-// replaced, which go when they are next hidden. Lookups by subsystem name,
-// by dialog id and by window are hashed, so that filing N dialogs costs
-// O(N).
+// replaced, which go when they are next hidden or when a later load opens
+// their successor in their place, so that a dialog has one window on screen
+// however often it is loaded. Lookups by subsystem name, by dialog id and
+// by window are hashed, so that filing N dialogs costs O(N).
 
 #include <QHash>
 #include <QList>
@@ -67,7 +68,8 @@ public:
         QHash<QString, int> m_positions;  // name -> index in m_list
     };
 
-    // A registered dialog that is open, where it stands.
+    // A dialog that is open, where it stands, and the subsystem and id
+    // under which its window is or was filed.
     struct OPEN_DIALOG
     {
         QString subsystem;
@@ -116,7 +118,8 @@ public:
     // none current until a registered dialog is shown next.
     void set_current_dialog(QWidget* dialog);
 
-    // The registered dialogs that are open, in the order they were shown.
+    // The dialogs that are open, in the order they were shown: the
+    // registered ones and the replaced ones that are still open.
     QList<OPEN_DIALOG> open_dialogs() const;
 
     // Retires the windows of `dialogs` except those that `keep` holds.
@@ -124,7 +127,8 @@ public:
 
     // A window that the manager no longer reaches goes now, or, while the
     // user still has it open, when it is next hidden (its OK still runs
-    // its command).
+    // its command). Call it while the window is still filed, so that its
+    // subsystem and id are kept for open_dialogs().
     void retire_widget(QWidget* widget);
 
 protected:
@@ -135,7 +139,9 @@ private:
 
     SUBSYSTEMS m_subsystems;
     QHash<const QWidget*, QPair<int, int>> m_filed;  // window -> subsystem and dialog index
-    QList<QPointer<QWidget>> m_shown;  // registered dialogs in the order they were last shown
-    QSet<QWidget*> m_retiring;  // replaced dialogs still open; deleted when hidden
+    QList<QPointer<QWidget>> m_shown;  // dialogs in the order they were last shown
+    // Replaced dialogs still open, with the subsystem and id they were
+    // filed under; deleted when hidden.
+    QHash<const QWidget*, QPair<QString, QString>> m_retiring;
     bool m_none_current = false;  // set_current_dialog(nullptr) until the next show
 };

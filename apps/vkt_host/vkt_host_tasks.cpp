@@ -192,8 +192,11 @@ int VKT_HOST_TASKS::load()
 /*
  * VKT_HOST_TASKS::reopen --
  *	Opens again, reset and where it stood, each dialog of `open` that the
- *	load replaced with a new window. The old window, which the manager no
- *	longer reaches, is hidden, and so deleted.
+ *	load replaced with a new window, also one that an earlier load had
+ *	left out and this one brings back. Once the new window is open the
+ *	old one, which the manager no longer reaches, is hidden, and so
+ *	deleted: a dialog has one window on screen however often it is
+ *	loaded.
  */
 void VKT_HOST_TASKS::reopen(const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG>& open)
 {
@@ -209,15 +212,19 @@ void VKT_HOST_TASKS::reopen(const QList<VKT_HOST_DIALOG_REGISTRY::OPEN_DIALOG>& 
                 continue;
             }
         }
+        // The new window opens where the old one stood, before the old one
+        // goes, so that one window of the dialog stays on screen.
+        if (now == nullptr || !now->isVisible()) {
+            if (now != nullptr) {
+                now->move(dialog.position);
+            }
+            show_dialog(dialog.subsystem, dialog.id, true);
+            if (now == nullptr && (now = dialog_widget(dialog.subsystem, dialog.id)) != nullptr) {
+                now->move(dialog.position);
+            }
+        }
         if (dialog.widget != nullptr) {
             dialog.widget->hide();
-        }
-        if (now != nullptr) {
-            now->move(dialog.position);
-        }
-        show_dialog(dialog.subsystem, dialog.id, true);
-        if (now == nullptr && (now = dialog_widget(dialog.subsystem, dialog.id)) != nullptr) {
-            now->move(dialog.position);
         }
     }
 }

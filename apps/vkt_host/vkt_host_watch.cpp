@@ -42,11 +42,14 @@ void VKT_HOST_WATCH::changed()
  *	those of the last reload.
  *
  * Side effects:
- *	When a content differs, emits reloading() and reloads. Either way
- *	every file is watched again, also one that a rename replaced.
+ *	Every file is watched again first, also one that a rename replaced,
+ *	so that a write while the files are read or registered is seen too
+ *	and makes the next reload. When a content differs, emits reloading()
+ *	and reloads.
  */
 void VKT_HOST_WATCH::settle()
 {
+    watch_files();
     const QHash<QString, QByteArray> contents = read_files();
     QStringList differing;
     for (auto file = contents.constBegin(); file != contents.constEnd(); ++file) {
@@ -67,8 +70,8 @@ void VKT_HOST_WATCH::settle()
                 m_contents.insert(file.key(), file.value());
             }
         }
+        watch_files();
     }
-    watch_files();
 }
 
 // Watches every file that exists and the folder of every file, whether the

@@ -19,6 +19,8 @@ private slots:
     void removed_subsystem_is_emptied();
     void works_the_same_when_built_on_first_use_data();
     void works_the_same_when_built_on_first_use();
+    void dialog_has_one_window_on_screen_data();
+    void dialog_has_one_window_on_screen();
 };
 
 // Item commands that never return are stopped by the time limit: while the
@@ -365,6 +367,77 @@ void TST_VKT_HOST_TASKS::works_the_same_when_built_on_first_use()
     QVERIFY2(output().endsWith(QStringLiteral("=> a -n one")), qPrintable(output().right(200)));
 
     vkt_host_test::module()->set_build_on_first_use(false);
+// The dialog windows under `window` that are on screen.
+static QList<QWidget*> open_dialog_windows(QWidget* window)
+{
+    QList<QWidget*> open;
+    for (QObject* child : window->children()) {
+        if (child->inherits("VKT_DIALOG_BOX") && static_cast<QWidget*>(child)->isVisible()) {
+            open.append(static_cast<QWidget*>(child));
+        }
+    }
+    return open;
+}
+
+void TST_VKT_HOST_TASKS::dialog_has_one_window_on_screen_data()
+{
+    QTest::addColumn<QByteArray>("away");  // the tasks file while the dialog is not in it
+
+    QTest::newRow("left out as refused")
+        << tasks("kept", "<dialog id=\"d\"><field>A</field><field>A</field><tcl>d %1 %2</tcl></dialog>\n"
+                         "<dialog id=\"other\"><tcl>other</tcl></dialog>\n");
+    QTest::newRow("its id renamed") << tasks("kept", "<dialog id=\"renamed\"><tcl>renamed</tcl></dialog>\n");
+    QTest::newRow("its subsystem gone") << QByteArray("<tasks/>\n");
+}
+
+// A dialog that is open while loads take it away and bring it back, as a
+// script that opens it after every load and never hides it does, has one
+// window on screen: one that a load takes away stays open, and the load
+// that brings the dialog back opens the new window where the old one stood
+// and deletes the old one. However many loads, the windows do not pile up.
+void TST_VKT_HOST_TASKS::dialog_has_one_window_on_screen()
+{
+    QFETCH(QByteArray, away);
+
+    const QString file = path("tasks.xml");
+    auto back = [](int version) {
+        return tasks("kept", "<dialog id=\"d\"><title>Version " + QByteArray::number(version) +
+                                 "</title><field>A</field><tcl>d %1</tcl></dialog>\n");
+    };
+    write_file(file, back(0));
+    load({file});
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s kept -n d")), TCL_OK);
+    QPointer<QWidget> first = m_window->tasks()->dialog_widget(QStringLiteral("kept"), QStringLiteral("d"));
+    first->move(70, 80);
+    const QPoint position = first->pos();
+
+    for (int version = 1; version <= 4; ++version) {
+        write_file(file, away);
+        m_window->tasks()->load();
+        QPointer<QWidget> stale = m_window->tasks()->dialog_widget(QStringLiteral("kept"), QStringLiteral("d"));
+        QVERIFY(stale == nullptr);
+        QCOMPARE(open_dialog_windows(m_window.get()).size(), 1);
+        stale = open_dialog_windows(m_window.get()).at(0);
+        QCOMPARE(stale->pos(), position);
+        // Nothing to open: the manager no longer files the dialog.
+        QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s kept -n d")), TCL_OK);
+        QCOMPARE(open_dialog_windows(m_window.get()).size(), 1);
+
+        write_file(file, back(version));
+        m_window->tasks()->load();
+        QWidget* now = m_window->tasks()->dialog_widget(QStringLiteral("kept"), QStringLiteral("d"));
+        QVERIFY(now != nullptr);
+        QCOMPARE(open_dialog_windows(m_window.get()), QList<QWidget*>{now});
+        QCOMPARE(now->pos(), position);
+        QCOMPARE(now->windowTitle(), QStringLiteral("Version %1").arg(version));
+        QCOMPARE(m_window->tasks()->current_dialog(), now);
+        QTRY_VERIFY(stale == nullptr);
+        QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s kept -n d")), TCL_OK);
+        QCOMPARE(open_dialog_windows(m_window.get()), QList<QWidget*>{now});
+        // The hidden dialogs of the away file went with their load.
+        QTRY_COMPARE(dialog_windows(m_window.get()), 1);
+    }
+    QVERIFY(first == nullptr);
 }
 
 int main(int argc, char** argv)

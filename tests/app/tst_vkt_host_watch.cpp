@@ -1,5 +1,6 @@
 // The watch: a changed tasks file or Tcl file registers again, the same
-// content does not.
+// content does not; a file that comes or goes is a change, and a save by
+// rename or during a reload is not missed.
 
 #include "tests/app/host_fixture.h"
 
@@ -11,6 +12,10 @@ private slots:
     void watch_reloads_on_change_data();
     void watch_reloads_on_change();
     void watch_ignores_the_same_content();
+    void watch_sees_a_file_come_or_go_empty_data();
+    void watch_sees_a_file_come_or_go_empty();
+    void watch_survives_a_rename_of_the_same_content();
+    void watch_sees_a_write_during_a_reload();
 };
 
 void TST_VKT_HOST_WATCH::watch_reloads_on_change_data()
@@ -116,6 +121,103 @@ void TST_VKT_HOST_WATCH::watch_ignores_the_same_content()
     QCOMPARE(reloads.count(), 0);
     write_file(file, content + "<!-- edited -->\n");
     QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 5000);
+}
+
+void TST_VKT_HOST_WATCH::watch_sees_a_file_come_or_go_empty_data()
+{
+    QTest::addColumn<QString>("changed");  // the file that comes or goes
+    QTest::addColumn<bool>("there_before");  // empty before and removed, or missing before and made empty
+
+    QTest::newRow("an empty tasks file removed") << "tasks.xml" << true;
+    QTest::newRow("a missing tasks file made empty") << "tasks.xml" << false;
+    QTest::newRow("an empty Tcl file removed") << "procs.tcl" << true;
+    QTest::newRow("a missing Tcl file made empty") << "procs.tcl" << false;
+}
+
+// A file that is empty and then gone, or gone and then empty, has changed,
+// though both read as no bytes: vkt_host registers again and says so.
+void TST_VKT_HOST_WATCH::watch_sees_a_file_come_or_go_empty()
+{
+    QFETCH(QString, changed);
+    QFETCH(bool, there_before);
+
+    const QString file = path("tasks.xml");
+    const QString changing = m_folder->filePath(changed);
+    write_file(file, tasks("empty", "<dialog id=\"d\"><tcl>go</tcl></dialog>\n", "procs.tcl"));
+    write_file(path("procs.tcl"), "set ::host_test_sourced 1\n");
+    if (there_before) {
+        write_file(changing, QByteArray());
+    } else {
+        QVERIFY(QFile::remove(changing));
+    }
+    load({file});
+    VKT_HOST_TASKS* tasks = m_window->tasks();
+    VKT_HOST_WATCH watch([tasks]() { return tasks->watched_files(); }, [this]() { m_window->reload(); });
+    QSignalSpy reloads(&watch, &VKT_HOST_WATCH::reloading);
+    QVERIFY(reloads.isValid());
+    watch.start();
+
+    if (there_before) {
+        QVERIFY(QFile::remove(changing));
+    } else {
+        write_file(changing, QByteArray());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 5000);
+    QCOMPARE(reloads.at(0).at(0).toStringList(), QStringList{QFileInfo(changing).absoluteFilePath()});
+}
+
+// A save by rename that leaves the content as it was is no reload, but the
+// file that the rename put in place is watched: a later write in place,
+// which only a watch of the file itself reports, reloads.
+void TST_VKT_HOST_WATCH::watch_survives_a_rename_of_the_same_content()
+{
+    const QString file = path("tasks.xml");
+    const QByteArray content = tasks("renamed", "<dialog id=\"d\"><title>Before</title><tcl>go</tcl></dialog>\n");
+    write_file(file, content);
+    load({file});
+    VKT_HOST_TASKS* tasks = m_window->tasks();
+    VKT_HOST_WATCH watch([tasks]() { return tasks->watched_files(); }, [this]() { m_window->reload(); });
+    QSignalSpy reloads(&watch, &VKT_HOST_WATCH::reloading);
+    QVERIFY(reloads.isValid());
+    watch.start();
+
+    write_file(path("tasks.xml.new"), content);
+    QVERIFY(std::rename(qPrintable(path("tasks.xml.new")), qPrintable(file)) == 0);
+    QTest::qWait(4 * VKT_HOST_WATCH::k_settle_milliseconds);
+    QCOMPARE(reloads.count(), 0);
+
+    write_file(file, ::tasks("renamed", "<dialog id=\"d\"><title>After</title><tcl>go</tcl></dialog>\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 1, 5000);
+    QCOMPARE(tasks->subsystems().at(0).dialogs.at(0).title, QStringLiteral("After"));
+}
+
+// A save that comes while the files are being registered again, here an
+// in-place write right after a save by rename, makes one more reload: the
+// file is watched again before it is read.
+void TST_VKT_HOST_WATCH::watch_sees_a_write_during_a_reload()
+{
+    const QString file = path("tasks.xml");
+    auto version = [](const char* title) {
+        return tasks("busy", "<dialog id=\"d\"><title>" + QByteArray(title) + "</title><tcl>go</tcl></dialog>\n");
+    };
+    write_file(file, version("First"));
+    load({file});
+    VKT_HOST_TASKS* tasks = m_window->tasks();
+    int reloaded = 0;
+    VKT_HOST_WATCH watch([tasks]() { return tasks->watched_files(); }, [&]() {
+        m_window->reload();
+        if (++reloaded == 1) {
+            write_file(file, version("Third"));
+        }
+    });
+    QSignalSpy reloads(&watch, &VKT_HOST_WATCH::reloading);
+    QVERIFY(reloads.isValid());
+    watch.start();
+
+    write_file(path("tasks.xml.new"), version("Second"));
+    QVERIFY(std::rename(qPrintable(path("tasks.xml.new")), qPrintable(file)) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(reloads.count(), 2, 5000);
+    QCOMPARE(tasks->subsystems().at(0).dialogs.at(0).title, QStringLiteral("Third"));
 }
 
 int main(int argc, char** argv)

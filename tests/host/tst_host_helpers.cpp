@@ -236,6 +236,11 @@ void TST_HOST_HELPERS::plix_pinned_pushpin_differs_at_every_size()
         QVERIFY2(only_one * 3 > covered, qPrintable(QStringLiteral("%1 px: %2 of %3 differ")
                                                         .arg(size).arg(only_one).arg(covered)));
     }
+
+    // Drawn once: every dialog's pin shares the pixmaps, so that the sizes
+    // that Qt files in its pixmap cache for them are filed once, not once
+    // per dialog made.
+    QCOMPARE(plix_get_icon(PLIX_ICON_PUSHPIN).pixmap(16, 16).cacheKey(), icon.pixmap(16, 16).cacheKey());
 }
 
 void TST_HOST_HELPERS::plix_other_icons_are_null()

@@ -5,7 +5,7 @@
 # in the logs but do not fail the run.
 #
 # Usage: tests/reliability/run_valgrind.sh BUILD_DIR [SUITE...]
-#   default suites: tst_vkt_lifetimes and the four fuzz-replay suites
+#   default suites: tst_vkt_lifetimes and the fuzz-replay suites
 # Logs: BUILD_DIR/valgrind/<suite>.log
 set -uo pipefail
 build=${1:?usage: run_valgrind.sh BUILD_DIR [SUITE...]}
@@ -13,7 +13,7 @@ shift
 suites=("$@")
 if [ ${#suites[@]} -eq 0 ]; then
     suites=(tst_vkt_lifetimes tst_replay_fuzz_definition tst_replay_fuzz_combobox_result
-            tst_replay_fuzz_open_dialog tst_replay_fuzz_tasks_window)
+            tst_replay_fuzz_open_dialog tst_replay_fuzz_tasks_window tst_replay_fuzz_lint)
 fi
 mkdir -p "$build/valgrind"
 status=0
