@@ -367,6 +367,8 @@ void TST_VKT_HOST_TASKS::works_the_same_when_built_on_first_use()
     QVERIFY2(output().endsWith(QStringLiteral("=> a -n one")), qPrintable(output().right(200)));
 
     vkt_host_test::module()->set_build_on_first_use(false);
+}
+
 // The dialog windows under `window` that are on screen.
 static QList<QWidget*> open_dialog_windows(QWidget* window)
 {

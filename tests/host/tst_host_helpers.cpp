@@ -240,7 +240,8 @@ void TST_HOST_HELPERS::plix_pinned_pushpin_differs_at_every_size()
     // Drawn once: every dialog's pin shares the pixmaps, so that the sizes
     // that Qt files in its pixmap cache for them are filed once, not once
     // per dialog made.
-    QCOMPARE(plix_get_icon(PLIX_ICON_PUSHPIN).pixmap(16, 16).cacheKey(), icon.pixmap(16, 16).cacheKey());
+    QCOMPARE(plix_get_icon(PLIX_ICON_PUSHPIN).pixmap(16, 16).cacheKey(), loose.pixmap(16, 16).cacheKey());
+    QCOMPARE(plix_get_icon(PLIX_ICON_PUSHPIN_PINNED).pixmap(16, 16).cacheKey(), pinned.pixmap(16, 16).cacheKey());
 }
 
 void TST_HOST_HELPERS::plix_other_icons_are_null()
