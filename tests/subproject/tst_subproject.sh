@@ -38,6 +38,18 @@ targets_matching() {
 # 1. Default options, the parent with include(CTest), so BUILD_TESTING is ON.
 build=$work/build
 configure "$build"
+# The parent's program alone first: it gets what the module opens at run
+# time (the name picker) with the module.
+if ! cmake --build "$build" -j 4 --target parent_app >"$work/build.out" 2>&1; then
+    tail -40 "$work/build.out"
+    echo "FAIL: the parent's program does not build"
+    exit 1
+fi
+if output=$(QT_QPA_PLATFORM=offscreen "$build/parent_app" 2>"$work/parent_app.err"); then
+    [[ $output == "Qt $major: "* ]] || fail "parent_app printed: $output"
+else
+    fail "parent_app, linked with $namespace::omba_vkt and built alone, failed: $output $(cat "$work/parent_app.err")"
+fi
 if ! cmake --build "$build" -j 4 >"$work/build.out" 2>&1; then
     tail -40 "$work/build.out"
     echo "FAIL: the parent project does not build"
@@ -72,12 +84,6 @@ ours=$(cd "$build" && find . -path ./omba_vkt -prune -o \( -iname '*vkt*' -o -in
 cpack=$(find "$build" -name 'CPack*Config.cmake')
 [ -z "$cpack" ] || fail "cpack is set up:" $cpack
 
-# The alias of the installed package's name links, and the program runs.
-if output=$(QT_QPA_PLATFORM=offscreen "$build/parent_app" 2>"$work/parent_app.err"); then
-    [[ $output == "Qt $major: "* ]] || fail "parent_app printed: $output"
-else
-    fail "parent_app, linked with $namespace::omba_vkt, failed: $output $(cat "$work/parent_app.err")"
-fi
 
 # The parent's install installs its own program alone; with VKT_INSTALL, the
 # libraries too.
