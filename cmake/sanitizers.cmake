@@ -25,7 +25,7 @@ set(VKT_UBSAN_OPTIONS
 # by ctest, the fuzz targets): scripts/test.sh and scripts/fuzz.sh source
 # this file from the build folder.
 if(VKT_SANITIZE OR VKT_BUILD_FUZZ)
-    file(WRITE ${CMAKE_BINARY_DIR}/vkt_sanitizer.env
+    file(WRITE ${PROJECT_BINARY_DIR}/vkt_sanitizer.env
         "export ASAN_OPTIONS='${VKT_ASAN_OPTIONS}'\n"
         "export LSAN_OPTIONS='${VKT_LSAN_OPTIONS}'\n"
         "export UBSAN_OPTIONS='${VKT_UBSAN_OPTIONS}'\n")

@@ -42,11 +42,17 @@ file(RELATIVE_PATH VKT_PC_PREFIX_FROM_PC_DIR "/prefix/${CMAKE_INSTALL_LIBDIR}/pk
 string(REGEX REPLACE "/$" "" VKT_PC_PREFIX_FROM_PC_DIR "${VKT_PC_PREFIX_FROM_PC_DIR}")
 # Two steps: the variables first, then the library names of the targets.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vkt_package.pc.in
-    ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc.in @ONLY)
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc
-    INPUT ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc.in)
-install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc
+    ${PROJECT_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc.in @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc
+    INPUT ${PROJECT_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc.in)
+install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${VKT_PACKAGE_NAME}.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The Debian packages only where asked for (VKT_CPACK; off inside another
+# project, whose own cpack would otherwise make them).
+if(DEFINED VKT_CPACK AND NOT VKT_CPACK)
+    return()
+endif()
 
 # ---------------------------------------------------------------------------
 # Debian packages: `cpack -G DEB` in the build folder writes one package per
@@ -142,10 +148,10 @@ foreach(library IN ITEMS omba_vkt host_platform)
         "* Build-Depends-Package: ${VKT_DEBIAN_DEV_PACKAGE}\n"
         " (symver)${node} ${PROJECT_VERSION}\n")
 endforeach()
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/debian/runtime/shlibs CONTENT "${VKT_DEBIAN_SHLIBS}")
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/debian/runtime/symbols CONTENT "${VKT_DEBIAN_SYMBOLS}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/debian/runtime/shlibs CONTENT "${VKT_DEBIAN_SHLIBS}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/debian/runtime/symbols CONTENT "${VKT_DEBIAN_SYMBOLS}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
-    ${CMAKE_BINARY_DIR}/debian/runtime/shlibs ${CMAKE_BINARY_DIR}/debian/runtime/symbols)
+    ${PROJECT_BINARY_DIR}/debian/runtime/shlibs ${PROJECT_BINARY_DIR}/debian/runtime/symbols)
 # Stripped programs and libraries; their debugging information goes into
 # the -dbgsym packages.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
@@ -171,11 +177,11 @@ string(CONCAT CPACK_COMPONENT_TOOLS_DESCRIPTION
 # Each package's doc folder holds the copyright (machine-readable, the BSD
 # 3-Clause licence) and the Debian changelog, compressed without a time
 # stamp.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
-    COMMAND gzip -n -9 -c ${CMAKE_BINARY_DIR}/debian/changelog.Debian > ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
-    DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian)
-add_custom_target(vkt_debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
+    COMMAND gzip -n -9 -c ${PROJECT_BINARY_DIR}/debian/changelog.Debian > ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.Debian)
+add_custom_target(vkt_debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz)
 
 # lintian's overrides, each with its reason above it.
 set(VKT_LIBC_REASON
@@ -209,11 +215,11 @@ string(APPEND VKT_DEVELOPMENT_OVERRIDES
 foreach(component IN ITEMS runtime development tools)
     string(TOUPPER ${component} upper)
     set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
-    install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
     if(VKT_${upper}_OVERRIDES)
-        file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/debian/lintian/${package} CONTENT "${VKT_${upper}_OVERRIDES}")
-        install(FILES ${CMAKE_BINARY_DIR}/debian/lintian/${package}
+        file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/debian/lintian/${package} CONTENT "${VKT_${upper}_OVERRIDES}")
+        install(FILES ${PROJECT_BINARY_DIR}/debian/lintian/${package}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
     endif()
 endforeach()
