@@ -360,10 +360,25 @@ void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLE
             const QString what = around ? (inside ? QStringLiteral("blanks around it and inside")
                                                   : QStringLiteral("blanks around it"))
                                         : QStringLiteral("a blank inside");
+            // The word that names the id to vkt_open_dialog: in braces, or,
+            // when it holds line breaks or tabs, which a diagnostic does not
+            // show as they are, in double quotes with Tcl's escapes.
+            QString word = QStringLiteral("{%1}").arg(id);
+            if (id.contains(QLatin1Char('\n')) || id.contains(QLatin1Char('\r')) || id.contains(QLatin1Char('\t'))) {
+                word.clear();
+                for (const QChar c : id) {
+                    if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('$') || c == QLatin1Char('[')
+                        || c == QLatin1Char(']')) {
+                        word += QLatin1Char('\\');
+                    }
+                    word += c;
+                }
+                word = QLatin1Char('"') + vkt_lint_one_line(word) + QLatin1Char('"');
+            }
             file.report_attribute(child, voc::k_id, VKT_LINT_SEVERITY::WARNING, "id-blanks",
                                   QStringLiteral("the id %1 has %2: it is filed as written, and vkt_open_dialog "
-                                                 "opens it only as -name {%3}")
-                                      .arg(vkt_lint_quote(id), what, id),
+                                                 "opens it only as -name %3")
+                                      .arg(vkt_lint_quote(id), what, word),
                                   around ? id.trimmed() : QString());
         }
         const auto earlier = ids.constFind(id);
