@@ -18,24 +18,10 @@
 
 using vkt_bench::COMPONENT;
 
-/*
- * VKT_BENCH_FLOOR_DIALOG --
- *	Builds the dialog by hand: the fixed form, then one row per component,
- *	the combo boxes filled by their commands, the first preview, the hidden
- *	pushpin and the size, in the order in which the module does these.
- *	Like the module's dialog its lines keep texts of any length, it is
- *	sized for its contents and its button row, and, without a running
- *	event loop, it takes back the polish and layout requests that making
- *	its widgets queued, after the form and after the rows (with the
- *	module's own function), so that building thousands of them grows
- *	linearly as the module's does. With MODULE_TREE it also makes the
- *	widgets that the module's tree has beyond the rows, made where the
- *	module makes them, but none of the module's bookkeeping: no reading
- *	of XML, no component objects, maps or forwarded signals.
- *
- * Side effects:
- *	Runs every combo box's command in the host's interpreter.
- */
+// Without a running event loop, the polish and layout requests that making
+// the widgets queued are taken back after the form and after the rows, with
+// the module's own function, so that building thousands of dialogs grows
+// linearly as the module's does.
 VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent, TREE tree)
     : PLIX_DIALOG(parent)
 {
@@ -154,15 +140,6 @@ QString VKT_BENCH_FLOOR_DIALOG::command() const
     return m_ui.tcl_command_line_edit->text();
 }
 
-/*
- * fill_items --
- *	Runs an item command and replaces the combo box's items by the
- *	elements of its result, split as a Tcl list.
- *
- * Side effects:
- *	The command runs in the host's interpreter; on success the items are
- *	replaced and the first becomes current.
- */
 void VKT_BENCH_FLOOR_DIALOG::fill_items(QComboBox* combobox, const QString& command)
 {
     std::string result;
@@ -177,14 +154,6 @@ void VKT_BENCH_FLOOR_DIALOG::fill_items(QComboBox* combobox, const QString& comm
     combobox->addItems(items);
 }
 
-/*
- * update_preview --
- *	Rebuilds the command in one pass over the template: a place marker
- *	"%n", the "%" with its whole run of digits, is replaced by the n-th
- *	contribution; a marker numbered beyond the components stays as
- *	written. Then white space is collapsed and the text goes into the
- *	preview line and its tool tip.
- */
 void VKT_BENCH_FLOOR_DIALOG::update_preview()
 {
     QString command;

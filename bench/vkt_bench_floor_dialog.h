@@ -31,6 +31,14 @@ public:
         MODULE_TREE
     };
 
+    // Builds `dialog` by hand in the order the module does: the fixed form,
+    // one row per component, the combo boxes filled by their commands (run in
+    // the host's interpreter), the first preview, the hidden pushpin and the
+    // size. As in the module's dialog, its lines keep texts of any length and
+    // it is sized for its contents and its button row. With MODULE_TREE it
+    // also makes the module's widgets beyond the rows, where the module makes
+    // them, but none of the module's bookkeeping: no reading of XML, no
+    // component objects, maps or forwarded signals.
     VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, QWidget* parent, TREE tree = ROWS_ONLY);
     ~VKT_BENCH_FLOOR_DIALOG() override;
 
@@ -38,11 +46,18 @@ public:
     QLineEdit* field(int index) const;
     QString command() const;
 
-    // Runs an item command through the host's layer and puts its list into
-    // `combobox` with one addItems; the items stay when the command fails.
+    // Runs an item command in the host's interpreter and replaces the items
+    // of `combobox` by the elements of its result, split as a Tcl list, with
+    // one addItems; the first becomes current. The items stay when the
+    // command fails.
     static void fill_items(QComboBox* combobox, const QString& command);
 
 public slots:
+    // Rebuilds the command in one pass over the template: a place marker
+    // "%n", the "%" with its whole run of digits, is replaced by the n-th
+    // contribution; a marker numbered beyond the components stays as
+    // written. White space is then collapsed, and the text goes into the
+    // preview line and its tool tip.
     void update_preview();
 
 private:

@@ -16,6 +16,10 @@
 // the reloads so far and the KiB. The --qt6 results, instructions, host
 // runs and soak, from the same programs built with Qt 6, add their ratios
 // and figures beside the others.
+//
+// Exit status: 0 when the document was written; 1 when an argument, a result
+// file or the output file failed. A missing figure is reported in the
+// document and on standard error, and does not fail the report.
 
 #include "vkt_version.h"
 
@@ -174,17 +178,9 @@ bool is_counter(const QString& key)
     return !s_fixed.contains(key);
 }
 
-/*
- * read_results --
- *	Reads one program's JSON output into `figures`, by run name.
- *
- * Results:
- *	False when the file cannot be read or is not such output.
- *
- * Side effects:
- *	A benchmark that was repeated takes its median; one that ran once
- *	takes its single figure. `context` receives the output's context.
- */
+// Reads one program's JSON output into `figures` by run name (the median of
+// a repeated benchmark, else its single figure) and its context into
+// `context`; false when the file cannot be read or is not such output.
 bool read_results(const QString& path, QMap<QString, FIGURE>& figures, QJsonObject& context)
 {
     QFile file(path);
@@ -404,15 +400,9 @@ QString machine_rows(const QJsonObject& context, const QString& qt)
     return rows;
 }
 
-/*
- * write_growth --
- *	Writes the rows of the growth table for one set of results: each
- *	measurement at the three numbers of dialogs and the two ratios between
- *	them, with the target where there is one, and prints the ratios.
- *
- * Side effects:
- *	Sets `missing` when a targeted measurement has no figure.
- */
+// Writes and prints the growth rows of one set of results: each measurement
+// at the three numbers of dialogs, the two ratios between them and the target
+// where there is one; sets `missing` when a targeted measurement has no figure.
 void write_growth(QTextStream& md, const RESULTS& results, const char* label, bool& missing)
 {
     for (const GROWTH& g : s_growths) {
@@ -474,15 +464,6 @@ void write_growth(QTextStream& md, const RESULTS& results, const char* label, bo
 
 }  // namespace
 
-/*
- * main --
- *	Reads the results, prints the ratios and writes the document.
- *
- * Results:
- *	0 when the document was written; 1 when an argument, a result file or
- *	the output file failed. A missing figure is reported in the document
- *	and on standard error, and does not fail the report.
- */
 namespace {
 
 // What the command line names.

@@ -49,15 +49,9 @@ void fail(const QString& message)
     std::fprintf(stderr, "vkt_host: %s\n", message.toLocal8Bit().constData());
 }
 
-/*
- * check_without_window --
- *	--check: checks the tasks files before any window system is
- *	connected to, so that it runs anywhere.
- *
- * Results:
- *	vkt_lint's exit status; -1 when --check is not asked for (or the
- *	command line is wrong, which the application then reports).
- */
+// --check, before any window system is connected to, so that it runs
+// anywhere: vkt_lint's exit status; -1 when --check is not asked for or the
+// command line is wrong (the application then reports it).
 int check_without_window(int& argc, char** argv)
 {
     QCoreApplication application(argc, argv);
@@ -69,19 +63,12 @@ int check_without_window(int& argc, char** argv)
     return vkt_host_check_files(options.tasks_files);
 }
 
-/*
- * start --
- *	What the application does once its event loop runs, the tasks files
- *	being registered: begins watching them (--watch), runs the script,
- *	writes the screenshots.
- *
- * Side effects:
- *	Ends the event loop when the script calls exit, and after the
- *	screenshots or, without a display (where nobody can use the window)
- *	and without --watch, after the script: with code 0, or 1 when a
- *	tasks file had an error, the script stopped at an error or a picture
- *	could not be written.
- */
+// Once the event loop runs and the tasks are registered: watches them
+// (--watch), runs the script, writes the screenshots. The loop ends when the
+// script calls exit, and after the screenshots or, without a display (nobody
+// can use the window) and without --watch, after the script: with 0, or 1
+// when a tasks file had an error, the script stopped at an error or a
+// picture could not be written.
 void start(VKT_HOST_WINDOW* window, const VKT_HOST_OPTIONS& options, VKT_HOST_WATCH* watch)
 {
     const bool tasks_clean = window->tasks()->problems() == 0;

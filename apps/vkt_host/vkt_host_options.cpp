@@ -22,12 +22,9 @@ const char s_exit_statuses[] =
     "     module that cannot be made or loaded\n"
     "  The script's exit CODE ends the program with CODE.\n";
 
-/*
- * print_help --
- *	Prints the parser's help with the program's file name in its usage
- *	line, where QCommandLineParser puts the path that started it, and the
- *	exit statuses after the options; then exits with 0.
- */
+// Prints the help and the exit statuses, then exits with 0. The usage line
+// names the program's file, where QCommandLineParser puts the path that
+// started it.
 [[noreturn]] void print_help(const QCommandLineParser& parser, const QCoreApplication& application)
 {
     QString text = parser.helpText();
@@ -215,17 +212,8 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
     return true;
 }
 
-/*
- * VKT_HOST_OPTIONS::answer_help_and_version --
- *	Parses the arguments with a plain QCoreApplication, which connects to
- *	no window system, so that --help and --version work on a machine
- *	without a display (or with one that cannot be reached).
- *
- * Side effects:
- *	Prints the usage or the version and exits with 0 when asked for.
- *	Otherwise nothing: other words, wrong ones and the window system's own
- *	options included, are left to parse() on the real application.
- */
+// A plain QCoreApplication connects to no window system, so --help and
+// --version also work where a display is missing or cannot be reached.
 void VKT_HOST_OPTIONS::answer_help_and_version(int& argc, char** argv)
 {
     QCoreApplication application(argc, argv);
@@ -234,20 +222,8 @@ void VKT_HOST_OPTIONS::answer_help_and_version(int& argc, char** argv)
     options.parse(application, &ignored);
 }
 
-/*
- * VKT_HOST_OPTIONS::choose_offscreen_without_display --
- *	Decides the platform before the application object exists: a
- *	QGuiApplication that cannot connect to a display aborts.
- *
- * Results:
- *	True when it chose the offscreen platform: QT_QPA_PLATFORM is unset
- *	or empty, no -platform argument is given, and neither DISPLAY nor
- *	WAYLAND_DISPLAY names a display (or `even_with_display`: whatever
- *	they name). False, changing nothing, otherwise.
- *
- * Side effects:
- *	Sets QT_QPA_PLATFORM to "offscreen" when it returns true.
- */
+// Decided before the application object exists: a QGuiApplication that
+// cannot connect to a display aborts.
 bool VKT_HOST_OPTIONS::choose_offscreen_without_display(int argc, char** argv, bool even_with_display)
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

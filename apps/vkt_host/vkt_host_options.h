@@ -29,12 +29,18 @@ struct VKT_HOST_OPTIONS
     bool parse(const QCoreApplication& application, QString* error);
 
     // Answers --help and --version before the application object exists,
-    // so that neither needs a display; returns when neither is asked for.
+    // so that neither needs a display: prints the usage or the version and
+    // exits with 0. Returns when neither is asked for, changing nothing;
+    // other words, wrong ones and the window system's own options included,
+    // are left to parse() on the real application.
     static void answer_help_and_version(int& argc, char** argv);
 
-    // Chooses the offscreen platform when nothing names a platform and
-    // there is no display to connect to, or, with `even_with_display`,
-    // whenever nothing names a platform. True when it did so.
+    // Chooses the offscreen platform, setting QT_QPA_PLATFORM to
+    // "offscreen", when nothing names a platform (QT_QPA_PLATFORM unset or
+    // empty, no -platform or --platform argument) and neither DISPLAY nor
+    // WAYLAND_DISPLAY names a display, or, with `even_with_display`,
+    // whatever they name. True when it did so; false, changing nothing,
+    // otherwise.
     static bool choose_offscreen_without_display(int argc, char** argv, bool even_with_display = false);
 
     // Whether the arguments ask for --test, before they are parsed.

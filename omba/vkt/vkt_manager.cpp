@@ -43,25 +43,7 @@ VKT_MANAGER::VKT_MANAGER()
 {
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::~VKT_MANAGER --
- *
- *	Deletes every dialog that the manager can still reach, subsystem by
- *	subsystem and, within each, in the order of the ids.
- *
- * Side effects:
- *	The dialogs go, and with them their components and their connection
- *	to this manager. A dialog that its parent widget has already destroyed
- *	reads as null through its guard and is skipped; a dialog that a later
- *	registration replaced is not reachable and stays with its parent.
- *	Deleting a dialog nulls every guard on it, so no dialog can be deleted
- *	twice.
- *
- *----------------------------------------------------------------------
- */
-
+// Deleting a dialog nulls every guard on it, so no dialog is deleted twice.
 VKT_MANAGER::~VKT_MANAGER()
 {
     for (const QMap<QString, QPointer<VKT_DIALOG_BOX>>& dialogs : qAsConst(m_dialog_map)) {
@@ -71,24 +53,6 @@ VKT_MANAGER::~VKT_MANAGER()
     }
     m_dialog_map.clear();
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::get_vkt_manager --
- *
- *	The manager of the process, made on the first call.
- *
- * Results:
- *	The one manager; never null.
- *
- * Side effects:
- *	The first call creates the manager, which is never deleted. When the
- *	creation yields no object, reports the internal error "s_vkt_manager",
- *	which does not return.
- *
- *----------------------------------------------------------------------
- */
 
 VKT_MANAGER* VKT_MANAGER::get_vkt_manager()
 {
@@ -101,31 +65,6 @@ VKT_MANAGER* VKT_MANAGER::get_vkt_manager()
     }
     return s_vkt_manager;
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::add_dialogs_from_tasks_window --
- *
- *	Builds one dialog from every direct child of `element` named "dialog",
- *	in document order, and files them under `subsystem` by their "id"
- *	attribute (absent: the empty id). Other children are skipped.
- *
- * Side effects:
- *	Each dialog is a hidden Qt child of `parent`, at least 600 pixels
- *	wide, whose run_cmd is forwarded as the manager's run_cmd. The
- *	subsystem's whole map is replaced, also by an element without any
- *	dialog: dialogs filed before for the subsystem, and an earlier dialog
- *	with the same id in this element, can no longer be reached through
- *	the manager but stay alive with their parent and keep forwarding
- *	their OK. A null element changes nothing. A broken definition is
- *	reported as an internal error by the dialog; when the handler throws,
- *	every dialog made by this call is deleted before the exception leaves
- *	it, and the manager keeps what it held before. A host that asked for
- *	building on first use gets keep_dialogs instead.
- *
- *----------------------------------------------------------------------
- */
 
 void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxml2::XMLElement* element,
                                                 QWidget* parent)
@@ -166,23 +105,6 @@ void VKT_MANAGER::add_dialogs_from_tasks_window(const QString& subsystem, tinyxm
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::find_dialog --
- *
- *	Looks a dialog up by subsystem and id, exactly and case-sensitively.
- *
- * Results:
- *	The dialog, or null when nothing is filed under the key or the dialog
- *	filed there has been destroyed with its parent widget.
- *
- * Side effects:
- *	None; the lookups create no entries.
- *
- *----------------------------------------------------------------------
- */
-
 VKT_DIALOG_BOX* VKT_MANAGER::find_dialog(const QString& subsystem, const QString& name) const
 {
     const auto dialogs = m_dialog_map.constFind(subsystem);
@@ -195,24 +117,6 @@ VKT_DIALOG_BOX* VKT_MANAGER::find_dialog(const QString& subsystem, const QString
     }
     return dialog->data();
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::keep_dialogs --
- *
- *	The registration of add_dialogs_from_tasks_window for a host that
- *	builds on first use: keeps the text of every direct child of
- *	`element` named "dialog" under its id, the later of two with one id,
- *	and files the subsystem with no dialog built.
- *
- * Side effects:
- *	Replaces the subsystem as a registration that builds does: what it
- *	held before, built or kept, can no longer be reached. Nothing is
- *	built and no definition is checked; that happens at first use.
- *
- *----------------------------------------------------------------------
- */
 
 void VKT_MANAGER::keep_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent)
 {
@@ -236,22 +140,6 @@ void VKT_MANAGER::keep_dialogs(const QString& subsystem, tinyxml2::XMLElement* e
     m_kept_map.insert(subsystem, kept);
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::reach_dialog --
- *
- *	The dialog that a request for `subsystem` and `name` reaches: the
- *	one built and filed under the key, or else the one built now from
- *	the definition kept under it.
- *
- * Results:
- *	The dialog, or null when there is none (see find_dialog and
- *	build_kept_dialog).
- *
- *----------------------------------------------------------------------
- */
-
 VKT_DIALOG_BOX* VKT_MANAGER::reach_dialog(const QString& subsystem, const QString& name)
 {
     if (VKT_DIALOG_BOX* dialog = find_dialog(subsystem, name)) {
@@ -262,32 +150,6 @@ VKT_DIALOG_BOX* VKT_MANAGER::reach_dialog(const QString& subsystem, const QStrin
     }
     return build_kept_dialog(subsystem, name);
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::build_kept_dialog --
- *
- *	Builds the dialog of the definition kept under `subsystem` and
- *	`name` as a registration builds it (parsed as definition texts are,
- *	set up, at least 600 pixels wide, its run_cmd forwarded) and files it
- *	there in place of the definition.
- *
- * Results:
- *	The dialog; null when nothing is kept under the key, when its parent
- *	widget has gone (the dialog would have gone with it), when the
- *	dialog is being built already (a combo box's command that asks for
- *	its own dialog: a registration would not have filed it yet either),
- *	or when the subsystem was registered anew while it was built.
- *
- * Side effects:
- *	Runs the combo boxes' item commands. A broken definition is reported
- *	as an internal error by the dialog; when the handler throws, the
- *	unfinished dialog is deleted and the definition stays kept, so that
- *	the next request reports it again.
- *
- *----------------------------------------------------------------------
- */
 
 VKT_DIALOG_BOX* VKT_MANAGER::build_kept_dialog(const QString& subsystem, const QString& name)
 {
@@ -339,20 +201,6 @@ VKT_DIALOG_BOX* VKT_MANAGER::build_kept_dialog(const QString& subsystem, const Q
     return dialog;
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::set_build_on_first_use --
- *
- *	Sets how later registrations build their dialogs: on first use with
- *	`on`, at once otherwise.
- *
- * Side effects:
- *	Switched off, builds every dialog still waiting (build_kept_dialogs).
- *
- *----------------------------------------------------------------------
- */
-
 void VKT_MANAGER::set_build_on_first_use(bool on)
 {
     m_build_on_first_use = on;
@@ -360,21 +208,6 @@ void VKT_MANAGER::set_build_on_first_use(bool on)
         build_kept_dialogs();
     }
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::build_kept_dialogs --
- *
- *	Builds the dialog of every kept definition, in the order in which
- *	the definitions were registered.
- *
- * Side effects:
- *	See build_kept_dialog. An internal error that the handler throws
- *	stops it there; the definitions not built yet stay kept.
- *
- *----------------------------------------------------------------------
- */
 
 void VKT_MANAGER::build_kept_dialogs()
 {
@@ -397,22 +230,6 @@ void VKT_MANAGER::build_kept_dialogs()
     }
 }
 
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::show_dialog --
- *
- *	Shows the dialog filed under `subsystem` and `name` as a modeless
- *	window; with `reset`, first restores its components' defaults, also
- *	when it is visible.
- *
- * Side effects:
- *	A dialog that is already visible is neither raised nor activated.
- *	Nothing happens when no live dialog is filed under the key.
- *
- *----------------------------------------------------------------------
- */
-
 void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, bool reset)
 {
     VKT_DIALOG_BOX* dialog = reach_dialog(subsystem, name);
@@ -424,29 +241,6 @@ void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, boo
     }
     dialog->show();
 }
-
-/*
- *----------------------------------------------------------------------
- *
- * VKT_MANAGER::set_and_show_dialog_values --
- *
- *	Restores the defaults of the dialog filed under `subsystem` and
- *	`name`, applies the presets of `params` in list order and shows the
- *	dialog. Each preset is "component=value", split at its first "=":
- *	the name is what comes before it and the value all that follows, more
- *	"=" included, so that "Pattern=a=b" presets "a=b". Both are taken
- *	untrimmed and case-sensitively. A check box is checked when the
- *	value is exactly "true" and unchecked otherwise; a field takes the
- *	value as its text. Combo boxes, labels and unknown names are not found
- *	and their presets are skipped without a message.
- *
- * Side effects:
- *	A preset without any "=" is skipped with a warning in the category
- *	"omba.vkt". Of two presets for one component the later wins. Nothing
- *	happens when no live dialog is filed under the key.
- *
- *----------------------------------------------------------------------
- */
 
 void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QString& name,
                                              const QStringList& params)

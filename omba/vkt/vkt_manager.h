@@ -28,22 +28,48 @@ class VKT_EXPORT VKT_MANAGER : public QObject
 
 public:
     VKT_MANAGER();
+    // Deletes every dialog the manager can still reach, subsystem by
+    // subsystem and by id within each. A dialog that its parent widget has
+    // already destroyed is skipped; one that a later registration replaced
+    // is not reachable and stays with its parent.
     ~VKT_MANAGER() override;
 
-    // The manager, made on first use and never deleted.
+    // The manager of the process, made on the first call and never deleted;
+    // never null. A failed creation is the internal error "s_vkt_manager",
+    // which does not return.
     static VKT_MANAGER* get_vkt_manager();
 
-    // Builds a dialog from every "dialog" child of `element`, each a Qt child
-    // of `parent`, and files them under `subsystem`, replacing what the
-    // subsystem held before. A null element changes nothing. With building
-    // on first use (set_build_on_first_use), only the definitions are kept.
+    // Builds a dialog from every direct "dialog" child of `element`, in
+    // document order, and files them under `subsystem` by their "id" (absent:
+    // the empty id); other children are skipped. Each dialog is a hidden Qt
+    // child of `parent`, at least 600 pixels wide, whose run_cmd is
+    // forwarded as the manager's. The subsystem's whole map is replaced, also
+    // by an element without any dialog: dialogs filed before, and an earlier
+    // dialog with the same id in this element, can no longer be reached but
+    // stay alive with their parent and keep forwarding their OK. A null
+    // element changes nothing. A broken definition is reported as an
+    // internal error by the dialog; when the handler throws, every dialog
+    // made by this call is deleted and the manager keeps what it held
+    // before. With building on first use (set_build_on_first_use), only the
+    // definitions are kept (keep_dialogs).
     void add_dialogs_from_tasks_window(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent);
 
-    // Shows a filed dialog, first restoring its defaults when `reset`.
+    // Shows the dialog filed under `subsystem` and `name` as a modeless
+    // window; with `reset`, first restores its components' defaults, also
+    // when it is visible. A visible dialog is neither raised nor activated.
+    // Nothing happens when no live dialog is filed under the key.
     void show_dialog(const QString& subsystem, const QString& name, bool reset);
 
-    // Restores a filed dialog's defaults, applies the presets "name=value"
-    // to its check boxes and fields, and shows it.
+    // Restores the defaults of the dialog filed under `subsystem` and `name`,
+    // applies the presets of `params` in list order and shows it. Each preset
+    // is "component=value", split at its first "=" (so "Pattern=a=b" presets
+    // "a=b"); both parts are taken untrimmed and case-sensitively. A check
+    // box is checked when the value is exactly "true" and unchecked
+    // otherwise; a field takes the value as its text. Combo boxes, labels and
+    // unknown names are skipped without a message; a preset without any "="
+    // is skipped with a warning in the category "omba.vkt". Of two presets
+    // for one component the later wins. Nothing happens when no live dialog
+    // is filed under the key.
     void set_and_show_dialog_values(const QString& subsystem, const QString& name, const QStringList& params);
 
     // With `on`, later registrations keep the text of each definition and
@@ -68,11 +94,30 @@ private:
         bool building = false;  // its dialog is being built now
     };
 
+    // The dialog filed under the key, exactly and case-sensitively; null when
+    // nothing is filed there or it has been destroyed with its parent. The
+    // lookups create no entries.
     VKT_DIALOG_BOX* find_dialog(const QString& subsystem, const QString& name) const;
-    // The dialog filed under the key, built first when its definition was kept.
+    // The dialog filed under the key, built first when its definition was
+    // kept; null when there is none (see find_dialog and build_kept_dialog).
     VKT_DIALOG_BOX* reach_dialog(const QString& subsystem, const QString& name);
+    // Builds the dialog kept under the key as a registration builds it and
+    // files it there in place of the definition; runs the combo boxes' item
+    // commands. Null when nothing is kept under the key, when its parent has
+    // gone (the dialog would have gone with it), when it is being built
+    // already (a combo box's command asking for its own dialog: a
+    // registration would not have filed it yet either), or when the
+    // subsystem was registered anew meanwhile. When the internal error
+    // handler throws, the unfinished dialog is deleted and the definition
+    // stays kept, so the next request reports it again.
     VKT_DIALOG_BOX* build_kept_dialog(const QString& subsystem, const QString& name);
+    // The registration for building on first use: keeps the compact text of
+    // every direct "dialog" child under its id (the later of two with one
+    // id) and files the subsystem with no dialog built, replacing what it
+    // held, built or kept. No definition is checked until its first use.
     void keep_dialogs(const QString& subsystem, tinyxml2::XMLElement* element, QWidget* parent);
+    // Builds every kept definition in the order of registration; an internal
+    // error thrown by the handler stops it there, the rest stay kept.
     void build_kept_dialogs();
 
     // Guarded: a dialog is also a Qt child of its parent widget and goes
