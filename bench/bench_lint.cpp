@@ -59,8 +59,8 @@ void register_tasks(const TASKS& tasks, QWidget* parent)
 {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(tasks.container.c_str());
-    VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("bench"),
-                                                                   document.FirstChildElement(), parent);
+    VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("bench"), document.FirstChildElement(),
+                                                                  parent);
 }
 
 void BM_check(benchmark::State& state)
@@ -84,8 +84,8 @@ void BM_check(benchmark::State& state)
  */
 void BM_check_one_dialog(benchmark::State& state)
 {
-    const QByteArray text =
-        QByteArray::fromStdString(definition_xml(mixed_dialog(0, static_cast<int>(state.range(0)))));
+    const QByteArray text = QByteArray::fromStdString(
+        definition_xml(mixed_dialog(0, static_cast<int>(state.range(0)))));
     VKT_LINT_CHECKER first;
     first.check_text(QStringLiteral("dialog.xml"), text);
     if (!first.diagnostics().isEmpty()) {
@@ -160,14 +160,18 @@ void BM_check_per_register(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["check_per_register"] =
-        std::chrono::duration<double>(checking).count() / std::chrono::duration<double>(registering).count();
+    state.counters["check_per_register"] = std::chrono::duration<double>(checking).count()
+                                           / std::chrono::duration<double>(registering).count();
 }
 
 }  // namespace
 
 BENCHMARK(BM_check)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
-BENCHMARK(BM_check_one_dialog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_check_one_dialog)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(iterations_from_environment);
 BENCHMARK(BM_register)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_check_per_register)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -48,13 +48,12 @@ namespace {
 const std::unordered_map<std::string, int>& option_map()
 {
     static const std::unordered_map<std::string, int> s_map = {
-        {"h", 1},         {"help", 2},      {"long_help", 3}, {"name", 4},       {"params", 5},
-        {"subsystem", 6}, {"he", 2},        {"hel", 2},       {"l", 3},          {"lo", 3},
-        {"lon", 3},       {"long", 3},      {"long_", 3},     {"long_h", 3},     {"long_he", 3},
-        {"long_hel", 3},  {"n", 4},         {"na", 4},        {"nam", 4},        {"p", 5},
-        {"pa", 5},        {"par", 5},       {"para", 5},      {"param", 5},      {"s", 6},
-        {"su", 6},        {"sub", 6},       {"subs", 6},      {"subsy", 6},      {"subsys", 6},
-        {"subsyst", 6},   {"subsyste", 6},
+        {"h", 1},       {"help", 2},     {"long_help", 3}, {"name", 4},     {"params", 5}, {"subsystem", 6},
+        {"he", 2},      {"hel", 2},      {"l", 3},         {"lo", 3},       {"lon", 3},    {"long", 3},
+        {"long_", 3},   {"long_h", 3},   {"long_he", 3},   {"long_hel", 3}, {"n", 4},      {"na", 4},
+        {"nam", 4},     {"p", 5},        {"pa", 5},        {"par", 5},      {"para", 5},   {"param", 5},
+        {"s", 6},       {"su", 6},       {"sub", 6},       {"subs", 6},     {"subsy", 6},  {"subsys", 6},
+        {"subsyst", 6}, {"subsyste", 6},
     };
     return s_map;
 }
@@ -70,8 +69,9 @@ struct ALLOCATION_COUNT
     ~ALLOCATION_COUNT()
     {
         const double made = static_cast<double>(s_allocations.load() - m_start);
-        m_state.counters["allocs_per_lookup"] =
-            m_state.iterations() == 0 ? 0.0 : made / static_cast<double>(m_state.iterations());
+        m_state.counters["allocs_per_lookup"] = m_state.iterations() == 0
+                                                    ? 0.0
+                                                    : made / static_cast<double>(m_state.iterations());
     }
     benchmark::State& m_state;
     std::size_t m_start;

@@ -92,13 +92,13 @@ REGISTER module_register(int count, bool parse)
         return [window](QWidget* parent) {
             tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
             document.Parse(window->text.c_str());
-            VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(
-                QStringLiteral("bench"), document.FirstChildElement(), parent);
+            VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("bench"),
+                                                                          document.FirstChildElement(), parent);
         };
     }
     return [window](QWidget* parent) {
         VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("bench"), window->container(),
-                                                                       parent);
+                                                                      parent);
     };
 }
 
@@ -388,12 +388,42 @@ void BM_register_fields(benchmark::State& state)
 // Module, module with the parse of the tasks window's text, floor,
 // QUiLoader, the floor with the module's widget tree, each for the same
 // sizes, next to each other.
-BENCHMARK(BM_register_module)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
-BENCHMARK(BM_register_module_parse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
-BENCHMARK(BM_register_floor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
-BENCHMARK(BM_register_uiloader)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
-BENCHMARK(BM_register_floor_tree)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
-BENCHMARK(BM_register_module_on_first_use)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Apply(iterations_from_environment);
+BENCHMARK(BM_register_module)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(iterations_from_environment);
+BENCHMARK(BM_register_module_parse)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(iterations_from_environment);
+BENCHMARK(BM_register_floor)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(iterations_from_environment);
+BENCHMARK(BM_register_uiloader)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(iterations_from_environment);
+BENCHMARK(BM_register_floor_tree)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(iterations_from_environment);
+BENCHMARK(BM_register_module_on_first_use)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(iterations_from_environment);
 BENCHMARK(BM_open_first_eager)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_open_first_on_first_use)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);
 BENCHMARK(BM_open_second_eager)->Unit(benchmark::kMicrosecond)->Apply(iterations_from_environment);

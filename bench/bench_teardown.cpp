@@ -84,8 +84,8 @@ void BM_teardown_module(benchmark::State& state)
     TASKS tasks(static_cast<int>(state.range(0)));
     measure_teardown(state, [&](int count, QWidget* parent) {
         TASKS& which = count == 1 ? warm : tasks;
-        VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(
-            QStringLiteral("teardown"), which.document.FirstChildElement(), parent);
+        VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("teardown"),
+                                                                      which.document.FirstChildElement(), parent);
     });
 }
 

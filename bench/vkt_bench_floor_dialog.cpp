@@ -84,8 +84,9 @@ VKT_BENCH_FLOOR_DIALOG::VKT_BENCH_FLOOR_DIALOG(const vkt_bench::DIALOG& dialog, 
                 if (text.isEmpty()) {
                     return QString();
                 }
-                const QString written = quotes ? QLatin1Char('"') + text + QLatin1Char('"')
-                                               : braces ? QLatin1Char('{') + text + QLatin1Char('}') : text;
+                const QString written = quotes   ? QLatin1Char('"') + text + QLatin1Char('"')
+                                        : braces ? QLatin1Char('{') + text + QLatin1Char('}')
+                                                 : text;
                 return value.isEmpty() ? written : value + QLatin1Char(' ') + written;
             });
             m_fields.push_back(line);

@@ -14,11 +14,10 @@ namespace {
 // The kinds of one block of 20 components, in definition order: 7 fields,
 // 7 check boxes, 4 combo boxes and 2 labels.
 const COMPONENT::KIND s_block[20] = {
-    COMPONENT::LABEL,    COMPONENT::FIELD,    COMPONENT::CHECKBOX, COMPONENT::FIELD,
-    COMPONENT::CHECKBOX, COMPONENT::COMBOBOX, COMPONENT::FIELD,    COMPONENT::CHECKBOX,
-    COMPONENT::FIELD,    COMPONENT::CHECKBOX, COMPONENT::COMBOBOX, COMPONENT::FIELD,
-    COMPONENT::CHECKBOX, COMPONENT::LABEL,    COMPONENT::FIELD,    COMPONENT::CHECKBOX,
-    COMPONENT::COMBOBOX, COMPONENT::FIELD,    COMPONENT::CHECKBOX, COMPONENT::COMBOBOX,
+    COMPONENT::LABEL,    COMPONENT::FIELD,    COMPONENT::CHECKBOX, COMPONENT::FIELD,    COMPONENT::CHECKBOX,
+    COMPONENT::COMBOBOX, COMPONENT::FIELD,    COMPONENT::CHECKBOX, COMPONENT::FIELD,    COMPONENT::CHECKBOX,
+    COMPONENT::COMBOBOX, COMPONENT::FIELD,    COMPONENT::CHECKBOX, COMPONENT::LABEL,    COMPONENT::FIELD,
+    COMPONENT::CHECKBOX, COMPONENT::COMBOBOX, COMPONENT::FIELD,    COMPONENT::CHECKBOX, COMPONENT::COMBOBOX,
 };
 
 const char* flag(bool on)
@@ -269,8 +268,7 @@ QByteArray ui_xml(const DIALOG& dialog)
     replace_once(form, "<string>Run Tcl Command</string>", "<string>" + dialog.title.toUtf8() + "</string>");
     replace_once(form, "<layout class=\"QFormLayout\" name=\"label_layout\"/>",
                  "<layout class=\"QFormLayout\" name=\"label_layout\">" + labels + "</layout>");
-    replace_once(form,
-                 "<number>0</number>\n         </property>\n        </layout>",
+    replace_once(form, "<number>0</number>\n         </property>\n        </layout>",
                  "<number>0</number>\n         </property>\n" + rows + "</layout>");
     return form;
 }

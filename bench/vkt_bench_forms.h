@@ -24,15 +24,15 @@ struct COMPONENT
         LABEL
     };
     KIND kind;
-    QString name;  // element text: the name, the check box's text, the caption or the label's text
-    QString value;  // the value attribute: leads the contribution
-    QString default_text;  // a field's default text
+    QString name;                  // element text: the name, the check box's text, the caption or the label's text
+    QString value;                 // the value attribute: leads the contribution
+    QString default_text;          // a field's default text
     bool default_checked = false;  // a check box's default
-    bool quotes = false;  // a field's text between double quotes
-    bool braces = false;  // a field's text between braces
-    QString cmd;  // a combo box's item command
-    QString linked_field;  // a combo box's linked field
-    bool word_wrap = false;  // a label wraps
+    bool quotes = false;           // a field's text between double quotes
+    bool braces = false;           // a field's text between braces
+    QString cmd;                   // a combo box's item command
+    QString linked_field;          // a combo box's linked field
+    bool word_wrap = false;        // a label wraps
 };
 
 // One benchmark dialog.
@@ -40,7 +40,7 @@ struct DIALOG
 {
     QString id;
     QString title;
-    QString tcl;  // the command template
+    QString tcl;                        // the command template
     std::vector<COMPONENT> components;  // in definition order
 };
 

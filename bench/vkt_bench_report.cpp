@@ -63,41 +63,70 @@ struct RATIO
     const char* module;
     const char* peer;
     const char* counter;  // null: the times
-    double target;  // the ratio must stay at or below; 0: no target
+    double target;        // the ratio must stay at or below; 0: no target
     const char* target_text;
 };
 
 // The ratios, in the order of the document.
 const RATIO s_ratios[] = {
-    {"Registration, 10 dialogs: module / hand-built", "BM_register_module/10", "BM_register_floor/10", nullptr, 1.10, "≤ 1.10"},
-    {"Registration, 100 dialogs: module / hand-built", "BM_register_module/100", "BM_register_floor/100", nullptr, 1.10, "≤ 1.10"},
-    {"Registration, 1,000 dialogs: module / hand-built", "BM_register_module/1000", "BM_register_floor/1000", nullptr, 1.10, "≤ 1.10"},
-    {"Registration, 10 dialogs: module / hand-built with the module's widget tree", "BM_register_module/10", "BM_register_floor_tree/10", nullptr, 1.10, "≤ 1.10"},
-    {"Registration, 100 dialogs: module / hand-built with the module's widget tree", "BM_register_module/100", "BM_register_floor_tree/100", nullptr, 1.10, "≤ 1.10"},
-    {"Registration, 1,000 dialogs: module / hand-built with the module's widget tree", "BM_register_module/1000", "BM_register_floor_tree/1000", nullptr, 1.10, "≤ 1.10"},
-    {"Registration, 100 dialogs: hand-built with the module's widget tree / hand-built", "BM_register_floor_tree/100", "BM_register_floor/100", nullptr, 0, "—"},
-    {"Registration, 100 dialogs, with the parse of the XML text: module / hand-built", "BM_register_module_parse/100", "BM_register_floor/100", nullptr, 0, "—"},
-    {"Registration, 10 dialogs: QUiLoader / hand-built", "BM_register_uiloader/10", "BM_register_floor/10", nullptr, 0, "—"},
-    {"Registration, 100 dialogs: QUiLoader / hand-built", "BM_register_uiloader/100", "BM_register_floor/100", nullptr, 0, "—"},
-    {"Registration, 1,000 dialogs: QUiLoader / hand-built", "BM_register_uiloader/1000", "BM_register_floor/1000", nullptr, 0, "—"},
-    {"Registration, 100 dialogs: module / QUiLoader", "BM_register_module/100", "BM_register_uiloader/100", nullptr, 0, "—"},
-    {"Keystroke, 20 components: module / setText + one template pass", "BM_keystroke_module/20", "BM_keystroke_floor/20", nullptr, 1.5, "≤ 1.5"},
-    {"Keystroke, 100 components: module / setText + one template pass", "BM_keystroke_module/100", "BM_keystroke_floor/100", nullptr, 1.5, "≤ 1.5"},
-    {"Keystroke, 20 components: module / bare setText", "BM_keystroke_module/20", "BM_keystroke_bare_settext", nullptr, 0, "—"},
-    {"Keystroke, 100 components: module / bare setText", "BM_keystroke_module/100", "BM_keystroke_bare_settext", nullptr, 0, "—"},
-    {"Linked refill, 1,000 items: module / direct evaluation + addItems", "BM_linked_refill_module", "BM_linked_refill_direct", nullptr, 1.10, "≤ 1.10"},
-    {"Linked refill, 1,000 items: module / hand-built dialog", "BM_linked_refill_module", "BM_linked_refill_floor_dialog", nullptr, 0, "—"},
-    {"Linked refill, 1,000 items: wexl_post + addItems / direct", "BM_linked_refill_post_additems", "BM_linked_refill_direct", nullptr, 0, "—"},
-    {"Linked refill, 1,000 items: wexl_post + insertItem / wexl_post + addItems", "BM_linked_refill_post_insertitem", "BM_linked_refill_post_additems", nullptr, 0, "—"},
-    {"Option lookup, full name: module / unordered_map", "BM_lookup_module/full", "BM_lookup_unordered_map/full", nullptr, 1.0, "< 1"},
-    {"Option lookup, abbreviation: module / unordered_map", "BM_lookup_module/abbreviation", "BM_lookup_unordered_map/abbreviation", nullptr, 1.0, "< 1"},
-    {"Option lookup, miss: module / unordered_map", "BM_lookup_module/miss", "BM_lookup_unordered_map/miss", nullptr, 1.0, "< 1"},
-    {"Memory per dialog, 1,000 dialogs: module / hand-built", "BM_memory_module/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
-    {"Memory per dialog, 1,000 dialogs: module / hand-built with the module's widget tree", "BM_memory_module/1000/iterations:1", "BM_memory_floor_tree/1000/iterations:1", "bytes_per_dialog", 0, "—"},
-    {"First opening of a dialog: built on first use / built at registration (build + show)", "BM_open_first_on_first_use", "BM_open_first_eager", nullptr, 1.2, "≤ 1.2"},
-    {"Second opening of a dialog: built on first use / built at registration", "BM_open_second_on_first_use", "BM_open_second_eager", nullptr, 1.05, "≤ 1.05"},
-    {"Registration, 1,000 dialogs: built on first use / built at registration", "BM_register_module_on_first_use/1000", "BM_register_module/1000", nullptr, 0, "—"},
-    {"Memory per dialog, 1,000 dialogs: QUiLoader / hand-built", "BM_memory_uiloader/1000/iterations:1", "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+    {"Registration, 10 dialogs: module / hand-built", "BM_register_module/10", "BM_register_floor/10", nullptr, 1.10,
+     "≤ 1.10"},
+    {"Registration, 100 dialogs: module / hand-built", "BM_register_module/100", "BM_register_floor/100", nullptr, 1.10,
+     "≤ 1.10"},
+    {"Registration, 1,000 dialogs: module / hand-built", "BM_register_module/1000", "BM_register_floor/1000", nullptr,
+     1.10, "≤ 1.10"},
+    {"Registration, 10 dialogs: module / hand-built with the module's widget tree", "BM_register_module/10",
+     "BM_register_floor_tree/10", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 100 dialogs: module / hand-built with the module's widget tree", "BM_register_module/100",
+     "BM_register_floor_tree/100", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 1,000 dialogs: module / hand-built with the module's widget tree", "BM_register_module/1000",
+     "BM_register_floor_tree/1000", nullptr, 1.10, "≤ 1.10"},
+    {"Registration, 100 dialogs: hand-built with the module's widget tree / hand-built", "BM_register_floor_tree/100",
+     "BM_register_floor/100", nullptr, 0, "—"},
+    {"Registration, 100 dialogs, with the parse of the XML text: module / hand-built", "BM_register_module_parse/100",
+     "BM_register_floor/100", nullptr, 0, "—"},
+    {"Registration, 10 dialogs: QUiLoader / hand-built", "BM_register_uiloader/10", "BM_register_floor/10", nullptr, 0,
+     "—"},
+    {"Registration, 100 dialogs: QUiLoader / hand-built", "BM_register_uiloader/100", "BM_register_floor/100", nullptr,
+     0, "—"},
+    {"Registration, 1,000 dialogs: QUiLoader / hand-built", "BM_register_uiloader/1000", "BM_register_floor/1000",
+     nullptr, 0, "—"},
+    {"Registration, 100 dialogs: module / QUiLoader", "BM_register_module/100", "BM_register_uiloader/100", nullptr, 0,
+     "—"},
+    {"Keystroke, 20 components: module / setText + one template pass", "BM_keystroke_module/20",
+     "BM_keystroke_floor/20", nullptr, 1.5, "≤ 1.5"},
+    {"Keystroke, 100 components: module / setText + one template pass", "BM_keystroke_module/100",
+     "BM_keystroke_floor/100", nullptr, 1.5, "≤ 1.5"},
+    {"Keystroke, 20 components: module / bare setText", "BM_keystroke_module/20", "BM_keystroke_bare_settext", nullptr,
+     0, "—"},
+    {"Keystroke, 100 components: module / bare setText", "BM_keystroke_module/100", "BM_keystroke_bare_settext",
+     nullptr, 0, "—"},
+    {"Linked refill, 1,000 items: module / direct evaluation + addItems", "BM_linked_refill_module",
+     "BM_linked_refill_direct", nullptr, 1.10, "≤ 1.10"},
+    {"Linked refill, 1,000 items: module / hand-built dialog", "BM_linked_refill_module",
+     "BM_linked_refill_floor_dialog", nullptr, 0, "—"},
+    {"Linked refill, 1,000 items: wexl_post + addItems / direct", "BM_linked_refill_post_additems",
+     "BM_linked_refill_direct", nullptr, 0, "—"},
+    {"Linked refill, 1,000 items: wexl_post + insertItem / wexl_post + addItems", "BM_linked_refill_post_insertitem",
+     "BM_linked_refill_post_additems", nullptr, 0, "—"},
+    {"Option lookup, full name: module / unordered_map", "BM_lookup_module/full", "BM_lookup_unordered_map/full",
+     nullptr, 1.0, "< 1"},
+    {"Option lookup, abbreviation: module / unordered_map", "BM_lookup_module/abbreviation",
+     "BM_lookup_unordered_map/abbreviation", nullptr, 1.0, "< 1"},
+    {"Option lookup, miss: module / unordered_map", "BM_lookup_module/miss", "BM_lookup_unordered_map/miss", nullptr,
+     1.0, "< 1"},
+    {"Memory per dialog, 1,000 dialogs: module / hand-built", "BM_memory_module/1000/iterations:1",
+     "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+    {"Memory per dialog, 1,000 dialogs: module / hand-built with the module's widget tree",
+     "BM_memory_module/1000/iterations:1", "BM_memory_floor_tree/1000/iterations:1", "bytes_per_dialog", 0, "—"},
+    {"First opening of a dialog: built on first use / built at registration (build + show)",
+     "BM_open_first_on_first_use", "BM_open_first_eager", nullptr, 1.2, "≤ 1.2"},
+    {"Second opening of a dialog: built on first use / built at registration", "BM_open_second_on_first_use",
+     "BM_open_second_eager", nullptr, 1.05, "≤ 1.05"},
+    {"Registration, 1,000 dialogs: built on first use / built at registration", "BM_register_module_on_first_use/1000",
+     "BM_register_module/1000", nullptr, 0, "—"},
+    {"Memory per dialog, 1,000 dialogs: QUiLoader / hand-built", "BM_memory_uiloader/1000/iterations:1",
+     "BM_memory_floor/1000/iterations:1", "bytes_per_dialog", 0, "—"},
 };
 
 // A measurement taken at three numbers of dialogs; linear growth makes the
@@ -168,13 +197,23 @@ QString format_value(double value, const char* counter)
 // The names of the JSON fields that are not counters.
 bool is_counter(const QString& key)
 {
-    static const QStringList s_fixed = {
-        QStringLiteral("name"), QStringLiteral("family_index"), QStringLiteral("per_family_instance_index"),
-        QStringLiteral("run_name"), QStringLiteral("run_type"), QStringLiteral("repetitions"),
-        QStringLiteral("repetition_index"), QStringLiteral("threads"), QStringLiteral("iterations"),
-        QStringLiteral("real_time"), QStringLiteral("cpu_time"), QStringLiteral("time_unit"),
-        QStringLiteral("aggregate_name"), QStringLiteral("aggregate_unit"), QStringLiteral("error_occurred"),
-        QStringLiteral("error_message"), QStringLiteral("label")};
+    static const QStringList s_fixed = {QStringLiteral("name"),
+                                        QStringLiteral("family_index"),
+                                        QStringLiteral("per_family_instance_index"),
+                                        QStringLiteral("run_name"),
+                                        QStringLiteral("run_type"),
+                                        QStringLiteral("repetitions"),
+                                        QStringLiteral("repetition_index"),
+                                        QStringLiteral("threads"),
+                                        QStringLiteral("iterations"),
+                                        QStringLiteral("real_time"),
+                                        QStringLiteral("cpu_time"),
+                                        QStringLiteral("time_unit"),
+                                        QStringLiteral("aggregate_name"),
+                                        QStringLiteral("aggregate_unit"),
+                                        QStringLiteral("error_occurred"),
+                                        QStringLiteral("error_message"),
+                                        QStringLiteral("label")};
     return !s_fixed.contains(key);
 }
 
@@ -395,8 +434,8 @@ QString machine_rows(const QJsonObject& context, const QString& qt)
     out << "| Memory | " << QString::number(mem_kib / (1024.0 * 1024.0), 'f', 1) << " GiB |\n";
     out << "| OS | " << QSysInfo::prettyProductName() << ", kernel " << QSysInfo::kernelVersion() << " |\n";
     out << "| Compiler | " << VKT_BENCH_COMPILER << ", " << VKT_BENCH_BUILD_TYPE << " build |\n";
-    out << "| Libraries | " << qt << ", Tcl " << TCL_PATCH_LEVEL << ", tinyxml2 " << TIXML2_MAJOR_VERSION
-        << '.' << TIXML2_MINOR_VERSION << '.' << TIXML2_PATCH_VERSION << " |\n";
+    out << "| Libraries | " << qt << ", Tcl " << TCL_PATCH_LEVEL << ", tinyxml2 " << TIXML2_MAJOR_VERSION << '.'
+        << TIXML2_MINOR_VERSION << '.' << TIXML2_PATCH_VERSION << " |\n";
     return rows;
 }
 
@@ -436,9 +475,7 @@ void write_growth(QTextStream& md, const RESULTS& results, const char* label, bo
             }
             return value < 1e9 ? format_time(value) : QStringLiteral("%1 s").arg(value / 1e9, 0, 'f', 2);
         };
-        auto ratio = [](double larger, double smaller) {
-            return larger > 0 && smaller > 0 ? larger / smaller : NAN;
-        };
+        auto ratio = [](double larger, double smaller) { return larger > 0 && smaller > 0 ? larger / smaller : NAN; };
         const double first = ratio(values[1], values[0]);
         const double second = ratio(values[2], values[1]);
         QString met = QStringLiteral("—");
@@ -450,7 +487,7 @@ void write_growth(QTextStream& md, const RESULTS& results, const char* label, bo
                 missing = true;
             } else {
                 met = first <= s_growth_targets[0] && second <= s_growth_targets[1] ? QStringLiteral("yes")
-                                                                                     : QStringLiteral("no");
+                                                                                    : QStringLiteral("no");
             }
         }
         auto shown_ratio = [](double r) { return std::isnan(r) ? QStringLiteral("—") : QString::number(r, 'f', 2); };
@@ -600,8 +637,8 @@ void write_ratios(QTextStream& md, REPORT& report)
         }
         if (!v.measured) {
             std::fprintf(stderr, "vkt_bench_report: no figure for %s or %s\n", r.module, r.peer);
-            md << "| " << QString::fromUtf8(r.measurement) << QStringLiteral(" | — | — | — | ") << QString::fromUtf8(r.target_text)
-               << QStringLiteral(" | not measured | — |") << qt6_cells << "\n";
+            md << "| " << QString::fromUtf8(r.measurement) << QStringLiteral(" | — | — | — | ")
+               << QString::fromUtf8(r.target_text) << QStringLiteral(" | not measured | — |") << qt6_cells << "\n";
             missing = true;
             continue;
         }
@@ -629,11 +666,12 @@ void write_allocations(QTextStream& md, const REPORT& report)
     for (const char* kind : {"full", "abbreviation", "miss"}) {
         auto allocs = [&figures, kind](const char* family) {
             const auto it = figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family), QLatin1String(kind)));
-            return it == figures.end() ? QStringLiteral("—")
-                                       : QString::number(it->counters.value(QStringLiteral("allocs_per_lookup")), 'g', 3);
+            return it == figures.end()
+                       ? QStringLiteral("—")
+                       : QString::number(it->counters.value(QStringLiteral("allocs_per_lookup")), 'g', 3);
         };
-        md << "| " << kind << " | " << allocs("BM_lookup_module") << " | " << allocs("BM_lookup_unordered_map")
-           << " | " << allocs("BM_lookup_unordered_map_cstr") << " |\n";
+        md << "| " << kind << " | " << allocs("BM_lookup_module") << " | " << allocs("BM_lookup_unordered_map") << " | "
+           << allocs("BM_lookup_unordered_map_cstr") << " |\n";
         std::printf("allocations per lookup, %-13s module %s, unordered_map %s\n", kind,
                     qPrintable(allocs("BM_lookup_module")), qPrintable(allocs("BM_lookup_unordered_map")));
     }
@@ -669,10 +707,11 @@ void write_growth_section(QTextStream& md, REPORT& report)
             const auto it = set.figures.find(QStringLiteral("%1/%2").arg(QLatin1String(family)).arg(size));
             return it == set.figures.end() || !it->counters.contains(QStringLiteral("destroy_share"))
                        ? QStringLiteral("—")
-                       : QStringLiteral("%1%").arg(100 * it->counters.value(QStringLiteral("destroy_share")), 0, 'f', 0);
+                       : QStringLiteral("%1%").arg(100 * it->counters.value(QStringLiteral("destroy_share")), 0, 'f',
+                                                   0);
         };
-        md << "| " << QLocale(QLocale::English).toString(size) << " | " << share(results, "BM_teardown_module")
-           << " | " << share(results, "BM_teardown_floor") << " |";
+        md << "| " << QLocale(QLocale::English).toString(size) << " | " << share(results, "BM_teardown_module") << " | "
+           << share(results, "BM_teardown_floor") << " |";
         if (with_qt6) {
             md << " " << share(qt6, "BM_teardown_module") << " | " << share(qt6, "BM_teardown_floor") << " |";
         }
@@ -813,7 +852,8 @@ void write_findings(QTextStream& md, const REPORT& report)
            << " with the key made from the `const char*` (the module " << compared(module, made, "faster", "slower")
            << ").\n";
     }
-    md << "- " << (allocates ? "An option lookup of the module allocates." : "No option lookup of the module allocates.")
+    md << "- "
+       << (allocates ? "An option lookup of the module allocates." : "No option lookup of the module allocates.")
        << "\n";
 
     // Registration in instructions, where the three hand-built peers stand.
@@ -828,8 +868,7 @@ void write_findings(QTextStream& md, const REPORT& report)
         md << "- " << label << "Registering 100 dialogs: " << millions(module) << " instructions a dialog, "
            << QString::number(module / floor, 'f', 2) << " times the hand-built floor (" << millions(floor) << ") and "
            << QString::number(module / tree, 'f', 2) << " times the hand-built dialog with the module's widget tree ("
-           << millions(tree) << "), which itself takes " << QString::number(tree / floor, 'f', 2)
-           << " times the floor";
+           << millions(tree) << "), which itself takes " << QString::number(tree / floor, 'f', 2) << " times the floor";
         if (loader > 0) {
             md << "; QUiLoader takes " << millions(loader) << " (the module "
                << compared(module, loader, "cheaper", "dearer") << ")";
@@ -947,8 +986,8 @@ void write_all_figures(QTextStream& md, const REPORT& report)
         return count > 0 ? QString::number(count, 'f', 0) : QStringLiteral("—");
     };
     for (auto it = figures.begin(); it != figures.end(); ++it) {
-        md << "| `" << it.key() << "` | " << format_time(it->ns) << " | " << count_text(instructions, it.key())
-           << " | " << counters_text(*it) << " |";
+        md << "| `" << it.key() << "` | " << format_time(it->ns) << " | " << count_text(instructions, it.key()) << " | "
+           << counters_text(*it) << " |";
         if (with_qt6) {
             const auto other = qt6.figures.find(it.key());
             if (other == qt6.figures.end()) {
@@ -984,8 +1023,7 @@ int main(int argc, char** argv)
         return 1;
     }
     REPORT report;
-    if (!read_set(options.inputs, options.instructions_path, options.host_path, options.host_lazy_path,
-                  report.results)
+    if (!read_set(options.inputs, options.instructions_path, options.host_path, options.host_lazy_path, report.results)
         || !read_set(options.qt6_inputs, options.qt6_instructions_path, options.qt6_host_path,
                      options.qt6_host_lazy_path, report.qt6)) {
         return 1;

@@ -38,8 +38,8 @@ void iterations_from_environment(benchmark::internal::Benchmark* benchmark);
 
 }  // namespace vkt_bench
 
-#define VKT_BENCH_MAIN()                     \
-    int main(int argc, char** argv)          \
-    {                                        \
-        return vkt_bench::run(argc, argv);   \
+#define VKT_BENCH_MAIN()                                                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        return vkt_bench::run(argc, argv);                                                                             \
     }

@@ -22,8 +22,8 @@ bool reads_as_on(const QString& text)
 // `flag` tells of a known name whether it is a flag (null: the name is not
 // known), so that definition elements and tasks elements share one walk.
 template <typename LOOKUP>
-void check_attributes(VKT_LINT_FILE& file, const tinyxml2::XMLElement* element, const QStringList& known,
-                      bool root, LOOKUP flag)
+void check_attributes(VKT_LINT_FILE& file, const tinyxml2::XMLElement* element, const QStringList& known, bool root,
+                      LOOKUP flag)
 {
     for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
         const bool* is_flag = flag(a->Name());
@@ -32,10 +32,11 @@ void check_attributes(VKT_LINT_FILE& file, const tinyxml2::XMLElement* element, 
                 continue;
             }
             const QString name = QString::fromUtf8(a->Name());
-            file.report_attribute(element, a->Name(), VKT_LINT_SEVERITY::WARNING, "unknown-attribute",
-                                  QStringLiteral("unknown attribute %1 of <%2>: it is ignored")
-                                      .arg(vkt_lint_quote(QString::fromUtf8(a->Name())), QString::fromUtf8(element->Value())),
-                                  vkt_lint_closest(name, known));
+            file.report_attribute(
+                element, a->Name(), VKT_LINT_SEVERITY::WARNING, "unknown-attribute",
+                QStringLiteral("unknown attribute %1 of <%2>: it is ignored")
+                    .arg(vkt_lint_quote(QString::fromUtf8(a->Name())), QString::fromUtf8(element->Value())),
+                vkt_lint_closest(name, known));
             continue;
         }
         if (*is_flag && !vkt_vocabulary::is_flag_on(a->Value()) && reads_as_on(QString::fromUtf8(a->Value()))) {

@@ -33,5 +33,5 @@ void vkt_lint_check_attributes(VKT_LINT_FILE& file, const tinyxml2::XMLElement* 
 
 // The same for an element of the tasks file, which takes the attributes
 // `known` and no flags.
-void vkt_lint_check_attributes(VKT_LINT_FILE& file, const tinyxml2::XMLElement* element,
-                               const QStringList& known, bool root);
+void vkt_lint_check_attributes(VKT_LINT_FILE& file, const tinyxml2::XMLElement* element, const QStringList& known,
+                               bool root);

@@ -50,7 +50,8 @@ QString not_a_script(const QString& tasks_file, const QString& path)
         return QString();
     }
     const QByteArray head = file.peek(256).trimmed();
-    if (head.startsWith("<?xml") || (head.startsWith('<') && path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))) {
+    if (head.startsWith("<?xml")
+        || (head.startsWith('<') && path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))) {
         return QStringLiteral("an XML file, not a Tcl script");
     }
     const QString text = QString::fromUtf8(file.readAll());
@@ -163,8 +164,8 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file, const QByteArray& raw)
     if (problem.kind == VKT_LINT_SOURCE_MAP::STRAY_END) {
         // The parser skips an end tag after the root element.
         const int offset = problem.offset;
-        file.report_at(file.source_map().line_of(offset), file.source_map().column_of(offset),
-                       VKT_LINT_SEVERITY::ERROR, "not-well-formed",
+        file.report_at(file.source_map().line_of(offset), file.source_map().column_of(offset), VKT_LINT_SEVERITY::ERROR,
+                       "not-well-formed",
                        QStringLiteral("</%1> closes no open element: the module's parser skips it, other XML "
                                       "readers refuse the file")
                            .arg(QString::fromUtf8(problem.end_name)));
@@ -183,11 +184,11 @@ void VKT_LINT_CHECKER::check_parsed(VKT_LINT_FILE& file, const QByteArray& raw)
     } else {
         check_container(file, root, vkt_lint_tag(root->Value()));
         if (root->FirstChildElement(voc::k_dialog) == nullptr) {
-            file.report(root, VKT_LINT_SEVERITY::ERROR, "no-dialog",
-                        QStringLiteral("the root element %1 holds no %2: the file registers nothing")
-                            .arg(vkt_lint_tag(root->Value()), vkt_lint_tag(voc::k_dialog)),
-                        vkt_lint_closest(QString::fromUtf8(root->Value()),
-                                         {latin(voc::k_tasks), latin(voc::k_dialog)}));
+            file.report(
+                root, VKT_LINT_SEVERITY::ERROR, "no-dialog",
+                QStringLiteral("the root element %1 holds no %2: the file registers nothing")
+                    .arg(vkt_lint_tag(root->Value()), vkt_lint_tag(voc::k_dialog)),
+                vkt_lint_closest(QString::fromUtf8(root->Value()), {latin(voc::k_tasks), latin(voc::k_dialog)}));
         }
     }
     for (const tinyxml2::XMLElement* other = root->NextSiblingElement(); other != nullptr;
@@ -263,8 +264,7 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
     if (!source.isEmpty()) {
         const QString path = QFileInfo(file.file()).absoluteDir().absoluteFilePath(source);
         const QFileInfo script(path);
-        const QString not_script = script.isFile() && script.isReadable() ? not_a_script(file.file(), path)
-                                                                            : QString();
+        const QString not_script = script.isFile() && script.isReadable() ? not_a_script(file.file(), path) : QString();
         if (!script.isFile() || !script.isReadable()) {
             file.report_attribute(tasks, voc::k_source, VKT_LINT_SEVERITY::ERROR, "source-missing",
                                   QStringLiteral("%1=%2 names no readable file (%3): vkt_host cannot source it")
@@ -294,9 +294,10 @@ void VKT_LINT_CHECKER::check_tasks(VKT_LINT_FILE& file, const tinyxml2::XMLEleme
         if (has_name(child, voc::k_subsystem)) {
             check_subsystem(file, child);
         } else if (has_name(child, voc::k_dialog)) {
-            file.report(child, VKT_LINT_SEVERITY::ERROR, "unknown-element",
-                        QStringLiteral("a %1 directly in %2 is dropped: dialogs belong in a %3")
-                            .arg(vkt_lint_tag(voc::k_dialog), vkt_lint_tag(voc::k_tasks), vkt_lint_tag(voc::k_subsystem)));
+            file.report(
+                child, VKT_LINT_SEVERITY::ERROR, "unknown-element",
+                QStringLiteral("a %1 directly in %2 is dropped: dialogs belong in a %3")
+                    .arg(vkt_lint_tag(voc::k_dialog), vkt_lint_tag(voc::k_tasks), vkt_lint_tag(voc::k_subsystem)));
         } else {
             file.report(child, VKT_LINT_SEVERITY::WARNING, "unknown-element",
                         QStringLiteral("unknown element %1 in %2: it is ignored")
@@ -333,8 +334,7 @@ void VKT_LINT_CHECKER::check_subsystem(VKT_LINT_FILE& file, const tinyxml2::XMLE
     check_container(file, subsystem, QStringLiteral("the subsystem ") + vkt_lint_quote(name));
 }
 
-void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLElement* container,
-                                       const QString& where)
+void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLElement* container, const QString& where)
 {
     QHash<QString, const tinyxml2::XMLElement*> ids;
     for (const tinyxml2::XMLElement* child = container->FirstChildElement(); child != nullptr;
@@ -351,7 +351,7 @@ void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLE
             file.report(child, VKT_LINT_SEVERITY::WARNING, "missing-id",
                         QStringLiteral("the dialog has %1: it is filed under the empty id")
                             .arg(child->Attribute(voc::k_id) == nullptr ? QStringLiteral("no id")
-                                                                         : QStringLiteral("an empty id")));
+                                                                        : QStringLiteral("an empty id")));
         }
         static const QRegularExpression s_blank(QStringLiteral("\\s"));
         if (id.contains(s_blank)) {
@@ -367,8 +367,8 @@ void VKT_LINT_CHECKER::check_container(VKT_LINT_FILE& file, const tinyxml2::XMLE
             if (id.contains(QLatin1Char('\n')) || id.contains(QLatin1Char('\r')) || id.contains(QLatin1Char('\t'))) {
                 word.clear();
                 for (const QChar c : id) {
-                    if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('$') || c == QLatin1Char('[')
-                        || c == QLatin1Char(']')) {
+                    if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('$')
+                        || c == QLatin1Char('[') || c == QLatin1Char(']')) {
                         word += QLatin1Char('\\');
                     }
                     word += c;

@@ -79,7 +79,8 @@ bool read_all(int fd, void* data, std::size_t size, const std::chrono::steady_cl
             // Rounded up, and a poll that returns empty-handed looks at the
             // clock again: a wait cut short by the rounding must not pass
             // for the other side's end before the deadline.
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline
+                                                                           - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 return false;
             }
@@ -277,7 +278,8 @@ VKT_LINT_COMMANDS::OUTCOME VKT_LINT_COMMANDS::ask(char kind, const QByteArray& t
     if (m_child <= 0) {
         if (!start()) {
             outcome.kind = FAILED;
-            outcome.message = QStringLiteral("cannot start a process for Tcl: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            outcome.message =
+                QStringLiteral("cannot start a process for Tcl: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             return outcome;
         }
         if (!m_sourced.isEmpty() && kind != s_source) {
@@ -288,9 +290,9 @@ VKT_LINT_COMMANDS::OUTCOME VKT_LINT_COMMANDS::ask(char kind, const QByteArray& t
         }
     }
     using clock = std::chrono::steady_clock;
-    const clock::time_point deadline =
-        clock::now() + std::chrono::duration_cast<clock::duration>(
-                           std::chrono::duration<double>(m_time_limit_seconds + s_grace_seconds));
+    const clock::time_point deadline = clock::now()
+                                       + std::chrono::duration_cast<clock::duration>(
+                                           std::chrono::duration<double>(m_time_limit_seconds + s_grace_seconds));
     char answer_kind = 0;
     std::string answer;
     if (!write_message(m_requests, kind, text.constData(), std::uint32_t(text.size()))

@@ -32,10 +32,10 @@ public:
     enum KIND
     {
         OK,
-        FAILED,  // the code ended with an error; the message says which
-        TIMED_OUT,  // the message says which limit ended it
+        FAILED,      // the code ended with an error; the message says which
+        TIMED_OUT,   // the message says which limit ended it
         NOT_A_LIST,  // the result does not split as a Tcl list; the message says why
-        EMPTY  // the result is the empty list
+        EMPTY        // the result is the empty list
     };
     struct OUTCOME
     {
@@ -74,7 +74,7 @@ private:
 
     double m_time_limit_seconds;
     pid_t m_child = -1;
-    int m_requests = -1;  // to the child
-    int m_answers = -1;  // from the child
+    int m_requests = -1;   // to the child
+    int m_answers = -1;    // from the child
     QByteArray m_sourced;  // the script sourced in the child, to source again in a new one
 };

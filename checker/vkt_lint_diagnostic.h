@@ -11,9 +11,9 @@ class XMLElement;
 
 enum class VKT_LINT_SEVERITY
 {
-    NOTE,  // worth knowing; the definition does what it says
+    NOTE,     // worth knowing; the definition does what it says
     WARNING,  // the definition is accepted but likely does not do what was meant
-    ERROR  // the module or vkt_host refuses it, or a command fails
+    ERROR     // the module or vkt_host refuses it, or a command fails
 };
 
 struct VKT_LINT_DIAGNOSTIC

@@ -152,10 +152,16 @@ bool has_tcl_syntax(const QString& text)
 {
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '{': case '}': case '"': case '[': case ']': case '\\': case ';': case '#': case '\n':
-            return true;
-        default:
-            break;
+        case '{':
+        case '}':
+        case '"':
+        case '[':
+        case ']':
+        case '\\':
+        case ';':
+        case '#':
+        case '\n': return true;
+        default: break;
         }
     }
     return false;
@@ -420,14 +426,14 @@ void VKT_LINT_DIALOG::check_name_taken(const COMPONENT& component)
         return;
     }
     const COMPONENT* first = &m_components.at(found.value());
-    refuse(m_file.report(component.element, VKT_LINT_SEVERITY::ERROR, "duplicate-name",
-                         QStringLiteral("%1 has the name of the %2 at line %3: the module refuses the dialog")
-                             .arg(describe(component), kind_word(first->kind),
-                                  QString::number(m_file.line_of(first->element)))));
-    m_file.report(first->element, VKT_LINT_SEVERITY::NOTE, "duplicate-name",
-                  QStringLiteral("%1 is here; the %2 at line %3 has the same name")
-                      .arg(describe(*first), kind_word(component.kind),
-                           QString::number(m_file.line_of(component.element))));
+    refuse(m_file.report(
+        component.element, VKT_LINT_SEVERITY::ERROR, "duplicate-name",
+        QStringLiteral("%1 has the name of the %2 at line %3: the module refuses the dialog")
+            .arg(describe(component), kind_word(first->kind), QString::number(m_file.line_of(first->element)))));
+    m_file.report(
+        first->element, VKT_LINT_SEVERITY::NOTE, "duplicate-name",
+        QStringLiteral("%1 is here; the %2 at line %3 has the same name")
+            .arg(describe(*first), kind_word(component.kind), QString::number(m_file.line_of(component.element))));
 }
 
 // The linked field must stand before the combo box, since the module looks it
@@ -505,11 +511,11 @@ void VKT_LINT_DIALOG::check_linked_command(COMPONENT& combobox, const COMPONENT&
         has_first = has_first || (marker.fillable && marker.number == 1);
     }
     if (!has_first) {
-        m_file.report_attribute(combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::WARNING, "linked-cmd-no-marker",
-                                QStringLiteral("the %1 of %2 has no %3: the text of the field %4 never reaches it")
-                                    .arg(latin(voc::k_cmd), describe(combobox), QStringLiteral("%1"),
-                                         vkt_lint_quote(field.name)),
-                                cmd.isEmpty() ? QString() : cmd + QStringLiteral(" {%1}"));
+        m_file.report_attribute(
+            combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::WARNING, "linked-cmd-no-marker",
+            QStringLiteral("the %1 of %2 has no %3: the text of the field %4 never reaches it")
+                .arg(latin(voc::k_cmd), describe(combobox), QStringLiteral("%1"), vkt_lint_quote(field.name)),
+            cmd.isEmpty() ? QString() : cmd + QStringLiteral(" {%1}"));
     } else {
         const QVector<int> bare = unprotected_markers(cmd, markers);
         if (!bare.isEmpty()) {
@@ -537,8 +543,8 @@ void VKT_LINT_DIALOG::run_command(COMPONENT& combobox, const QString& command, c
         return;
     }
     const VKT_LINT_COMMANDS::OUTCOME outcome = commands->run_items_command(command);
-    QString subject = QStringLiteral("the %1 %2 of %3")
-                          .arg(latin(voc::k_cmd), vkt_lint_quote(command), describe(combobox));
+    QString subject =
+        QStringLiteral("the %1 %2 of %3").arg(latin(voc::k_cmd), vkt_lint_quote(command), describe(combobox));
     if (!field_text.isNull()) {
         subject += QStringLiteral(" (with the field's default %1)").arg(vkt_lint_quote(field_text));
     }
@@ -602,9 +608,10 @@ void VKT_LINT_DIALOG::check_combobox_names()
         if (other == nullptr) {
             continue;
         }
-        const QString consequence = !other->kind->filed_by_name
-                                        ? QStringLiteral("their captions cannot be told apart")
-                                        : QStringLiteral("a preset of that name sets the %1").arg(kind_word(other->kind));
+        const QString consequence =
+            !other->kind->filed_by_name
+                ? QStringLiteral("their captions cannot be told apart")
+                : QStringLiteral("a preset of that name sets the %1").arg(kind_word(other->kind));
         m_file.report(combobox.element, VKT_LINT_SEVERITY::WARNING, "combobox-name-clash",
                       QStringLiteral("%1 is named like the %2 at line %3: a combo box cannot be preset, %4")
                           .arg(describe(combobox), kind_word(other->kind),
@@ -628,9 +635,9 @@ void VKT_LINT_DIALOG::check_template()
                                 ? QStringLiteral(" (its text follows a comment or an element, and only a text at "
                                                  "the start is read)")
                                 : QString();
-        m_file.report(m_first_tcl, VKT_LINT_SEVERITY::WARNING, "no-tcl",
-                      QStringLiteral("the %1 is empty%2: OK emits an empty command")
-                          .arg(vkt_lint_tag(voc::k_tcl), why));
+        m_file.report(
+            m_first_tcl, VKT_LINT_SEVERITY::WARNING, "no-tcl",
+            QStringLiteral("the %1 is empty%2: OK emits an empty command").arg(vkt_lint_tag(voc::k_tcl), why));
         return;
     }
 
@@ -648,8 +655,7 @@ void VKT_LINT_DIALOG::check_template()
                                       .arg(written, QStringLiteral("%1")),
                                   leading_zero ? stripped : QString());
         } else if (marker.number > count) {
-            m_file.report_in_text(m_first_tcl, nullptr, marker.position, VKT_LINT_SEVERITY::WARNING,
-                                  "marker-beyond",
+            m_file.report_in_text(m_first_tcl, nullptr, marker.position, VKT_LINT_SEVERITY::WARNING, "marker-beyond",
                                   QStringLiteral("%1 fills nothing, %2: it stays in the command as written")
                                       .arg(written, count_of_components(count)));
         } else {
@@ -704,10 +710,9 @@ vkt_command_template::PARTS VKT_LINT_DIALOG::contribution_parts(const COMPONENT&
         if (text.isEmpty()) {
             return {};
         }
-        return vkt_command_template::arg_as_is(
-            framed_value(voc::is_flag_on(e->Attribute(voc::k_quotes)), voc::is_flag_on(e->Attribute(voc::k_braces)),
-                         value),
-            text);
+        return vkt_command_template::arg_as_is(framed_value(voc::is_flag_on(e->Attribute(voc::k_quotes)),
+                                                            voc::is_flag_on(e->Attribute(voc::k_braces)), value),
+                                               text);
     }
     if (e->Attribute(voc::k_cmd) == nullptr) {
         return {};
@@ -777,11 +782,9 @@ void VKT_LINT_DIALOG::check_value_markers()
                                            : component.first_item;
                 const QString shown_text = sample.isEmpty() ? QStringLiteral("x") : sample;
                 const tinyxml2::XMLElement* e = component.element;
-                const QString framed = framed_value(is(component.kind, voc::k_field)
-                                                        && voc::is_flag_on(e->Attribute(voc::k_quotes)),
-                                                    is(component.kind, voc::k_field)
-                                                        && voc::is_flag_on(e->Attribute(voc::k_braces)),
-                                                    value);
+                const QString framed = framed_value(
+                    is(component.kind, voc::k_field) && voc::is_flag_on(e->Attribute(voc::k_quotes)),
+                    is(component.kind, voc::k_field) && voc::is_flag_on(e->Attribute(voc::k_braces)), value);
                 text = framed.arg(shown_text, 0, QLatin1Char(' '));
                 if (!checkbox && is(component.kind, voc::k_combobox)) {
                     text = text.trimmed();
@@ -789,8 +792,7 @@ void VKT_LINT_DIALOG::check_value_markers()
                 message = QStringLiteral("%1 in the value of %2 is filled with its own %3 as well: with the %3 %4 "
                                          "it gives %5")
                               .arg(written, describe(component),
-                                   is(component.kind, voc::k_field) ? QStringLiteral("text")
-                                                                    : QStringLiteral("item"),
+                                   is(component.kind, voc::k_field) ? QStringLiteral("text") : QStringLiteral("item"),
                                    vkt_lint_quote(shown_text), vkt_lint_quote(text));
             } else if (marker.number > count) {
                 message = QStringLiteral("%1 in the value of %2 fills nothing, %3: it stays in the command as written")
@@ -798,8 +800,8 @@ void VKT_LINT_DIALOG::check_value_markers()
             } else if (marker.number <= component.number) {
                 message = QStringLiteral("%1 in the value of %2 stays in the command as written: markers up to "
                                          "%3 are filled before this value is put in, so the command holds %4")
-                              .arg(written, describe(component), QStringLiteral("%") + QString::number(component.number),
-                                   vkt_lint_quote(value));
+                              .arg(written, describe(component),
+                                   QStringLiteral("%") + QString::number(component.number), vkt_lint_quote(value));
             } else {
                 continue;
             }
@@ -852,8 +854,8 @@ void VKT_LINT_DIALOG::check_command()
             return;
         }
         const bool text = is(culprit->kind, voc::k_field)
-                          && !VKT_LINT_TCL_SCAN::is_complete(get_xml_attribute(culprit->element,
-                                                                                latin(voc::k_default)));
+                          && !VKT_LINT_TCL_SCAN::is_complete(
+                              get_xml_attribute(culprit->element, latin(voc::k_default)));
         m_file.report_attribute(culprit->element, text ? voc::k_default : voc::k_value, VKT_LINT_SEVERITY::ERROR,
                                 "tcl-incomplete", message);
     };
@@ -989,8 +991,7 @@ void VKT_LINT_DIALOG::report_too_long(const QString& tcl, const COMPONENT* flipp
     if (flipped == nullptr) {
         m_file.report(m_first_tcl, VKT_LINT_SEVERITY::ERROR, "command-too-long", message);
     } else {
-        m_file.report_attribute(flipped->element, voc::k_value, VKT_LINT_SEVERITY::ERROR, "command-too-long",
-                                message);
+        m_file.report_attribute(flipped->element, voc::k_value, VKT_LINT_SEVERITY::ERROR, "command-too-long", message);
     }
 }
 
@@ -1068,8 +1069,8 @@ void VKT_LINT_DIALOG::check_items(const COMPONENT& combobox, const QStringList& 
             return;
         }
         const QString marker = QStringLiteral("%") + QString::number(combobox.number);
-        const QString given = vkt_command_template::joined(vkt_command_template::trimmed(
-            vkt_command_template::arg_as_is(framed_value(false, false, value), item)));
+        const QString given = vkt_command_template::joined(
+            vkt_command_template::trimmed(vkt_command_template::arg_as_is(framed_value(false, false, value), item)));
         const QString fix = value.isEmpty() ? QStringLiteral("{%1}").arg(marker)
                                             : QStringLiteral("%1 {%2}").arg(value, marker);
         m_file.report_attribute(combobox.element, voc::k_cmd, VKT_LINT_SEVERITY::WARNING, "cmd-item-blanks",

@@ -207,9 +207,10 @@ void VKT_LINT_EXAMPLES::check_presets(const VKT_EXAMPLE& example)
                                                   "with %1")
                                        .arg(latin(voc::k_choose))
                                  : QStringLiteral("names no check box or field of the dialog");
-        m_file.report_attribute(example.element, attribute, VKT_LINT_SEVERITY::ERROR, "example-params",
-                                QStringLiteral("the preset %1 of the %2 %3").arg(vkt_lint_quote(entry), example.label(), what),
-                                vkt_lint_closest(name, names(false)));
+        m_file.report_attribute(
+            example.element, attribute, VKT_LINT_SEVERITY::ERROR, "example-params",
+            QStringLiteral("the preset %1 of the %2 %3").arg(vkt_lint_quote(entry), example.label(), what),
+            vkt_lint_closest(name, names(false)));
     }
 }
 
@@ -243,9 +244,10 @@ void VKT_LINT_EXAMPLES::check_choices(const VKT_EXAMPLE& example)
                                  ? QStringLiteral("names the %1 %2, not a combo box; preset it with %3")
                                        .arg(kind_word(other->kind), vkt_lint_quote(name), latin(voc::k_params))
                                  : QStringLiteral("names no combo box of the dialog");
-        m_file.report_attribute(example.element, attribute, VKT_LINT_SEVERITY::ERROR, "example-choose",
-                                QStringLiteral("the choice %1 of the %2 %3").arg(vkt_lint_quote(entry), example.label(), what),
-                                vkt_lint_closest(name, names(true)));
+        m_file.report_attribute(
+            example.element, attribute, VKT_LINT_SEVERITY::ERROR, "example-choose",
+            QStringLiteral("the choice %1 of the %2 %3").arg(vkt_lint_quote(entry), example.label(), what),
+            vkt_lint_closest(name, names(true)));
     }
 }
 
@@ -281,8 +283,7 @@ void VKT_LINT_EXAMPLES::check_repeated(const VKT_EXAMPLE& example, const QList<V
             what = QStringLiteral("presets and chooses what the %1 at line %2 does")
                        .arg(other.label(), QString::number(m_file.line_of(other.element)));
         } else if (!example.description.isEmpty() && example.description == other.description) {
-            what = QStringLiteral("has the description of the example at line %1")
-                       .arg(m_file.line_of(other.element));
+            what = QStringLiteral("has the description of the example at line %1").arg(m_file.line_of(other.element));
         } else {
             continue;
         }

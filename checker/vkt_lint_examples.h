@@ -24,10 +24,10 @@ struct VKT_EXAMPLE
     const tinyxml2::XMLElement* element = nullptr;
     int number = 0;  // among the dialog's examples, from 1
     QString description;
-    QString params;  // the attribute as written: vkt_open_dialog's -params
-    QString choose;  // the attribute as written
-    QStringList presets;  // the entries of params, NAME=VALUE
-    QStringList choices;  // the entries of choose, COMBOBOX=ITEM
+    QString params;              // the attribute as written: vkt_open_dialog's -params
+    QString choose;              // the attribute as written
+    QStringList presets;         // the entries of params, NAME=VALUE
+    QStringList choices;         // the entries of choose, COMBOBOX=ITEM
     bool params_is_list = true;  // false: params is no Tcl list, and presets is empty
     bool choose_is_list = true;
     QString expected;  // the element text, untrimmed

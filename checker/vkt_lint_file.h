@@ -15,7 +15,7 @@
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 class VKT_LINT_COMMANDS;
 

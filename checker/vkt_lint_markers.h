@@ -8,8 +8,8 @@
 
 struct VKT_LINT_MARKER
 {
-    int position = 0;  // of the "%" in the text
-    int length = 0;  // the "%" and its whole run of digits
+    int position = 0;   // of the "%" in the text
+    int length = 0;     // the "%" and its whole run of digits
     qint64 number = 0;  // the digits' value, held at a bound above any component count
     // Whether the preview fills it: the run does not begin with "0". "%0"
     // and "%01" stay as written whatever the components.

@@ -14,8 +14,8 @@ struct VKT_LINT_RUN
 {
     QStringList files;
     VKT_LINT_OPTIONS options;
-    bool json = false;  // one JSON object a line instead of the compilers' form
-    bool werror = false;  // a warning makes the status 1
+    bool json = false;                 // one JSON object a line instead of the compilers' form
+    bool werror = false;               // a warning makes the status 1
     const char* program = "vkt_lint";  // names the program in complaints
 };
 

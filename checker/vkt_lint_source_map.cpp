@@ -68,7 +68,8 @@ int VKT_LINT_SOURCE_MAP::first_tag_on_line(int line) const
 bool VKT_LINT_SOURCE_MAP::has_at(int offset, const char* marker) const
 {
     const int length = int(std::strlen(marker));
-    return offset + length <= m_text.size() && std::memcmp(m_text.constData() + offset, marker, std::size_t(length)) == 0;
+    return offset + length <= m_text.size()
+           && std::memcmp(m_text.constData() + offset, marker, std::size_t(length)) == 0;
 }
 
 // The offset just after the next `end_marker` at or after `from`; the text's

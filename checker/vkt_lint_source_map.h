@@ -29,9 +29,9 @@ public:
     struct TAG
     {
         QByteArray name;
-        int offset = 0;  // of the "<"
+        int offset = 0;          // of the "<"
         int content_offset = 0;  // just after the start tag's ">"
-        int content_end = 0;  // of the "<" that ends the first text of the content
+        int content_end = 0;     // of the "<" that ends the first text of the content
         std::vector<ATTRIBUTE> attributes;
     };
 
@@ -39,16 +39,16 @@ public:
     enum PROBLEM_KIND
     {
         NONE,
-        MISMATCH,  // an end tag whose name is not that of the open element
+        MISMATCH,   // an end tag whose name is not that of the open element
         STRAY_END,  // an end tag with no element open
-        UNCLOSED,  // the text ends with an element open
-        MALFORMED  // a "<" that starts no tag, or a tag that does not end
+        UNCLOSED,   // the text ends with an element open
+        MALFORMED   // a "<" that starts no tag, or a tag that does not end
     };
     struct PROBLEM
     {
         PROBLEM_KIND kind = NONE;
-        int offset = 0;  // where the structure breaks: the end tag's "<", the text's end
-        int opener = -1;  // index in tags() of the innermost element left open, or -1
+        int offset = 0;       // where the structure breaks: the end tag's "<", the text's end
+        int opener = -1;      // index in tags() of the innermost element left open, or -1
         QByteArray end_name;  // the name in the end tag, for MISMATCH and STRAY_END
     };
 

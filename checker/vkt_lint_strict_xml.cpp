@@ -114,8 +114,9 @@ void VKT_LINT_STRICT_XML::report(int offset, const char* check, const QString& m
 bool VKT_LINT_STRICT_XML::check_utf16()
 {
     const bool utf16 = has_at(m_raw, 0, "\xFF\xFE") || has_at(m_raw, 0, "\xFE\xFF")
-                       || (m_raw.size() >= 2 && ((m_raw.at(0) == '<' && m_raw.at(1) == '\0')
-                                                 || (m_raw.at(0) == '\0' && m_raw.at(1) == '<')));
+                       || (m_raw.size() >= 2
+                           && ((m_raw.at(0) == '<' && m_raw.at(1) == '\0')
+                               || (m_raw.at(0) == '\0' && m_raw.at(1) == '<')));
     if (!utf16) {
         return true;
     }
@@ -152,8 +153,7 @@ void VKT_LINT_STRICT_XML::check_declaration()
     report(start + match.capturedStart(0), "encoding",
            QStringLiteral("encoding=\"%1\" is not heeded: the module reads the bytes as UTF-8 whatever the "
                           "declaration says%2; declare UTF-8 and save the file so")
-               .arg(encoding, non_ascii ? QStringLiteral(", so characters beyond ASCII show otherwise")
-                                        : QString()),
+               .arg(encoding, non_ascii ? QStringLiteral(", so characters beyond ASCII show otherwise") : QString()),
            QStringLiteral("UTF-8"));
 }
 
@@ -323,8 +323,7 @@ void VKT_LINT_STRICT_XML::check_with_reader()
         return;
     }
     m_found = true;
-    m_file.report_at(int(reader.lineNumber()), int(reader.columnNumber()) + 1, VKT_LINT_SEVERITY::ERROR,
-                     "xml-strict",
+    m_file.report_at(int(reader.lineNumber()), int(reader.columnNumber()) + 1, VKT_LINT_SEVERITY::ERROR, "xml-strict",
                      QStringLiteral("other XML readers refuse the file here (%1), while the module reads it")
                          .arg(reader.errorString()));
 }

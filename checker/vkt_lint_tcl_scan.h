@@ -15,8 +15,8 @@ class VKT_LINT_TCL_SCAN
 public:
     struct COMMAND
     {
-        int begin = 0;  // the first character that is not a blank
-        int end = 0;  // the character that ends it: a line break, ";", or the text's end
+        int begin = 0;         // the first character that is not a blank
+        int end = 0;           // the character that ends it: a line break, ";", or the text's end
         bool comment = false;  // it starts with "#"
         bool ends_with_line_break = false;
     };

@@ -24,14 +24,13 @@ namespace {
 
 // One unlinked and one linked combo box, both fed from ::fuzz_result; the
 // field's text reaches the linked command as its argument.
-const char* const s_definition =
-    "<dialog pushpin='true'>"
-    "<title>Combo</title>"
-    "<field value='-f' quotes='true'>Feed</field>"
-    "<combobox value='-a' cmd='set ::fuzz_result'>First</combobox>"
-    "<combobox value='-b' cmd='::fuzz_items %1' linked_field='Feed'>Second</combobox>"
-    "<tcl>combo %1 %2 %3</tcl>"
-    "</dialog>";
+const char* const s_definition = "<dialog pushpin='true'>"
+                                 "<title>Combo</title>"
+                                 "<field value='-f' quotes='true'>Feed</field>"
+                                 "<combobox value='-a' cmd='set ::fuzz_result'>First</combobox>"
+                                 "<combobox value='-b' cmd='::fuzz_items %1' linked_field='Feed'>Second</combobox>"
+                                 "<tcl>combo %1 %2 %3</tcl>"
+                                 "</dialog>";
 
 }  // namespace
 

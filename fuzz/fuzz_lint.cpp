@@ -66,10 +66,9 @@ void check_forms(const VKT_LINT_DIAGNOSTIC& diagnostic)
                              == QLatin1String(vkt_lint_severity_name(diagnostic.severity))
                       && object.value(QStringLiteral("check")).toString() == through_utf8(diagnostic.check)
                       && object.value(QStringLiteral("message")).toString() == through_utf8(diagnostic.message)
-                      && (diagnostic.suggestion.isEmpty()
-                              ? object.value(QStringLiteral("suggestion")).isNull()
-                              : object.value(QStringLiteral("suggestion")).toString()
-                                    == through_utf8(diagnostic.suggestion));
+                      && (diagnostic.suggestion.isEmpty() ? object.value(QStringLiteral("suggestion")).isNull()
+                                                          : object.value(QStringLiteral("suggestion")).toString()
+                                                                == through_utf8(diagnostic.suggestion));
     if (!same) {
         broken("a JSON line does not read back as its diagnostic", json);
     }

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     s_host_window = new QWidget;
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     document.Parse(s_tasks);
-    VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("fuzz"),
-                                                                  document.FirstChildElement(), s_host_window);
+    VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window(QStringLiteral("fuzz"), document.FirstChildElement(),
+                                                                  s_host_window);
     return 0;
 }
 

@@ -49,8 +49,8 @@ bool ends_with_dll(const std::string& name)
         return false;
     }
     const std::string tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] == 'd' || tail[1] == 'D') && (tail[2] == 'l' || tail[2] == 'L') &&
-           (tail[3] == 'l' || tail[3] == 'L');
+    return tail[0] == '.' && (tail[1] == 'd' || tail[1] == 'D') && (tail[2] == 'l' || tail[2] == 'L')
+           && (tail[3] == 'l' || tail[3] == 'L');
 }
 
 // The folder of the file that holds this library, found with dladdr: an
@@ -135,8 +135,8 @@ DASK_DRL_HANDLE dask_drl_load(const char* file_name)
     if (file_name[0] == '/') {
         path = file_name;
     } else if (std::strchr(file_name, '/') != nullptr) {
-        fail(std::string("cannot load \"") + file_name +
-             "\": a relative path is not allowed; give a bare library name or an absolute path");
+        fail(std::string("cannot load \"") + file_name
+             + "\": a relative path is not allowed; give a bare library name or an absolute path");
         return nullptr;
     } else {
         const std::string folder = dask_drl_get_library_folder();

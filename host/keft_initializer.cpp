@@ -28,7 +28,8 @@ std::string tag_of(const char* module)
 
 }  // namespace
 
-KEFT_INITIALIZER::KEFT_INITIALIZER(const char* module) : m_module(module)
+KEFT_INITIALIZER::KEFT_INITIALIZER(const char* module)
+    : m_module(module)
 {
     LIVE_COUNTS& table = live_counts();
     const std::lock_guard<std::mutex> lock(table.mutex);

@@ -31,8 +31,7 @@ void draw_stroke(QPainter& painter, const QColor& colour, qreal width, QPointF f
 // Draws one part of the pin between needle and head: `draw` paints it about
 // the origin, which is moved to `centre` and turned along the needle, outlined
 // in dark red and filled with `fill`. The painter's state is restored.
-template <typename DRAW>
-void draw_along_needle(QPainter& painter, QPointF centre, const QColor& fill, DRAW draw)
+template <typename DRAW> void draw_along_needle(QPainter& painter, QPointF centre, const QColor& fill, DRAW draw)
 {
     painter.save();
     painter.translate(centre);
@@ -168,7 +167,8 @@ QIcon plix_get_icon(PLIX_ICON_ENUM icon)
 
 // F1 is the platform's key for help (QKeySequence::HelpContents), in any
 // widget of the dialog.
-PLIX_DIALOG::PLIX_DIALOG(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+PLIX_DIALOG::PLIX_DIALOG(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
 {
     auto* help_key = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
     help_key->setContext(Qt::WindowShortcut);

@@ -97,17 +97,17 @@ HOST_EXPORT std::vector<std::string> wexl_get_package_commands(const char* packa
 // Value kinds of an argument record.
 enum WEXL_VALUE_KIND : std::int32_t
 {
-    WEXL_KIND_NONE = 0,  // ends the record array
+    WEXL_KIND_NONE = 0,    // ends the record array
     WEXL_KIND_STRING = 1,  // the option takes one word
-    WEXL_KIND_LIST = 5,  // the option takes one word, split as a Tcl list
+    WEXL_KIND_LIST = 5,    // the option takes one word, split as a Tcl list
     // Any other kind takes one word, like WEXL_KIND_STRING.
 };
 
 // One 32-byte argument record; an array of them ends with an all-zero record.
 struct WEXL_ARGUMENT
 {
-    std::int32_t option;  // the option's value, as the conversion functions give it
-    std::int32_t kind;  // a WEXL_VALUE_KIND
+    std::int32_t option;    // the option's value, as the conversion functions give it
+    std::int32_t kind;      // a WEXL_VALUE_KIND
     std::uint8_t required;  // first flag: 1 when a call must give the option
     std::uint8_t multiple;  // second flag: 1 when the values are read with get_mult_arg_option
     std::uint8_t reserved[22];
@@ -117,15 +117,15 @@ static_assert(sizeof(WEXL_ARGUMENT) == 32, "WEXL_ARGUMENT is 32 bytes");
 // A command's declaration: nine pointer-sized fields.
 struct WEXL_CMD_DEFINITION
 {
-    const char* family;  // the family of the command, shown in its help ("vkt")
-    const char* name;  // the command's name
+    const char* family;                       // the family of the command, shown in its help ("vkt")
+    const char* name;                         // the command's name
     const char* (*value_to_name)(int value);  // option value -> option name
-    int (*name_to_value)(const char* text);  // option name or abbreviation -> value, 0 for none
-    const char* summary;  // one line of help; null: none
-    const char* long_help;  // the text of -long_help; null: the host's own description, if any
-    const WEXL_ARGUMENT* arguments;  // the argument records
-    const void* reserved_1;  // null
-    const void* reserved_2;  // null
+    int (*name_to_value)(const char* text);   // option name or abbreviation -> value, 0 for none
+    const char* summary;                      // one line of help; null: none
+    const char* long_help;                    // the text of -long_help; null: the host's own description, if any
+    const WEXL_ARGUMENT* arguments;           // the argument records
+    const void* reserved_1;                   // null
+    const void* reserved_2;                   // null
 };
 static_assert(sizeof(WEXL_CMD_DEFINITION) == 9 * sizeof(void*), "WEXL_CMD_DEFINITION is nine pointers");
 

@@ -43,7 +43,9 @@ const char* const s_help_names[3] = {"h", "help", "long_help"};
 
 }  // namespace
 
-WEXL_CMD::WEXL_CMD(const WEXL_CMD_DEFINITION* definition) : m_definition(definition), m_help_values{0, 0, 0}
+WEXL_CMD::WEXL_CMD(const WEXL_CMD_DEFINITION* definition)
+    : m_definition(definition)
+    , m_help_values{0, 0, 0}
 {
     if (definition != nullptr && definition->name_to_value != nullptr) {
         for (int i = 0; i < 3; ++i) {
@@ -151,8 +153,9 @@ int WEXL_ARGS::process_tcl_command_arguments(const WEXL_CMD* cmd, bool* handled,
         if (word[0] == '-' && definition->name_to_value != nullptr) {
             option = definition->name_to_value(word + 1);
         }
-        if (option != 0 && (option == cmd->m_help_values[0] || option == cmd->m_help_values[1] ||
-                            option == cmd->m_help_values[2])) {
+        if (option != 0
+            && (option == cmd->m_help_values[0] || option == cmd->m_help_values[1]
+                || option == cmd->m_help_values[2])) {
             std::string text = cmd->usage();
             if (option == cmd->m_help_values[2]) {
                 // The declaration's own text, else the host's description.
@@ -249,4 +252,3 @@ std::list<const char*>* WEXL_ARGS::get_mult_arg_option(int option)
     }
     return nullptr;
 }
-

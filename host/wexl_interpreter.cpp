@@ -87,7 +87,8 @@ void set_result(Tcl_Interp* interp, const std::string& text)
     }
 }
 
-RUNNING_SCOPE::RUNNING_SCOPE(Tcl_Interp* interp) : m_previous(s_running)
+RUNNING_SCOPE::RUNNING_SCOPE(Tcl_Interp* interp)
+    : m_previous(s_running)
 {
     s_running = interp;
 }

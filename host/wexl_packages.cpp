@@ -170,8 +170,8 @@ void create_registered_commands(Tcl_Interp* interp)
 
 }  // namespace wexl_private
 
-void wexl_begin_package_setup(const char* package, const char* version, const char* library,
-                              const char* setup_name, bool unregistering)
+void wexl_begin_package_setup(const char* package, const char* version, const char* library, const char* setup_name,
+                              bool unregistering)
 {
     wexl_private::note("wexl_begin_package_setup", huv_text_or_empty(package));
     SETUP& setup = registry().setup;
@@ -219,8 +219,9 @@ void wexl_register_callbacks(WEXL_CALLBACK* table)
             qWarning("wexl_register_callbacks: a command of \"%s\" has no name", package->name.c_str());
             continue;
         }
-        auto same_name = std::find_if(package->entries.begin(), package->entries.end(),
-                                      [entry](const WEXL_CALLBACK* e) { return huv_strcmp(e->name, entry->name) == 0; });
+        auto same_name = std::find_if(
+            package->entries.begin(), package->entries.end(),
+            [entry](const WEXL_CALLBACK* e) { return huv_strcmp(e->name, entry->name) == 0; });
         if (same_name != package->entries.end()) {
             *same_name = entry;
         } else {

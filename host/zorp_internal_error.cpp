@@ -18,15 +18,17 @@ ZORP_INTERNAL_ERROR::HANDLER s_handler = nullptr;
 
 }  // namespace
 
-ZORP_INTERNAL_ERROR_EXCEPTION::ZORP_INTERNAL_ERROR_EXCEPTION(std::string message, std::string module,
-                                                             std::string file, int line)
-    : m_message(std::move(message)), m_module(std::move(module)), m_file(std::move(file)), m_line(line),
-      m_text(ZORP_INTERNAL_ERROR::format(m_message, m_module, m_file, m_line))
+ZORP_INTERNAL_ERROR_EXCEPTION::ZORP_INTERNAL_ERROR_EXCEPTION(std::string message, std::string module, std::string file,
+                                                             int line)
+    : m_message(std::move(message))
+    , m_module(std::move(module))
+    , m_file(std::move(file))
+    , m_line(line)
+    , m_text(ZORP_INTERNAL_ERROR::format(m_message, m_module, m_file, m_line))
 {
 }
 
-void ZORP_INTERNAL_ERROR::report(std::string_view message, std::string_view module, std::string_view file,
-                                 int line)
+void ZORP_INTERNAL_ERROR::report(std::string_view message, std::string_view module, std::string_view file, int line)
 {
     const ZORP_INTERNAL_ERROR_EXCEPTION text{std::string(message), std::string(module), std::string(file), line};
     const HANDLER handler = get_handler();

@@ -46,12 +46,10 @@ public:
     // source file name without path or extension, and the line. Hands the
     // report to the installed handler and does not return: the handler
     // throws or ends the process; when it returns, the process aborts here.
-    [[noreturn]] static void report(std::string_view message, std::string_view module,
-                                    std::string_view file, int line);
+    [[noreturn]] static void report(std::string_view message, std::string_view module, std::string_view file, int line);
 
     // "Internal error in VKT (vkt_field:123): message"
-    static std::string format(std::string_view message, std::string_view module,
-                              std::string_view file, int line);
+    static std::string format(std::string_view message, std::string_view module, std::string_view file, int line);
 
     // Installs a handler (null restores the default) and returns the previous one.
     // The default handler writes the report line to standard error and aborts.

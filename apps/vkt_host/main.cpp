@@ -103,13 +103,13 @@ int main(int argc, char** argv)
         return checked;
     }
     // --test shows no window, also where there is a display.
-    const bool offscreen_chosen =
-        VKT_HOST_OPTIONS::choose_offscreen_without_display(argc, argv, VKT_HOST_OPTIONS::asks_for_test(argc, argv));
+    const bool offscreen_chosen = VKT_HOST_OPTIONS::choose_offscreen_without_display(
+        argc, argv, VKT_HOST_OPTIONS::asks_for_test(argc, argv));
 
     // Icons and pictures at the screen's device pixel ratio (QT_SCALE_FACTOR,
     // high-DPI screens), not stretched from their 1x size. Qt reads it only
     // before the application object exists.
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)  // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 #endif
     VKT_HOST_APPLICATION application(argc, argv);

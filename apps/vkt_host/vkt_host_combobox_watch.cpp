@@ -78,7 +78,7 @@ void VKT_HOST_COMBOBOX_WATCH::report(QObject* object) const
     } else {
         dialog = tr("a dialog");
     }
-    m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
-                      tr("the combo box \"%1\" of %2 could not make its items: %3")
-                          .arg(caption_of(combobox), dialog, error));
+    m_console->append(
+        VKT_HOST_CONSOLE::LINE_ERROR,
+        tr("the combo box \"%1\" of %2 could not make its items: %3").arg(caption_of(combobox), dialog, error));
 }

@@ -23,7 +23,7 @@ public:
     struct ORIGIN
     {
         QString component;  // "the combo box "Branch"", "a combo box", "the name picker"
-        QString dialog;  // "the dialog "Title" (subsystem/id)", "a dialog being registered"; empty when none
+        QString dialog;     // "the dialog "Title" (subsystem/id)", "a dialog being registered"; empty when none
     };
 
     // `dialog_parent` is the parent of the dialogs that the module builds.

@@ -152,11 +152,10 @@ int geometry_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* di
     const qreal ratio = dialog->devicePixelRatioF();
     const QRectF shown(QPointF(input->mapTo(dialog, QPoint(0, 0))) * ratio, QSizeF(input->size()) * ratio);
     const QRect pixels = shown.toAlignedRect();
-    Tcl_SetObjResult(interp, tcl_text(QStringLiteral("%1 %2 %3 %4")
-                                          .arg(pixels.x())
-                                          .arg(pixels.y())
-                                          .arg(pixels.width())
-                                          .arg(pixels.height())));
+    Tcl_SetObjResult(
+        interp,
+        tcl_text(
+            QStringLiteral("%1 %2 %3 %4").arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height())));
     return TCL_OK;
 }
 
@@ -199,9 +198,10 @@ int choose_command(Tcl_Interp* interp, int, Tcl_Obj* const objv[], QWidget* dial
         for (int i = 0; i < combo->count(); ++i) {
             items.append(combo->itemText(i));
         }
-        return tcl_error(interp, items.isEmpty() ? QStringLiteral("bad item \"%1\": the combo box \"%2\" has no items")
-                                                       .arg(item, caption)
-                                                 : QStringLiteral("bad item \"%1\": must be %2").arg(item, must_be(items)));
+        return tcl_error(interp,
+                         items.isEmpty()
+                             ? QStringLiteral("bad item \"%1\": the combo box \"%2\" has no items").arg(item, caption)
+                             : QStringLiteral("bad item \"%1\": must be %2").arg(item, must_be(items)));
     }
     combo->setCurrentIndex(index);
     return TCL_OK;
@@ -310,7 +310,8 @@ void track_open_dialog(VKT_HOST_TASKS* tasks, int code, int objc, Tcl_Obj* const
     QString id;
     for (int i = 1; i < objc; ++i) {
         const int option = open_dialog_option(word(objv[i]));
-        if (option == VKT_AUTO_ARGUMENT_H || option == VKT_AUTO_ARGUMENT_HELP || option == VKT_AUTO_ARGUMENT_LONG_HELP) {
+        if (option == VKT_AUTO_ARGUMENT_H || option == VKT_AUTO_ARGUMENT_HELP
+            || option == VKT_AUTO_ARGUMENT_LONG_HELP) {
             return;
         }
         if (i + 1 >= objc) {

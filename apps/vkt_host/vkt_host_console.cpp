@@ -27,12 +27,8 @@ QTextCharFormat format_for(VKT_HOST_CONSOLE::LINE_KIND kind)
         format.setForeground(QColor(0x1b, 0x6e, 0x2a));
         format.setFontWeight(QFont::Bold);
         break;
-    case VKT_HOST_CONSOLE::LINE_RESULT:
-        format.setForeground(QColor(0x20, 0x20, 0x20));
-        break;
-    case VKT_HOST_CONSOLE::LINE_ERROR:
-        format.setForeground(QColor(0xb0, 0x10, 0x10));
-        break;
+    case VKT_HOST_CONSOLE::LINE_RESULT: format.setForeground(QColor(0x20, 0x20, 0x20)); break;
+    case VKT_HOST_CONSOLE::LINE_ERROR: format.setForeground(QColor(0xb0, 0x10, 0x10)); break;
     case VKT_HOST_CONSOLE::LINE_REPORT:
         format.setForeground(QColor(0xff, 0xff, 0xff));
         format.setBackground(QColor(0xa0, 0x20, 0x20));
@@ -42,12 +38,8 @@ QTextCharFormat format_for(VKT_HOST_CONSOLE::LINE_KIND kind)
         format.setForeground(QColor(0x70, 0x70, 0x70));
         format.setFontItalic(true);
         break;
-    case VKT_HOST_CONSOLE::LINE_WARNING:
-        format.setForeground(QColor(0x9a, 0x58, 0x00));
-        break;
-    case VKT_HOST_CONSOLE::LINE_OUTPUT:
-        format.setForeground(QColor(0x20, 0x20, 0x20));
-        break;
+    case VKT_HOST_CONSOLE::LINE_WARNING: format.setForeground(QColor(0x9a, 0x58, 0x00)); break;
+    case VKT_HOST_CONSOLE::LINE_OUTPUT: format.setForeground(QColor(0x20, 0x20, 0x20)); break;
     }
     return format;
 }
@@ -111,20 +103,13 @@ QString VKT_HOST_CONSOLE::plain_text(LINE_KIND kind, const QString& text)
 {
     switch (kind) {
     case LINE_COMMAND:
-    case LINE_EMITTED:
-        return QStringLiteral("% ") + text;
-    case LINE_RESULT:
-        return QStringLiteral("=> ") + text;
-    case LINE_ERROR:
-        return QStringLiteral("error: ") + text;
-    case LINE_REPORT:
-        return text;
-    case LINE_INFO:
-        return QStringLiteral("# ") + text;
-    case LINE_WARNING:
-        return QStringLiteral("warning: ") + text;
-    case LINE_OUTPUT:
-        return text;
+    case LINE_EMITTED: return QStringLiteral("% ") + text;
+    case LINE_RESULT: return QStringLiteral("=> ") + text;
+    case LINE_ERROR: return QStringLiteral("error: ") + text;
+    case LINE_REPORT: return text;
+    case LINE_INFO: return QStringLiteral("# ") + text;
+    case LINE_WARNING: return QStringLiteral("warning: ") + text;
+    case LINE_OUTPUT: return text;
     }
     return text;
 }

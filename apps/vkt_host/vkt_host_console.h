@@ -30,12 +30,12 @@ public:
     {
         LINE_COMMAND,  // a command that runs in the interpreter
         LINE_EMITTED,  // a command that a dialog emitted, about to run
-        LINE_RESULT,  // its result
-        LINE_ERROR,  // its error, or any other error of the application
-        LINE_REPORT,  // an internal-error report
-        LINE_INFO,  // a note of the application
+        LINE_RESULT,   // its result
+        LINE_ERROR,    // its error, or any other error of the application
+        LINE_REPORT,   // an internal-error report
+        LINE_INFO,     // a note of the application
         LINE_WARNING,  // a warning: of the definition checker or of the module
-        LINE_OUTPUT,  // a line that a script wrote to standard output
+        LINE_OUTPUT,   // a line that a script wrote to standard output
     };
 
     explicit VKT_HOST_CONSOLE(QWidget* parent = nullptr);

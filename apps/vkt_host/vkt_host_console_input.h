@@ -48,5 +48,5 @@ private:
 
     QStringList m_history;
     int m_history_index = 0;  // m_history.size() while not browsing
-    QString m_unfinished;  // the text typed before browsing began
+    QString m_unfinished;     // the text typed before browsing began
 };

@@ -25,7 +25,7 @@ class VKT_LINT_CHECKER;
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 class VKT_HOST_DIAGNOSTICS
 {

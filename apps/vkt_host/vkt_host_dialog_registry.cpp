@@ -218,8 +218,8 @@ void VKT_HOST_DIALOG_REGISTRY::retire_widget(QWidget* widget)
     if (!m_retiring.contains(widget)) {
         const DIALOG* dialog = nullptr;
         const SUBSYSTEM* found = filed(widget, &dialog);
-        m_retiring.insert(widget, found != nullptr ? qMakePair(found->name, dialog->id)
-                                                   : qMakePair(QString(), QString()));
+        m_retiring.insert(widget,
+                          found != nullptr ? qMakePair(found->name, dialog->id) : qMakePair(QString(), QString()));
     }
 }
 

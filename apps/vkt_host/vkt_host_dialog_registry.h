@@ -28,8 +28,8 @@ public:
     struct DIALOG
     {
         QString id;
-        QString title;  // the definition's title, blanks simplified; empty when none
-        int line = 0;  // of the dialog element in its file
+        QString title;             // the definition's title, blanks simplified; empty when none
+        int line = 0;              // of the dialog element in its file
         QPointer<QWidget> widget;  // the dialog window that the module made
     };
 
@@ -139,7 +139,7 @@ private:
 
     SUBSYSTEMS m_subsystems;
     QHash<const QWidget*, QPair<int, int>> m_filed;  // window -> subsystem and dialog index
-    QList<QPointer<QWidget>> m_shown;  // dialogs in the order they were last shown
+    QList<QPointer<QWidget>> m_shown;                // dialogs in the order they were last shown
     // Replaced dialogs still open, with the subsystem and id they were
     // filed under; deleted when hidden.
     QHash<const QWidget*, QPair<QString, QString>> m_retiring;

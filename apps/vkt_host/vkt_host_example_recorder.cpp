@@ -34,9 +34,9 @@ QString utf8(const char* text)
 struct INPUT_STATE
 {
     const char* kind = nullptr;  // voc::k_checkbox, k_field or k_combobox
-    QString name;  // the module names each input after its component
+    QString name;                // the module names each input after its component
     bool checked = false;
-    QString text;  // a field's text, a combo box's current item
+    QString text;    // a field's text, a combo box's current item
     int index = -1;  // a combo box's current index
 };
 
@@ -221,12 +221,12 @@ bool make_example(const VKT_HOST_TASKS* tasks, const EMISSION& emission, const Q
         text += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(voc::k_description), xml_escaped(description, true));
     }
     if (!presets.isEmpty()) {
-        text += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(voc::k_params),
-                                                 xml_escaped(vkt_join_tcl_list(presets), true));
+        text += QStringLiteral(" %1=\"%2\"")
+                    .arg(QLatin1String(voc::k_params), xml_escaped(vkt_join_tcl_list(presets), true));
     }
     if (!choices.isEmpty()) {
-        text += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(voc::k_choose),
-                                                 xml_escaped(vkt_join_tcl_list(choices), true));
+        text += QStringLiteral(" %1=\"%2\"")
+                    .arg(QLatin1String(voc::k_choose), xml_escaped(vkt_join_tcl_list(choices), true));
     }
     text += QStringLiteral(">%1</%2>").arg(xml_escaped(emission.command, false), QLatin1String(voc::k_example));
     *element = text;
@@ -238,38 +238,38 @@ bool make_example(const VKT_HOST_TASKS* tasks, const EMISSION& emission, const Q
 void vkt_host_create_example_command(VKT_HOST_TCL* tcl, VKT_HOST_TASKS* tasks)
 {
     auto last = std::make_shared<EMISSION>();
-    QObject::connect(tasks, &VKT_HOST_TASKS::dialog_emitted, tcl, [tasks, last](QWidget* dialog, const QString& command) {
-        EMISSION emission;
-        if (!tasks->locate(dialog, &emission.subsystem, &emission.id)) {
-            return;
-        }
-        auto* line = dialog->findChild<QLineEdit*>(QString::fromLatin1(vkt_object_names::k_tcl_command_line_edit));
-        emission.made = true;
-        emission.command = command;
-        // Each rebuild of the preview sets the same text as the line's
-        // tool tip; typing into the line changes only its text.
-        emission.rebuilt = line != nullptr ? line->toolTip() : command;
-        emission.inputs = read_inputs(dialog);
-        *last = emission;
-    });
-    tcl->create_command(QStringLiteral("::vkt_host::example"),
-                        [tasks, last](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-                            if (objc > 2) {
-                                Tcl_WrongNumArgs(interp, 1, objv, "?description?");
-                                return TCL_ERROR;
-                            }
-                            QString element;
-                            QString error;
-                            bool made = false;
-                            if (!last->made) {
-                                error = QStringLiteral("no dialog has emitted a command yet");
-                            } else {
-                                const QString description =
-                                    objc == 2 ? QString::fromUtf8(Tcl_GetString(objv[1])) : QString();
-                                made = make_example(tasks, *last, description, &element, &error);
-                            }
-                            const QByteArray result = (made ? element : error).toUtf8();
-                            Tcl_SetObjResult(interp, Tcl_NewStringObj(result.constData(), result.size()));
-                            return made ? TCL_OK : TCL_ERROR;
-                        });
+    QObject::connect(
+        tasks, &VKT_HOST_TASKS::dialog_emitted, tcl, [tasks, last](QWidget* dialog, const QString& command) {
+            EMISSION emission;
+            if (!tasks->locate(dialog, &emission.subsystem, &emission.id)) {
+                return;
+            }
+            auto* line = dialog->findChild<QLineEdit*>(QString::fromLatin1(vkt_object_names::k_tcl_command_line_edit));
+            emission.made = true;
+            emission.command = command;
+            // Each rebuild of the preview sets the same text as the line's
+            // tool tip; typing into the line changes only its text.
+            emission.rebuilt = line != nullptr ? line->toolTip() : command;
+            emission.inputs = read_inputs(dialog);
+            *last = emission;
+        });
+    tcl->create_command(
+        QStringLiteral("::vkt_host::example"), [tasks, last](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+            if (objc > 2) {
+                Tcl_WrongNumArgs(interp, 1, objv, "?description?");
+                return TCL_ERROR;
+            }
+            QString element;
+            QString error;
+            bool made = false;
+            if (!last->made) {
+                error = QStringLiteral("no dialog has emitted a command yet");
+            } else {
+                const QString description = objc == 2 ? QString::fromUtf8(Tcl_GetString(objv[1])) : QString();
+                made = make_example(tasks, *last, description, &element, &error);
+            }
+            const QByteArray result = (made ? element : error).toUtf8();
+            Tcl_SetObjResult(interp, Tcl_NewStringObj(result.constData(), result.size()));
+            return made ? TCL_OK : TCL_ERROR;
+        });
 }

@@ -107,9 +107,13 @@ Tcl_Obj* tcl_text(const QString& text)
 bool open_with_presets(const QString& subsystem, const QString& id, const QString& params, QString* error)
 {
     Tcl_Interp* interp = wexl_get_interpreter();
-    Tcl_Obj* words[] = {tcl_text(QStringLiteral("vkt_open_dialog")), tcl_text(QStringLiteral("-subsystem")),
-                        tcl_text(subsystem), tcl_text(QStringLiteral("-name")), tcl_text(id),
-                        tcl_text(QStringLiteral("-params")), tcl_text(params)};
+    Tcl_Obj* words[] = {tcl_text(QStringLiteral("vkt_open_dialog")),
+                        tcl_text(QStringLiteral("-subsystem")),
+                        tcl_text(subsystem),
+                        tcl_text(QStringLiteral("-name")),
+                        tcl_text(id),
+                        tcl_text(QStringLiteral("-params")),
+                        tcl_text(params)};
     for (Tcl_Obj* word : words) {
         Tcl_IncrRefCount(word);
     }
@@ -144,7 +148,8 @@ QComboBox* find_combobox(QWidget* dialog, const QString& name)
 bool choose_items(QWidget* dialog, const VKT_EXAMPLE& example, QString* error)
 {
     if (!example.choose_is_list) {
-        *error = QStringLiteral("%1=%2 is no Tcl list").arg(QLatin1String(voc::k_choose), vkt_lint_quote(example.choose));
+        *error =
+            QStringLiteral("%1=%2 is no Tcl list").arg(QLatin1String(voc::k_choose), vkt_lint_quote(example.choose));
         return false;
     }
     for (const QString& choice : example.choices) {
@@ -339,7 +344,8 @@ bool write_junit(const QString& path, const QList<SUITE>& suites, QString* error
                 const bool failed = c.outcome.kind == OUTCOME::FAILED;
                 xml.writeStartElement(failed ? QStringLiteral("failure") : QStringLiteral("error"));
                 xml.writeAttribute(QStringLiteral("message"), c.outcome.message);
-                xml.writeAttribute(QStringLiteral("type"), failed ? QStringLiteral("mismatch") : QStringLiteral("not-run"));
+                xml.writeAttribute(QStringLiteral("type"),
+                                   failed ? QStringLiteral("mismatch") : QStringLiteral("not-run"));
                 xml.writeCharacters(vkt_lint_format_text(c.diagnostic));
                 xml.writeEndElement();
             }
@@ -371,8 +377,7 @@ void pass_on_console(const VKT_HOST_CONSOLE* console, int* shown, std::FILE* err
 
 }  // namespace
 
-int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& run, std::FILE* out,
-                          std::FILE* errors)
+int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& run, std::FILE* out, std::FILE* errors)
 {
     std::vector<TASKS_FILE> files;
     for (const QString& path : run.files) {
@@ -406,8 +411,8 @@ int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& r
             for (const tinyxml2::XMLElement* definition = subsystem_element->FirstChildElement(voc::k_dialog);
                  definition != nullptr; definition = definition->NextSiblingElement(voc::k_dialog)) {
                 const QString id = utf8(definition->Attribute(voc::k_id));
-                QWidget* dialog =
-                    registered.contains(definition) ? window.tasks()->dialog_widget(suite.subsystem, id) : nullptr;
+                QWidget* dialog = registered.contains(definition) ? window.tasks()->dialog_widget(suite.subsystem, id)
+                                                                  : nullptr;
                 for (const VKT_EXAMPLE& example : vkt_read_examples(definition)) {
                     CASE c;
                     c.dialog = id;
@@ -445,8 +450,8 @@ int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& r
         file.positions->take_diagnostics();
     }
 
-    std::fprintf(errors, "vkt_host: %d %s, %d passed, %d failed\n", count,
-                 count == 1 ? "example" : "examples", count - failed, failed);
+    std::fprintf(errors, "vkt_host: %d %s, %d passed, %d failed\n", count, count == 1 ? "example" : "examples",
+                 count - failed, failed);
     if (problems > 0) {
         std::fprintf(errors, "vkt_host: %d tasks %s had an error\n", problems, problems == 1 ? "file" : "files");
     }

@@ -22,7 +22,7 @@ class VKT_HOST_MODULE;
 
 struct VKT_HOST_EXAMPLE_RUN
 {
-    QStringList files;  // the tasks files, in the order in which they register
+    QStringList files;   // the tasks files, in the order in which they register
     QString junit_file;  // where the JUnit report goes; empty: none
 };
 
@@ -33,5 +33,4 @@ struct VKT_HOST_EXAMPLE_RUN
 // `errors`; the JUnit report to run.junit_file when set. Returns 0 when every
 // example passed and the files registered without an error, 1 otherwise,
 // and 2 when a file cannot be read or the report cannot be written.
-int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& run, std::FILE* out,
-                          std::FILE* errors);
+int vkt_host_run_examples(VKT_HOST_MODULE* module, const VKT_HOST_EXAMPLE_RUN& run, std::FILE* out, std::FILE* errors);

@@ -73,7 +73,7 @@ VKT_HOST_FOCUS_FRAME::~VKT_HOST_FOCUS_FRAME()
 bool VKT_HOST_FOCUS_FRAME::wants_frame(const QWidget* widget)
 {
     return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr
-        || qobject_cast<const QAbstractButton*>(widget) != nullptr;
+           || qobject_cast<const QAbstractButton*>(widget) != nullptr;
 }
 
 int VKT_HOST_FOCUS_FRAME::width() const

@@ -115,7 +115,7 @@ QString VKT_HOST_HELP_PAGE::input_row(const tinyxml2::XMLElement* element, int m
         what << (value.isEmpty() ? tr("Nothing, checked or not.")
                                  : tr("When checked: %1; when not checked: nothing.").arg(code(value)));
         what << (get_xml_flag(element, vkt_vocabulary::k_default) ? tr("Checked at first.")
-                                                                   : tr("Not checked at first."));
+                                                                  : tr("Not checked at first."));
     } else if (is(element, vkt_vocabulary::k_field)) {
         caption = tr("%1 (text field)").arg(name);
         QString form = tr("the text as typed");
@@ -125,8 +125,9 @@ QString VKT_HOST_HELP_PAGE::input_row(const tinyxml2::XMLElement* element, int m
             form = tr("the text in braces");
         }
         const QString value = lead(element);
-        what << (value.isEmpty() ? tr("%1; nothing while it is empty.").arg(form)
-                                 : tr("%1 followed by %2; nothing while it is empty.").arg(code(value.trimmed()), form));
+        what << (value.isEmpty()
+                     ? tr("%1; nothing while it is empty.").arg(form)
+                     : tr("%1 followed by %2; nothing while it is empty.").arg(code(value.trimmed()), form));
         const QString start = get_xml_attribute(element, vkt_vocabulary::k_default);
         if (!start.isEmpty()) {
             what << tr("Starts with %1.").arg(code(start));
@@ -137,7 +138,8 @@ QString VKT_HOST_HELP_PAGE::input_row(const tinyxml2::XMLElement* element, int m
     } else {
         caption = tr("%1 (list)").arg(name);
         const QString value = lead(element);
-        what << (value.isEmpty() ? tr("the chosen item.") : tr("%1 followed by the chosen item.").arg(code(value.trimmed())));
+        what << (value.isEmpty() ? tr("the chosen item.")
+                                 : tr("%1 followed by the chosen item.").arg(code(value.trimmed())));
         const QString command = get_xml_attribute(element, vkt_vocabulary::k_cmd);
         if (!command.isEmpty()) {
             what << tr("The items are the result of %1.").arg(code(command));
@@ -159,8 +161,9 @@ QString VKT_HOST_HELP_PAGE::input_row(const tinyxml2::XMLElement* element, int m
 
 QString VKT_HOST_HELP_PAGE::command_section() const
 {
-    const QString template_text =
-        m_definition != nullptr ? get_xml_child_text(m_definition, vkt_vocabulary::k_tcl).trimmed() : QString();
+    const QString template_text = m_definition != nullptr
+                                      ? get_xml_child_text(m_definition, vkt_vocabulary::k_tcl).trimmed()
+                                      : QString();
     QString section;
     if (!template_text.isEmpty()) {
         section += QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p>")
@@ -185,8 +188,8 @@ QString VKT_HOST_HELP_PAGE::examples_section() const
     }
     QString rows;
     for (const VKT_EXAMPLE& example : vkt_read_examples(m_definition)) {
-        const QString title =
-            example.description.isEmpty() ? tr("Example %1").arg(example.number) : example.description;
+        const QString title = example.description.isEmpty() ? tr("Example %1").arg(example.number)
+                                                            : example.description;
         QStringList values = value_lines(example.presets, example.params_is_list, example.params);
         values += value_lines(example.choices, example.choose_is_list, example.choose);
         if (values.isEmpty()) {

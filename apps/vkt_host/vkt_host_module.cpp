@@ -82,9 +82,8 @@ bool VKT_HOST_MODULE::load(const QString& library_folder, bool dynamically, QStr
         if (!index_folder.exists(QStringLiteral("pkgIndex.tcl"))) {
             index_folder.setPath(QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_installed_index_folder)));
         }
-        const QString read_index =
-            QStringLiteral("apply {{dir} {source [file join $dir pkgIndex.tcl]}} %1")
-                .arg(VKT_HOST_TCL::quote(QDir::cleanPath(index_folder.absolutePath())));
+        const QString read_index = QStringLiteral("apply {{dir} {source [file join $dir pkgIndex.tcl]}} %1")
+                                       .arg(VKT_HOST_TCL::quote(QDir::cleanPath(index_folder.absolutePath())));
         if (!run_quietly(read_index, &result)) {
             *error = QStringLiteral("cannot read the package index: %1").arg(result);
             return false;
@@ -124,8 +123,9 @@ bool VKT_HOST_MODULE::load_bridge(const QString& library_folder, QString* error)
 {
     // Installed, the bridge lies in the package's private folder below the
     // library folder; in the build, beside the module.
-    QString bridge_path = QDir(library_folder).absoluteFilePath(QStringLiteral("%1/%2").arg(
-        QString::fromLatin1(s_package_folder), QString::fromLatin1(s_bridge_file)));
+    QString bridge_path = QDir(library_folder)
+                              .absoluteFilePath(QStringLiteral("%1/%2").arg(QString::fromLatin1(s_package_folder),
+                                                                            QString::fromLatin1(s_bridge_file)));
     if (!QFileInfo::exists(bridge_path)) {
         bridge_path = QDir(library_folder).absoluteFilePath(QString::fromLatin1(s_bridge_file));
     }

@@ -37,7 +37,8 @@ void VKT_HOST_MODULE_LOG::handle(QtMsgType type, const QMessageLogContext& conte
     if (self == nullptr) {
         return;
     }
-    const bool ours = context.category != nullptr && std::strcmp(context.category, vkt_object_names::k_log_category) == 0
+    const bool ours = context.category != nullptr
+                      && std::strcmp(context.category, vkt_object_names::k_log_category) == 0
                       && QCoreApplication::instance() != nullptr
                       && QThread::currentThread() == QCoreApplication::instance()->thread();
     if (!ours || self->m_in_sink || !self->m_sink) {

@@ -11,16 +11,15 @@
 namespace {
 
 // What --help ends with: the exit statuses of every kind of run.
-const char s_exit_statuses[] =
-    "Exit status:\n"
-    "  0  the run ended without an error\n"
-    "  1  a tasks file had an error, the script stopped at an error or a\n"
-    "     picture could not be written (in a run without a person: --script,\n"
-    "     --screenshot, no display); with --check: a tasks file had an error;\n"
-    "     with --test: an example failed\n"
-    "  2  a usage error, a file that cannot be read, a Tcl interpreter or a\n"
-    "     module that cannot be made or loaded\n"
-    "  The script's exit CODE ends the program with CODE.\n";
+const char s_exit_statuses[] = "Exit status:\n"
+                               "  0  the run ended without an error\n"
+                               "  1  a tasks file had an error, the script stopped at an error or a\n"
+                               "     picture could not be written (in a run without a person: --script,\n"
+                               "     --screenshot, no display); with --check: a tasks file had an error;\n"
+                               "     with --test: an example failed\n"
+                               "  2  a usage error, a file that cannot be read, a Tcl interpreter or a\n"
+                               "     module that cannot be made or loaded\n"
+                               "  The script's exit CODE ends the program with CODE.\n";
 
 // Prints the help and the exit statuses, then exits with 0. The usage line
 // names the program's file, where QCommandLineParser puts the path that
@@ -69,10 +68,10 @@ QString find_data_file(const QString& relative)
 bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "The host application of omba_vkt: a tasks window with the dialogs of the tasks files,\n"
-        "the host's Tcl interpreter and a console. Qt's own options (-platform NAME, -style NAME, ...)\n"
-        "are taken as well."));
+    parser.setApplicationDescription(
+        QStringLiteral("The host application of omba_vkt: a tasks window with the dialogs of the tasks files,\n"
+                       "the host's Tcl interpreter and a console. Qt's own options (-platform NAME, -style NAME, ...)\n"
+                       "are taken as well."));
     // Not addHelpOption(): it also adds --help-all, which only process()
     // answers; this parser reports its own errors through parse(), where
     // --help-all would start the program. It is a usage error here.
@@ -80,22 +79,24 @@ bool VKT_HOST_OPTIONS::parse(const QCoreApplication& application, QString* error
                                          QStringLiteral("Displays this help and the exit statuses."));
     parser.addOption(help_option);
     parser.addVersionOption();
-    const QCommandLineOption tasks_option(QStringLiteral("tasks"),
-                                   QStringLiteral("A tasks file to register; repeatable. Default: the examples."),
-                                   QStringLiteral("FILE"));
+    const QCommandLineOption tasks_option(
+        QStringLiteral("tasks"), QStringLiteral("A tasks file to register; repeatable. Default: the examples."),
+        QStringLiteral("FILE"));
     const QCommandLineOption script_option(QStringLiteral("script"), QStringLiteral("A Tcl script to run after start."),
-                                    QStringLiteral("FILE"));
+                                           QStringLiteral("FILE"));
     const QCommandLineOption screenshot_option(
         QStringLiteral("screenshot"),
         QStringLiteral("Write a PNG of the main window and of every registered dialog into DIR, then exit."),
         QStringLiteral("DIR"));
-    const QCommandLineOption language_option(QStringLiteral("lang"),
-                                      QStringLiteral("Load the translations for CODE (for example fr): the dialogs', vkt_host's, the name picker's and Qt's."),
-                                      QStringLiteral("CODE"));
+    const QCommandLineOption language_option(
+        QStringLiteral("lang"),
+        QStringLiteral(
+            "Load the translations for CODE (for example fr): the dialogs', vkt_host's, the name picker's and Qt's."),
+        QStringLiteral("CODE"));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Append the console's lines to FILE."),
-                                 QStringLiteral("FILE"));
+                                        QStringLiteral("FILE"));
     const QCommandLineOption dynamic_option(QStringLiteral("dynamic"),
-                                     QStringLiteral("Load the module through Tcl's load and its pkgIndex.tcl."));
+                                            QStringLiteral("Load the module through Tcl's load and its pkgIndex.tcl."));
     const QCommandLineOption lazy_option(
         QStringLiteral("lazy"),
         QCoreApplication::translate("VKT_HOST_OPTIONS",

@@ -10,18 +10,18 @@ class QCoreApplication;
 
 struct VKT_HOST_OPTIONS
 {
-    QStringList tasks_files;  // --tasks FILE, repeatable; the examples when none
-    QString script;  // --script FILE
-    QString screenshot_folder;  // --screenshot DIR
-    QString language;  // --lang CODE
-    QString log_file;  // --log FILE
-    bool dynamic = false;  // --dynamic
-    bool lazy = false;  // --lazy: the module builds each dialog when it is first opened
-    bool watch = false;  // --watch: reload when a tasks file or its Tcl file changes
-    bool check = false;  // --check: check the tasks files, print, exit; no window
+    QStringList tasks_files;     // --tasks FILE, repeatable; the examples when none
+    QString script;              // --script FILE
+    QString screenshot_folder;   // --screenshot DIR
+    QString language;            // --lang CODE
+    QString log_file;            // --log FILE
+    bool dynamic = false;        // --dynamic
+    bool lazy = false;           // --lazy: the module builds each dialog when it is first opened
+    bool watch = false;          // --watch: reload when a tasks file or its Tcl file changes
+    bool check = false;          // --check: check the tasks files, print, exit; no window
     double command_timeout = 5;  // --command-timeout SECONDS: of combo box commands; 0: none
-    bool test = false;  // --test FILE...: run the files' examples as tests, print, exit; no window
-    QString junit_file;  // --format junit FILE, with --test: also write a JUnit XML report
+    bool test = false;           // --test FILE...: run the files' examples as tests, print, exit; no window
+    QString junit_file;          // --format junit FILE, with --test: also write a JUnit XML report
 
     // Parses the application's arguments; --help and --version print and
     // exit as QCommandLineParser does. False with the reason in *error for

@@ -39,13 +39,13 @@ QWidget* vkt_host_find_input(QWidget* dialog, const QString& caption)
             }
             const auto* label = label_item != nullptr ? qobject_cast<QLabel*>(label_item->widget()) : nullptr;
             const auto* button = qobject_cast<QAbstractButton*>(field);
-            const bool matches = (label != nullptr && label->text() == caption) ||
-                                 (label == nullptr && button != nullptr && button->text() == caption);
+            const bool matches = (label != nullptr && label->text() == caption)
+                                 || (label == nullptr && button != nullptr && button->text() == caption);
             if (!matches) {
                 continue;
             }
-            if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QComboBox*>(field) != nullptr ||
-                button != nullptr) {
+            if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QComboBox*>(field) != nullptr
+                || button != nullptr) {
                 return field;
             }
             if (auto* line = field->findChild<QLineEdit*>()) {

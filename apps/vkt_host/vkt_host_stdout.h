@@ -44,7 +44,7 @@ private:
     Tcl_Interp* m_interp;
     SINK m_sink;
     Tcl_Channel m_channel = nullptr;  // the stacked channel while it is stacked
-    QByteArray m_pending;  // the bytes after the last line feed
-    QByteArray m_encoding;  // of stdout before
+    QByteArray m_pending;             // the bytes after the last line feed
+    QByteArray m_encoding;            // of stdout before
     QByteArray m_translation;
 };

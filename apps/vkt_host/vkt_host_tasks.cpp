@@ -70,9 +70,8 @@ VKT_HOST_TASKS::VKT_HOST_TASKS(VKT_HOST_MODULE* module, VKT_HOST_TCL* tcl, VKT_H
     , m_registry(new VKT_HOST_DIALOG_REGISTRY(this))
     , m_origin(std::make_unique<VKT_HOST_COMMAND_ORIGIN>(m_registry, dialog_parent))
     , m_diagnostics(std::make_unique<VKT_HOST_DIAGNOSTICS>())
-    , m_module_log(std::make_unique<VKT_HOST_MODULE_LOG>([this](const QString& message) {
-        report_module_warning(message);
-    }))
+    , m_module_log(
+          std::make_unique<VKT_HOST_MODULE_LOG>([this](const QString& message) { report_module_warning(message); }))
 {
     if (m_tcl != nullptr) {
         connect(m_tcl, &VKT_HOST_TCL::quiet_post_stopped, this, &VKT_HOST_TASKS::report_stopped_command);
@@ -396,8 +395,7 @@ bool VKT_HOST_TASKS::register_subsystem(const QString& name, tinyxml2::XMLElemen
     } catch (const ZORP_INTERNAL_ERROR_EXCEPTION& report) {
         const int begun = stop_counting_dialogs();
         // The dialog that failed had been begun; it is the last one.
-        const tinyxml2::XMLElement* failed =
-            begun >= 1 && begun <= elements.size() ? elements.at(begun - 1) : element;
+        const tinyxml2::XMLElement* failed = begun >= 1 && begun <= elements.size() ? elements.at(begun - 1) : element;
         m_reporter(QString::fromUtf8(report.what()));
         QString what = QStringLiteral("the subsystem \"%1\" keeps its earlier dialogs").arg(name);
         if (failed != element) {
@@ -439,7 +437,8 @@ QList<QWidget*> VKT_HOST_TASKS::dialogs_begun() const
 {
     QList<QWidget*> made;
     for (const QPointer<QObject>& child : m_begun) {
-        if (child != nullptr && child->parent() == m_dialog_parent && child->inherits(vkt_object_names::k_dialog_class)) {
+        if (child != nullptr && child->parent() == m_dialog_parent
+            && child->inherits(vkt_object_names::k_dialog_class)) {
             made.append(static_cast<QWidget*>(child.data()));
         }
     }
@@ -485,9 +484,8 @@ VKT_HOST_COMMAND_ORIGIN::ORIGIN VKT_HOST_TASKS::quiet_command_origin() const
 void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QString& message, int milliseconds)
 {
     const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = quiet_command_origin();
-    const QString what = origin.dialog.isEmpty()
-                             ? tr("a quiet command")
-                             : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
+    const QString what = origin.dialog.isEmpty() ? tr("a quiet command")
+                                                 : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
     m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
                       tr("%1 ran longer than %2 s and was stopped (%3): %4")
                           .arg(what, QString::number(milliseconds / 1000.0),
@@ -500,9 +498,8 @@ void VKT_HOST_TASKS::report_stopped_command(const QString& command, const QStrin
 void VKT_HOST_TASKS::report_overrun_command(const QString& command, qint64 took_milliseconds, int limit_milliseconds)
 {
     const VKT_HOST_COMMAND_ORIGIN::ORIGIN origin = quiet_command_origin();
-    const QString what = origin.dialog.isEmpty()
-                             ? tr("a quiet command")
-                             : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
+    const QString what = origin.dialog.isEmpty() ? tr("a quiet command")
+                                                 : tr("the command of %1 of %2").arg(origin.component, origin.dialog);
     m_console->append(VKT_HOST_CONSOLE::LINE_ERROR,
                       tr("%1 took %2 s, longer than %3 s, and could not be stopped in time (Tcl cannot "
                          "stop a program that it waits for, as with exec): %4")

@@ -47,7 +47,7 @@ class VKT_HOST_TCL;
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 class VKT_HOST_TASKS : public QObject
 {

@@ -111,11 +111,12 @@ int VKT_HOST_TCL::run_command(const QString& command, bool emitted, QString* res
     if (m_interp != nullptr) {
         Tcl_SetVar2(m_interp, "::vkt_host::person_command", nullptr, command.toUtf8().constData(), TCL_GLOBAL_ONLY);
     }
-    const QByteArray bytes =
-        m_interp == nullptr ? command.toUtf8()
-                            : QByteArrayLiteral("catch {eval $::vkt_host::person_command} ::vkt_host::person_result "
-                                                "::vkt_host::person_options\n"
-                                                "return -options $::vkt_host::person_options $::vkt_host::person_result");
+    const QByteArray bytes = m_interp == nullptr
+                                 ? command.toUtf8()
+                                 : QByteArrayLiteral(
+                                     "catch {eval $::vkt_host::person_command} ::vkt_host::person_result "
+                                     "::vkt_host::person_options\n"
+                                     "return -options $::vkt_host::person_options $::vkt_host::person_result");
     std::string result;
     int code = TCL_ERROR;
     m_own_posts.push_back(bytes.constData());
@@ -196,10 +197,9 @@ int VKT_HOST_TCL::run_script(const QString& path)
         Tcl_Parse parse;
         if (Tcl_ParseCommand(m_interp, next, static_cast<int>(end - next), 0, &parse) != TCL_OK) {
             const int line = 1 + static_cast<int>(std::count(start, next, '\n'));
-            m_console->append(VKT_HOST_CONSOLE::LINE_ERROR, QStringLiteral("%1:%2: %3")
-                                                                 .arg(path)
-                                                                 .arg(line)
-                                                                 .arg(QString::fromUtf8(Tcl_GetStringResult(m_interp))));
+            m_console->append(
+                VKT_HOST_CONSOLE::LINE_ERROR,
+                QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(QString::fromUtf8(Tcl_GetStringResult(m_interp))));
             Tcl_ResetResult(m_interp);
             code = TCL_ERROR;
             break;
@@ -240,11 +240,10 @@ bool VKT_HOST_TCL::source_file(const QString& path)
     // Sourced at global level; on an error the result is the message and
     // the error's stack, which names the file and the line where it
     // happened.
-    const QByteArray command =
-        QStringLiteral("apply {{path} {if {[catch {uplevel #0 [list source $path]} m o]} "
-                       "{error [list $m [dict get $o -errorinfo]]}}} %1")
-            .arg(quote(path))
-            .toUtf8();
+    const QByteArray command = QStringLiteral("apply {{path} {if {[catch {uplevel #0 [list source $path]} m o]} "
+                                              "{error [list $m [dict get $o -errorinfo]]}}} %1")
+                                   .arg(quote(path))
+                                   .toUtf8();
     std::string result;
     m_own_posts.push_back(command.constData());
     int code = TCL_ERROR;

@@ -46,7 +46,8 @@ QList<VKT_HOST_TRANSLATIONS::NOTE> VKT_HOST_TRANSLATIONS::install(const QString&
             // Worded once the application's own translation is in (below).
             notes.append(NOTE{true, file});
         } else {
-            notes.append(NOTE{false, QStringLiteral("no translation %1_%2.qm was found").arg(QLatin1String(domain), code)});
+            notes.append(
+                NOTE{false, QStringLiteral("no translation %1_%2.qm was found").arg(QLatin1String(domain), code)});
         }
     }
 
@@ -61,7 +62,8 @@ QList<VKT_HOST_TRANSLATIONS::NOTE> VKT_HOST_TRANSLATIONS::install(const QString&
     const QString folder = qt_translations_folder();
     const QString qt_file = QDir(folder).absoluteFilePath(QStringLiteral("qtbase_%1.qm").arg(code));
     if (install_file(qt_file)) {
-        notes.append(NOTE{true, QCoreApplication::translate("VKT_HOST_TRANSLATIONS", "Qt's translation %1").arg(qt_file)});
+        notes.append(
+            NOTE{true, QCoreApplication::translate("VKT_HOST_TRANSLATIONS", "Qt's translation %1").arg(qt_file)});
     } else {
         // Debian ships Qt's translations in a package of each major.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)

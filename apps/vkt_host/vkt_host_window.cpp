@@ -69,8 +69,8 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
     connect(m_console, &VKT_HOST_CONSOLE::command_entered, this,
             [this](const QString& command) { m_tcl->run_command(command); });
 
-    m_tasks = new VKT_HOST_TASKS(m_module, m_tcl, m_console, this, [this](const QString& text) { report(text); },
-                                 this);
+    m_tasks = new VKT_HOST_TASKS(
+        m_module, m_tcl, m_console, this, [this](const QString& text) { report(text); }, this);
     connect(m_tasks, &VKT_HOST_TASKS::loaded, this, &VKT_HOST_WINDOW::rebuild_tree);
     connect(m_tasks, &VKT_HOST_TASKS::dialog_emitted, this, &VKT_HOST_WINDOW::reopen_failed_dialog);
 
@@ -112,14 +112,15 @@ VKT_HOST_WINDOW::VKT_HOST_WINDOW(VKT_HOST_MODULE* module, QWidget* parent)
         connect(m_module->manager(), SIGNAL(run_cmd(QString)), this, SLOT(run_emitted_command(QString)));
     }
     vkt_host_create_commands(m_tcl, m_tasks, this);
-    m_tcl->create_command(QStringLiteral("::vkt_host::clear"), [this](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-        if (objc != 1) {
-            Tcl_WrongNumArgs(interp, 1, objv, "");
-            return TCL_ERROR;
-        }
-        m_console->clear();
-        return TCL_OK;
-    });
+    m_tcl->create_command(QStringLiteral("::vkt_host::clear"),
+                          [this](Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+                              if (objc != 1) {
+                                  Tcl_WrongNumArgs(interp, 1, objv, "");
+                                  return TCL_ERROR;
+                              }
+                              m_console->clear();
+                              return TCL_OK;
+                          });
     m_help = new VKT_HOST_HELP(m_tasks, this);
     new VKT_HOST_COMBOBOX_WATCH(m_tasks, m_console, this);
     // The focus frame lies around the focused widget: the tree and the
@@ -212,8 +213,7 @@ void VKT_HOST_WINDOW::reopen_failed_dialog(QWidget* dialog, const QString& comma
                           .arg(id.isEmpty() ? tr("(no id)") : id));
     if (VKT_HOST_APPLICATION::has_display()) {
         auto* box = new QMessageBox(QMessageBox::Warning, tr("Command failed"),
-                                    tr("The dialog's command failed:\n%1").arg(failed.error), QMessageBox::Ok,
-                                    dialog);
+                                    tr("The dialog's command failed:\n%1").arg(failed.error), QMessageBox::Ok, dialog);
         box->setObjectName(QStringLiteral("vkt_host_failure_box"));
         box->setInformativeText(tr("Correct the values and press OK again."));
         box->setDetailedText(command);
@@ -240,8 +240,8 @@ void VKT_HOST_WINDOW::add_tasks_file(const QString& file)
 
 void VKT_HOST_WINDOW::choose_tasks_file()
 {
-    const QString folder =
-        m_tasks->files().isEmpty() ? QDir::currentPath() : QFileInfo(m_tasks->files().last()).absolutePath();
+    const QString folder = m_tasks->files().isEmpty() ? QDir::currentPath()
+                                                      : QFileInfo(m_tasks->files().last()).absolutePath();
     const QString file = QFileDialog::getOpenFileName(this, tr("Open Tasks File"), folder,
                                                       tr("Tasks files (*.xml);;All files (*)"));
     if (!file.isEmpty()) {
@@ -279,9 +279,9 @@ bool VKT_HOST_WINDOW::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         QTreeWidgetItem* item = m_tree->current_row();
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && item != nullptr &&
-            !item->data(0, ROLE_IS_DIALOG).toBool()) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && item != nullptr
+            && !item->data(0, ROLE_IS_DIALOG).toBool()) {
             item->setExpanded(!item->isExpanded());
             return true;
         }
@@ -336,7 +336,8 @@ void VKT_HOST_WINDOW::rebuild_tree()
             child->setData(0, ROLE_SUBSYSTEM, subsystem.name);
             child->setData(0, ROLE_ID, dialog.id);
             child->setData(0, ROLE_IS_DIALOG, true);
-            child->setToolTip(0, QStringLiteral("%1:%2").arg(QFileInfo(subsystem.file).fileName(), QString::number(dialog.line)));
+            child->setToolTip(
+                0, QStringLiteral("%1:%2").arg(QFileInfo(subsystem.file).fileName(), QString::number(dialog.line)));
             if (first_dialog == nullptr) {
                 first_dialog = child;
             }

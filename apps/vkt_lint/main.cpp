@@ -23,24 +23,23 @@ namespace {
 
 // The usage line's program name is the file name the program was started
 // by (vkt_lint_qt6 in the Qt 6 build); the rest follows it.
-const char s_usage_options[] =
-    " [--format text|json] [--werror] [--run-commands] [--command-timeout SECONDS] FILE...\n"
-    "  --format text|json  diagnostics as FILE:LINE:COLUMN: lines (the default) or as\n"
-    "                      one JSON object per line\n"
-    "  --werror            exit with 1 also when there is a warning\n"
-    "  --run-commands      source each tasks file's script and run the combo boxes'\n"
-    "                      commands in an interpreter of the checker's own, in a\n"
-    "                      process of their own with standard input closed\n"
-    "  --command-timeout SECONDS\n"
-    "                      the time each of those may take, 2 by default; the\n"
-    "                      process is ended when it runs over, exec included\n"
-    "  -h, --help          print this help and exit\n"
-    "  --version           print the program's name and version and exit\n"
-    "\n"
-    "Exit status:\n"
-    "  0  no error (notes and warnings allowed)\n"
-    "  1  an error, or a warning with --werror\n"
-    "  2  a usage error or a file that cannot be read\n";
+const char s_usage_options[] = " [--format text|json] [--werror] [--run-commands] [--command-timeout SECONDS] FILE...\n"
+                               "  --format text|json  diagnostics as FILE:LINE:COLUMN: lines (the default) or as\n"
+                               "                      one JSON object per line\n"
+                               "  --werror            exit with 1 also when there is a warning\n"
+                               "  --run-commands      source each tasks file's script and run the combo boxes'\n"
+                               "                      commands in an interpreter of the checker's own, in a\n"
+                               "                      process of their own with standard input closed\n"
+                               "  --command-timeout SECONDS\n"
+                               "                      the time each of those may take, 2 by default; the\n"
+                               "                      process is ended when it runs over, exec included\n"
+                               "  -h, --help          print this help and exit\n"
+                               "  --version           print the program's name and version and exit\n"
+                               "\n"
+                               "Exit status:\n"
+                               "  0  no error (notes and warnings allowed)\n"
+                               "  1  an error, or a warning with --werror\n"
+                               "  2  a usage error or a file that cannot be read\n";
 
 // The file name of the program as it was started, without its folder.
 const char* program_name(const char* argv0)
@@ -104,8 +103,8 @@ bool parse_options(int argc, char** argv, OPTIONS* options, QString* error)
             bool number = false;
             options->command_timeout = seconds.toDouble(&number);
             if (!number || !(options->command_timeout > 0 && options->command_timeout <= 3600)) {
-                *error = QStringLiteral("bad timeout \"%1\": must be a number of seconds above 0, at most 3600")
-                             .arg(seconds);
+                *error =
+                    QStringLiteral("bad timeout \"%1\": must be a number of seconds above 0, at most 3600").arg(seconds);
                 return false;
             }
         } else if (word == QLatin1String("--format") || word.startsWith(QLatin1String("--format="))) {

@@ -72,8 +72,8 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
         QCoreApplication::translate("LOM_STEV", "Shows only the names that contain this text"));
     filter_label->setBuddy(filter);
 
-    auto* list_label =
-        new QLabel(QCoreApplication::translate("LOM_STEV", "&Names (click to select one or more):"), dialog);
+    auto* list_label = new QLabel(QCoreApplication::translate("LOM_STEV", "&Names (click to select one or more):"),
+                                  dialog);
     auto* list = new QListWidget(dialog);
     list->setObjectName(QString::fromUtf8(k_lom_stev_names));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -93,8 +93,7 @@ int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names)
     layout->addWidget(buttons);
 
     // The connections end with the window, which is deleted below.
-    QObject::connect(filter, &QLineEdit::textChanged, list,
-                     [list](const QString& text) { apply_filter(list, text); });
+    QObject::connect(filter, &QLineEdit::textChanged, list, [list](const QString& text) { apply_filter(list, text); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.data(), &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.data(), &QDialog::reject);
 

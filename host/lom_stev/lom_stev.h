@@ -35,8 +35,7 @@ inline constexpr char k_lom_stev_buttons[] = "lom_stev_buttons";
 // name selects or deselects it. With a null `names`, no window is shown and
 // 0 is returned. Runs a nested event loop while the window is open; the
 // window and all it holds are deleted before the function returns.
-extern "C" __attribute__((visibility("default"))) int stev_dyn_wimlo_dialog_widget(QWidget* parent,
-                                                                                   QStringList* names);
+extern "C" __attribute__((visibility("default"))) int stev_dyn_wimlo_dialog_widget(QWidget* parent, QStringList* names);
 
 // The type of the function, for the caller that finds it by name.
 using STEV_DYN_WIMLO_DIALOG_WIDGET = int (*)(QWidget* parent, QStringList* names);

@@ -26,7 +26,10 @@ const char* const k_notification_name = "vkt_announcement";
 class NOTIFICATION : public QAccessibleWidget
 {
 public:
-    explicit NOTIFICATION(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+    explicit NOTIFICATION(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification)
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -49,7 +52,9 @@ QAccessibleInterface* notification_factory(const QString&, QObject* object)
 
 }  // namespace
 
-VKT_ANNOUNCER::VKT_ANNOUNCER(QWidget* window) : QObject(window), m_window(window)
+VKT_ANNOUNCER::VKT_ANNOUNCER(QWidget* window)
+    : QObject(window)
+    , m_window(window)
 {
 }
 

@@ -116,9 +116,7 @@ QString VKT_COMBOBOX::get_tcl_argument()
     if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
         return QString();
     }
-    return framed_value(VKT_COMPONENT::get_tcl_argument())
-        .arg(m_combobox->currentText(), 0, QLatin1Char(' '))
-        .trimmed();
+    return framed_value(VKT_COMPONENT::get_tcl_argument()).arg(m_combobox->currentText(), 0, QLatin1Char(' ')).trimmed();
 }
 
 vkt_command_template::PARTS VKT_COMBOBOX::get_tcl_argument_parts()
@@ -194,8 +192,7 @@ void VKT_COMBOBOX::update_combobox()
         if (!wexl_split_list(result.c_str(), &items)) {
             qCWarning(vkt_log).noquote() << QString::fromLatin1(vkt_object_names::k_combobox_message_prefix)
                                                 + QLatin1String("update_combobox: the result of")
-                                         << command
-                                         << "is not a Tcl list:" << list_complaint(result);
+                                         << command << "is not a Tcl list:" << list_complaint(result);
             ok = false;
             error = QCoreApplication::translate("VKT_DIALOG_BOX", "the result is not a Tcl list");
         }

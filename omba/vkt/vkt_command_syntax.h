@@ -11,19 +11,21 @@
 namespace vkt_command_syntax {
 
 // What stops Tcl's parser, and where.
-enum class PROBLEM {
+enum class PROBLEM
+{
     NONE,
-    UNCLOSED_BRACE,         // "{" without its "}"
-    UNCLOSED_QUOTE,         // a word opened by '"' without its closing '"'
-    UNCLOSED_BRACKET,       // "[" without its "]"
-    UNCLOSED_VARIABLE,      // "${" without its "}"
-    UNCLOSED_PARENTHESIS,   // an array index "$a(" without its ")"
-    AFTER_CLOSING_BRACE,    // a braced word followed by more than a blank
-    AFTER_CLOSING_QUOTE,    // a quoted word followed by more than a blank
+    UNCLOSED_BRACE,        // "{" without its "}"
+    UNCLOSED_QUOTE,        // a word opened by '"' without its closing '"'
+    UNCLOSED_BRACKET,      // "[" without its "]"
+    UNCLOSED_VARIABLE,     // "${" without its "}"
+    UNCLOSED_PARENTHESIS,  // an array index "$a(" without its ")"
+    AFTER_CLOSING_BRACE,   // a braced word followed by more than a blank
+    AFTER_CLOSING_QUOTE,   // a quoted word followed by more than a blank
     OTHER,
 };
 
-struct RESULT {
+struct RESULT
+{
     PROBLEM problem = PROBLEM::NONE;
     // Where, as an index into the command: the opening character of what
     // is not closed, or the first character after a closing brace or

@@ -29,8 +29,7 @@ bool is_ascii_digit(QChar c)
  * nothing, so that it separates nothing either. A whole QString that starts
  * a part is shared, not copied.
  */
-template <typename TEXT>
-void append_piece(vkt_command_template::PARTS* parts, const TEXT& text, bool searched)
+template <typename TEXT> void append_piece(vkt_command_template::PARTS* parts, const TEXT& text, bool searched)
 {
     if (text.isEmpty()) {
         return;
@@ -84,7 +83,8 @@ qint64 length_of(const vkt_command_template::PARTS& parts)
 
 // A piece of text as QString::simplified leaves it, and whether blanks
 // stood at its ends: what it gives a simplified text that it is a part of.
-struct SIMPLIFIED_PIECE {
+struct SIMPLIFIED_PIECE
+{
     QString core;
     bool blank_first = false;
     bool blank_last = false;
@@ -110,7 +110,10 @@ SIMPLIFIED_PIECE simplified_piece(QStringView text)
 class SIMPLIFIED_TEXT
 {
 public:
-    explicit SIMPLIFIED_TEXT(qint64 limit) : m_limit(limit) {}
+    explicit SIMPLIFIED_TEXT(qint64 limit)
+        : m_limit(limit)
+    {
+    }
 
     // False, and nothing appended, when the text would grow beyond the limit.
     bool append(const SIMPLIFIED_PIECE& piece)
@@ -176,8 +179,7 @@ PARTS arg_as_is(const QString& framed, const QString& text)
     const QChar sign = QLatin1Char(vkt_vocabulary::k_marker_sign);
     const int only = framed.indexOf(sign);
     if (only >= 0 && only + 1 < framed.size() && is_ascii_digit(framed.at(only + 1))
-        && (only + 2 == framed.size() || framed.at(only + 2).unicode() < 0x80)
-        && framed.indexOf(sign, only + 2) < 0) {
+        && (only + 2 == framed.size() || framed.at(only + 2).unicode() < 0x80) && framed.indexOf(sign, only + 2) < 0) {
         int end = only + 2;
         if (end < framed.size() && is_ascii_digit(framed.at(end))) {
             ++end;
@@ -256,10 +258,9 @@ PARTS trimmed(const PARTS& parts)
 // instead, which gives the same command.
 QString fill_markers(const QString& command_template, const CONTRIBUTIONS& contributions)
 {
-    const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),
-                                      [](const CONTRIBUTION& contribution) {
-                                          return contribution.present && joins_no_marker(contribution);
-                                      });
+    const bool one_scan = std::all_of(
+        contributions.cbegin(), contributions.cend(),
+        [](const CONTRIBUTION& contribution) { return contribution.present && joins_no_marker(contribution); });
     return one_scan ? fill_in_one_scan(command_template, contributions)
                     : fill_pass_by_pass(command_template, contributions);
 }
@@ -293,8 +294,8 @@ bool joins_no_marker(const CONTRIBUTION& contribution)
  * *command empty, as soon as a pass would make the text longer, before it
  * makes it.
  */
-static bool fill_pass_by_pass_within(const QString& command_template, const CONTRIBUTIONS& contributions,
-                                     qint64 limit, QString* command)
+static bool fill_pass_by_pass_within(const QString& command_template, const CONTRIBUTIONS& contributions, qint64 limit,
+                                     QString* command)
 {
     command->clear();
     if (command_template.size() > limit) {
@@ -376,8 +377,7 @@ QString fill_in_one_scan(const QString& command_template, const CONTRIBUTIONS& c
     QString command;
     std::size_t copied = 0;
     vkt_vocabulary::MARKER marker{};
-    for (std::size_t from = 0; vkt_vocabulary::find_marker(text.utf16(), size, from, &marker);
-         from = marker.end) {
+    for (std::size_t from = 0; vkt_vocabulary::find_marker(text.utf16(), size, from, &marker); from = marker.end) {
         if (marker.number > count) {
             continue;
         }
@@ -420,8 +420,8 @@ static qint64 length_in_one_scan(const QString& command_template, const CONTRIBU
  * piece within `limit` characters: false, with *command empty, as soon as
  * it would grow longer. The filled text itself is never made.
  */
-static bool simplify_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions,
-                                 qint64 limit, QString* command)
+static bool simplify_in_one_scan(const QString& command_template, const CONTRIBUTIONS& contributions, qint64 limit,
+                                 QString* command)
 {
     command->clear();
     QVector<QVector<SIMPLIFIED_PIECE>> arguments;
@@ -438,8 +438,7 @@ static bool simplify_in_one_scan(const QString& command_template, const CONTRIBU
     SIMPLIFIED_TEXT simplified(limit);
     std::size_t copied = 0;
     vkt_vocabulary::MARKER marker{};
-    for (std::size_t from = 0; vkt_vocabulary::find_marker(text.utf16(), size, from, &marker);
-         from = marker.end) {
+    for (std::size_t from = 0; vkt_vocabulary::find_marker(text.utf16(), size, from, &marker); from = marker.end) {
         if (marker.number > std::size_t(arguments.size())) {
             continue;
         }
@@ -462,10 +461,9 @@ static bool simplify_in_one_scan(const QString& command_template, const CONTRIBU
 
 bool make_command(const QString& command_template, const CONTRIBUTIONS& contributions, int limit, QString* command)
 {
-    const bool one_scan = std::all_of(contributions.cbegin(), contributions.cend(),
-                                      [](const CONTRIBUTION& contribution) {
-                                          return contribution.present && joins_no_marker(contribution);
-                                      });
+    const bool one_scan = std::all_of(
+        contributions.cbegin(), contributions.cend(),
+        [](const CONTRIBUTION& contribution) { return contribution.present && joins_no_marker(contribution); });
     if (!one_scan) {
         QString filled;
         if (!fill_pass_by_pass_within(command_template, contributions, limit, &filled)) {

@@ -22,7 +22,8 @@ namespace vkt_command_template {
 // or a Tcl command put there is inserted as it stands: no pass looks into
 // it, and a digit at its start neither lengthens a marker nor forms one with
 // a "%" just before it.
-struct PART {
+struct PART
+{
     QString text;
     bool searched = true;
 };
@@ -33,7 +34,8 @@ using PARTS = QVector<PART>;
 
 // What one contributing component gives the command, by position: the
 // first fills "%1".
-struct CONTRIBUTION {
+struct CONTRIBUTION
+{
     // Inserted in place of the marker, in order.
     PARTS parts;
     // False when no component stands behind the position any more (a

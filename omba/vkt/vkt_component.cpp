@@ -41,9 +41,7 @@ void VKT_COMPONENT::add_to_layout(QFormLayout* form)
     form->addRow(this);
 }
 
-void VKT_COMPONENT::process_ok()
-{
-}
+void VKT_COMPONENT::process_ok() { }
 
 QString VKT_COMPONENT::get_tcl_argument()
 {

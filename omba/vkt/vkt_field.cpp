@@ -125,8 +125,7 @@ vkt_command_template::PARTS VKT_FIELD::get_tcl_argument_parts()
     if (text.isEmpty()) {
         return {};
     }
-    return vkt_command_template::arg_as_is(framed_value(m_quotes, m_braces, VKT_COMPONENT::get_tcl_argument()),
-                                           text);
+    return vkt_command_template::arg_as_is(framed_value(m_quotes, m_braces, VKT_COMPONENT::get_tcl_argument()), text);
 }
 
 QString VKT_FIELD::get_name()

@@ -11,7 +11,9 @@ namespace {
 KEFT_INITIALIZER s_keft_initializer("VKT");
 }  // namespace
 
-VKT_FOCUS_FRAME::VKT_FOCUS_FRAME(QWidget* window) : QObject(window), m_window(window)
+VKT_FOCUS_FRAME::VKT_FOCUS_FRAME(QWidget* window)
+    : QObject(window)
+    , m_window(window)
 {
     m_window->installEventFilter(this);
 }

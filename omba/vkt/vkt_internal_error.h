@@ -23,12 +23,10 @@ constexpr std::string_view vkt_source_stem(std::string_view path)
     return path;
 }
 
-#define VKT_INTERNAL_ERROR(message) \
-    ZORP_INTERNAL_ERROR::report((message), "VKT", vkt_source_stem(__FILE__), __LINE__)
+#define VKT_INTERNAL_ERROR(message) ZORP_INTERNAL_ERROR::report((message), "VKT", vkt_source_stem(__FILE__), __LINE__)
 
 // The same for the sources of the Tcl package (the option table, the option
 // tables of vkt_open_dialog, the command and the package registration): they
 // report under one stem, "vkt_tcl_args_auto", whichever of them reports, so
 // that a report of the package reads the same from any of its files.
-#define VKT_PACKAGE_INTERNAL_ERROR(message) \
-    ZORP_INTERNAL_ERROR::report((message), "VKT", "vkt_tcl_args_auto", __LINE__)
+#define VKT_PACKAGE_INTERNAL_ERROR(message) ZORP_INTERNAL_ERROR::report((message), "VKT", "vkt_tcl_args_auto", __LINE__)

@@ -223,8 +223,7 @@ void VKT_MANAGER::build_kept_dialogs()
             waiting.push_back({kept->serial, subsystem.key(), kept.key()});
         }
     }
-    std::sort(waiting.begin(), waiting.end(),
-              [](const WAITING& a, const WAITING& b) { return a.serial < b.serial; });
+    std::sort(waiting.begin(), waiting.end(), [](const WAITING& a, const WAITING& b) { return a.serial < b.serial; });
     for (const WAITING& dialog : waiting) {
         build_kept_dialog(dialog.subsystem, dialog.name);
     }
@@ -242,8 +241,7 @@ void VKT_MANAGER::show_dialog(const QString& subsystem, const QString& name, boo
     dialog->show();
 }
 
-void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QString& name,
-                                             const QStringList& params)
+void VKT_MANAGER::set_and_show_dialog_values(const QString& subsystem, const QString& name, const QStringList& params)
 {
     VKT_DIALOG_BOX* dialog = reach_dialog(subsystem, name);
     if (dialog == nullptr) {

@@ -90,8 +90,8 @@ private:
         QByteArray text;  // the dialog element, printed compact
         QPointer<QWidget> parent;
         bool has_parent = false;  // a parent was given; null `parent` then means it is gone
-        quint64 serial = 0;  // order of registration
-        bool building = false;  // its dialog is being built now
+        quint64 serial = 0;       // order of registration
+        bool building = false;    // its dialog is being built now
     };
 
     // The dialog filed under the key, exactly and case-sensitively; null when

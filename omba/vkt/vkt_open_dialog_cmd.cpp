@@ -29,14 +29,8 @@ static_assert(sizeof(WEXL_ARGUMENT) == 32, "an argument record is 32 bytes");
 static_assert(sizeof(s_open_dialog_arguments) == 4 * 32, "three records and the all-zero end record");
 
 const WEXL_CMD_DEFINITION s_open_dialog_definition = {
-    "vkt",
-    "vkt_open_dialog",
-    &vkt_auto_argument_to_name,
-    &vkt_name_to_auto_argument,
-    nullptr,
-    nullptr,
-    s_open_dialog_arguments,
-    nullptr,
+    "vkt",   "vkt_open_dialog", &vkt_auto_argument_to_name, &vkt_name_to_auto_argument,
+    nullptr, nullptr,           s_open_dialog_arguments,    nullptr,
     nullptr,
 };
 static_assert(sizeof(WEXL_CMD_DEFINITION) == 9 * sizeof(void*), "the definition is nine pointer-sized fields");
@@ -79,9 +73,9 @@ int vkt_open_dialog_cmd(ClientData, Tcl_Interp* interp, int argc, const char** a
     if (!huv_get_is_qt()) {
         // Dialogs are widgets: without a QApplication none can be made or
         // shown, and Qt would abort the process at the first one.
-        const std::string message = std::string("cannot open dialog \"") + huv_text_or_empty(name) +
-                                    "\" of subsystem \"" + huv_text_or_empty(subsystem) +
-                                    "\": this process has no Qt application";
+        const std::string message = std::string("cannot open dialog \"") + huv_text_or_empty(name)
+                                    + "\" of subsystem \"" + huv_text_or_empty(subsystem)
+                                    + "\": this process has no Qt application";
         Tcl_SetObjResult(interp, Tcl_NewStringObj(message.c_str(), -1));
         return TCL_ERROR;
     }
@@ -95,8 +89,8 @@ int vkt_open_dialog_cmd(ClientData, Tcl_Interp* interp, int argc, const char** a
         manager->set_and_show_dialog_values(QString::fromUtf8(huv_text_or_empty(subsystem)),
                                             QString::fromUtf8(huv_text_or_empty(name)), values);
     } else {
-        manager->show_dialog(QString::fromUtf8(huv_text_or_empty(subsystem)), QString::fromUtf8(huv_text_or_empty(name)),
-                             true);
+        manager->show_dialog(QString::fromUtf8(huv_text_or_empty(subsystem)),
+                             QString::fromUtf8(huv_text_or_empty(name)), true);
     }
     return code;
 }

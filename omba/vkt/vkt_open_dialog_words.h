@@ -32,12 +32,8 @@ struct WORD
 
 // The option names, in the order of their values (1 to 6).
 inline constexpr WORD k_options[] = {
-    {"h", VKT_AUTO_ARGUMENT_H},
-    {"help", VKT_AUTO_ARGUMENT_HELP},
-    {"long_help", VKT_AUTO_ARGUMENT_LONG_HELP},
-    {"name", VKT_AUTO_ARGUMENT_NAME},
-    {"params", VKT_AUTO_ARGUMENT_PARAMS},
-    {"subsystem", VKT_AUTO_ARGUMENT_SUBSYSTEM},
+    {"h", VKT_AUTO_ARGUMENT_H},       {"help", VKT_AUTO_ARGUMENT_HELP},     {"long_help", VKT_AUTO_ARGUMENT_LONG_HELP},
+    {"name", VKT_AUTO_ARGUMENT_NAME}, {"params", VKT_AUTO_ARGUMENT_PARAMS}, {"subsystem", VKT_AUTO_ARGUMENT_SUBSYSTEM},
 };
 
 // The proper prefixes of the option names that are no option name

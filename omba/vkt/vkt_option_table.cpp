@@ -13,10 +13,10 @@ constexpr std::uint32_t s_initial_bucket_count = 61;
 }  // namespace
 
 VKT_OPTION_TABLE::VKT_OPTION_TABLE()
-    : m_bucket_count(s_initial_bucket_count),
-      m_entry_count(0),
-      m_buckets(new NODE*[s_initial_bucket_count]()),
-      m_collision_count(0)
+    : m_bucket_count(s_initial_bucket_count)
+    , m_entry_count(0)
+    , m_buckets(new NODE*[s_initial_bucket_count]())
+    , m_collision_count(0)
 {
 }
 

@@ -33,26 +33,28 @@ inline constexpr char k_label[] = "label";
 // ---------------------------------------------------------------------------
 // Attributes of a definition
 
-inline constexpr char k_id[] = "id";                       // dialog
-inline constexpr char k_pushpin[] = "pushpin";             // dialog, flag
-inline constexpr char k_value[] = "value";                 // checkbox, field, combobox
-inline constexpr char k_default[] = "default";             // checkbox (flag), field (text)
-inline constexpr char k_quotes[] = "quotes";               // field, flag
-inline constexpr char k_braces[] = "braces";               // field, flag
+inline constexpr char k_id[] = "id";                              // dialog
+inline constexpr char k_pushpin[] = "pushpin";                    // dialog, flag
+inline constexpr char k_value[] = "value";                        // checkbox, field, combobox
+inline constexpr char k_default[] = "default";                    // checkbox (flag), field (text)
+inline constexpr char k_quotes[] = "quotes";                      // field, flag
+inline constexpr char k_braces[] = "braces";                      // field, flag
 inline constexpr char k_show_name_picker[] = "show_name_picker";  // field, flag
-inline constexpr char k_cmd[] = "cmd";                     // combobox
-inline constexpr char k_linked_field[] = "linked_field";   // combobox
-inline constexpr char k_word_wrap[] = "word_wrap";         // label, flag
+inline constexpr char k_cmd[] = "cmd";                            // combobox
+inline constexpr char k_linked_field[] = "linked_field";          // combobox
+inline constexpr char k_word_wrap[] = "word_wrap";                // label, flag
 
 // ---------------------------------------------------------------------------
 // What each element of a definition takes
 
-struct ATTRIBUTE {
+struct ATTRIBUTE
+{
     const char* name;
     bool flag;  // on only when exactly "true"
 };
 
-struct ELEMENT {
+struct ELEMENT
+{
     const char* name;
     const ATTRIBUTE* attributes;
     std::size_t attribute_count;
@@ -64,11 +66,8 @@ struct ELEMENT {
 
 inline constexpr ATTRIBUTE k_dialog_attributes[] = {{k_id, false}, {k_pushpin, true}};
 inline constexpr ATTRIBUTE k_checkbox_attributes[] = {{k_value, false}, {k_default, true}};
-inline constexpr ATTRIBUTE k_field_attributes[] = {{k_value, false},
-                                                    {k_default, false},
-                                                    {k_quotes, true},
-                                                    {k_braces, true},
-                                                    {k_show_name_picker, true}};
+inline constexpr ATTRIBUTE k_field_attributes[] = {
+    {k_value, false}, {k_default, false}, {k_quotes, true}, {k_braces, true}, {k_show_name_picker, true}};
 inline constexpr ATTRIBUTE k_combobox_attributes[] = {{k_value, false}, {k_cmd, false}, {k_linked_field, false}};
 inline constexpr ATTRIBUTE k_label_attributes[] = {{k_word_wrap, true}};
 
@@ -96,17 +95,17 @@ inline constexpr ELEMENT k_elements[] = {
 // k_elements. The checker and vkt_host read it.
 
 inline constexpr char k_example[] = "example";
-inline constexpr char k_params[] = "params";             // example
-inline constexpr char k_choose[] = "choose";             // example
-inline constexpr char k_description[] = "description";   // example
+inline constexpr char k_params[] = "params";            // example
+inline constexpr char k_choose[] = "choose";            // example
+inline constexpr char k_description[] = "description";  // example
 
 // Presets and choices are split at their first "=", as the manager splits
 // presets: "Pattern=a=b" presets "a=b".
 inline constexpr char k_example_separator = '=';
 
 inline constexpr ATTRIBUTE k_example_attributes[] = {{k_params, false}, {k_choose, false}, {k_description, false}};
-inline constexpr ELEMENT k_example_element = {k_example, k_example_attributes, std::size(k_example_attributes),
-                                              false, false};
+inline constexpr ELEMENT k_example_element = {k_example, k_example_attributes, std::size(k_example_attributes), false,
+                                              false};
 
 // The element called `name`; null when k_elements holds no such element.
 inline const ELEMENT* find_element(std::string_view name)
@@ -157,7 +156,8 @@ inline bool is_flag_on(std::string_view text)
 
 inline constexpr char k_marker_sign = '%';
 
-struct MARKER {
+struct MARKER
+{
     std::size_t begin;   // index of the "%"
     std::size_t end;     // one past its last digit
     std::size_t number;  // from 1; too large a number reads as the largest std::size_t
@@ -177,8 +177,7 @@ struct MARKER {
  *	marker (its digits do not begin with "0"); false when none is left.
  */
 template <typename CODE_UNIT>
-bool find_marker_or_plain_run(const CODE_UNIT* text, std::size_t size, std::size_t from, MARKER* marker,
-                              bool* fills)
+bool find_marker_or_plain_run(const CODE_UNIT* text, std::size_t size, std::size_t from, MARKER* marker, bool* fills)
 {
     constexpr std::size_t largest = std::numeric_limits<std::size_t>::max();
     for (std::size_t sign = from; sign < size; ++sign) {

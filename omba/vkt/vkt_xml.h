@@ -16,7 +16,7 @@
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 // The value of the attribute `name` of `element`; empty when the element is
 // null or has no such attribute.

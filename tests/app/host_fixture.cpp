@@ -15,8 +15,7 @@ void VKT_HOST_FIXTURE::init()
     QVERIFY(m_folder->isValid());
     m_window = std::make_unique<VKT_HOST_WINDOW>(vkt_host_test::module());
     m_window->console()->set_echo_to_stdout(false);
-    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter(
-        [this](const QString& report) { m_window->report(report); });
+    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter([this](const QString& report) { m_window->report(report); });
 }
 
 void VKT_HOST_FIXTURE::cleanup()
@@ -37,7 +36,7 @@ void VKT_HOST_FIXTURE::load(const QStringList& files)
 // them, for the whole suite.
 int vkt_host_test::run(QObject& test, int argc, char** argv)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)  // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 #endif
     VKT_HOST_APPLICATION application(argc, argv);

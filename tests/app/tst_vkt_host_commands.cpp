@@ -21,11 +21,11 @@ private slots:
 
 void TST_VKT_HOST_COMMANDS::script_helpers_data()
 {
-    QTest::addColumn<QString>("open");  // the dialog opened first; empty: none
+    QTest::addColumn<QString>("open");          // the dialog opened first; empty: none
     QTest::addColumn<QStringList>("commands");  // all but the last must succeed
-    QTest::addColumn<int>("code");  // of the last
-    QTest::addColumn<QString>("result");  // of the last
-    QTest::addColumn<QString>("preview");  // afterwards; empty: not looked at
+    QTest::addColumn<int>("code");              // of the last
+    QTest::addColumn<QString>("result");        // of the last
+    QTest::addColumn<QString>("preview");       // afterwards; empty: not looked at
 
     const QString form = QStringLiteral("form");
     QTest::newRow("choose an item") << form << QStringList{"::vkt_host::choose Format: text"} << TCL_OK << ""
@@ -34,10 +34,12 @@ void TST_VKT_HOST_COMMANDS::script_helpers_data()
         << form << QStringList{"::vkt_host::choose Format: xml"} << TCL_ERROR << "bad item \"xml\": must be csv or text"
         << "run -format csv -colour red";
     QTest::newRow("choose in a field") << form << QStringList{"::vkt_host::choose Name: a"} << TCL_ERROR
-                                       << "no combo box \"Name:\" in the dialog" << "";
+                                       << "no combo box \"Name:\" in the dialog"
+                                       << "";
     QTest::newRow("choose in an empty combo box")
         << form << QStringList{"::vkt_host::type Pattern: z", "::vkt_host::choose Colour: red"} << TCL_ERROR
-        << "bad item \"red\": the combo box \"Colour:\" has no items" << "";
+        << "bad item \"red\": the combo box \"Colour:\" has no items"
+        << "";
     QTest::newRow("type into a field") << form << QStringList{"::vkt_host::type Name: {a b}"} << TCL_OK << ""
                                        << "run -name a b -format csv -colour red";
     QTest::newRow("type replaces the text")
@@ -48,41 +50,54 @@ void TST_VKT_HOST_COMMANDS::script_helpers_data()
         << "run -format csv -colour red";
     // Emptying the field is one change, each key another.
     QTest::newRow("type runs the linked command key by key")
-        << form << QStringList{"::vkt_host::type Pattern: gr", "set ::host_test::runs 0",
-                               "::vkt_host::type Pattern: gre", "list $::host_test::runs [::vkt_host::items Colour:]"}
-        << TCL_OK << "4 {green grey}" << "run -format csv -pattern gre -colour green";
-    QTest::newRow("type into a check box") << form << QStringList{"::vkt_host::type Force x"} << TCL_ERROR
-                                           << "no field \"Force\" in the dialog" << "";
+        << form
+        << QStringList{"::vkt_host::type Pattern: gr", "set ::host_test::runs 0", "::vkt_host::type Pattern: gre",
+                       "list $::host_test::runs [::vkt_host::items Colour:]"}
+        << TCL_OK << "4 {green grey}"
+        << "run -format csv -pattern gre -colour green";
+    QTest::newRow("type into a check box")
+        << form << QStringList{"::vkt_host::type Force x"} << TCL_ERROR << "no field \"Force\" in the dialog"
+        << "";
     QTest::newRow("check a check box") << form << QStringList{"::vkt_host::check Force"} << TCL_OK << "1"
                                        << "run -force -format csv -colour red";
     QTest::newRow("check twice stays checked")
         << form << QStringList{"::vkt_host::check Force", "::vkt_host::check Force yes"} << TCL_OK << "1"
         << "run -force -format csv -colour red";
     QTest::newRow("uncheck") << form << QStringList{"::vkt_host::check Force", "::vkt_host::check Force false"}
-                             << TCL_OK << "0" << "run -format csv -colour red";
-    QTest::newRow("check with a word that is no boolean")
-        << form << QStringList{"::vkt_host::check Force maybe"} << TCL_ERROR << "expected boolean value but got \"maybe\""
-        << "run -format csv -colour red";
+                             << TCL_OK << "0"
+                             << "run -format csv -colour red";
+    QTest::newRow("check with a word that is no boolean") << form << QStringList{"::vkt_host::check Force maybe"}
+                                                          << TCL_ERROR << "expected boolean value but got \"maybe\""
+                                                          << "run -format csv -colour red";
     QTest::newRow("check a field") << form << QStringList{"::vkt_host::check Name:"} << TCL_ERROR
-                                   << "no check box \"Name:\" in the dialog" << "";
+                                   << "no check box \"Name:\" in the dialog"
+                                   << "";
     QTest::newRow("check the OK button") << form << QStringList{"::vkt_host::check OK"} << TCL_ERROR
-                                         << "no check box \"OK\" in the dialog" << "";
-    QTest::newRow("the pin starts off and toggles") << form << QStringList{"::vkt_host::pin"} << TCL_OK << "1" << "";
-    QTest::newRow("toggled twice") << form << QStringList{"::vkt_host::pin", "::vkt_host::pin"} << TCL_OK << "0" << "";
+                                         << "no check box \"OK\" in the dialog"
+                                         << "";
+    QTest::newRow("the pin starts off and toggles") << form << QStringList{"::vkt_host::pin"} << TCL_OK << "1"
+                                                    << "";
+    QTest::newRow("toggled twice") << form << QStringList{"::vkt_host::pin", "::vkt_host::pin"} << TCL_OK << "0"
+                                   << "";
     QTest::newRow("set the pin") << form << QStringList{"::vkt_host::pin true", "::vkt_host::pin on"} << TCL_OK << "1"
                                  << "";
     QTest::newRow("a pinned dialog stays open after OK")
-        << form << QStringList{"::vkt_host::pin 1", "::vkt_host::ok"} << TCL_OK << "" << "run -format csv -colour red";
-    QTest::newRow("a dialog without a pin") << "plain" << QStringList{"::vkt_host::pin"} << TCL_ERROR
-                                            << "the dialog has no pin" << "";
+        << form << QStringList{"::vkt_host::pin 1", "::vkt_host::ok"} << TCL_OK << ""
+        << "run -format csv -colour red";
+    QTest::newRow("a dialog without a pin")
+        << "plain" << QStringList{"::vkt_host::pin"} << TCL_ERROR << "the dialog has no pin"
+        << "";
     QTest::newRow("wrong # args") << form << QStringList{"::vkt_host::choose Format:"} << TCL_ERROR
-                                  << "wrong # args: should be \"::vkt_host::choose caption item\"" << "";
+                                  << "wrong # args: should be \"::vkt_host::choose caption item\""
+                                  << "";
     QTest::newRow("wrong # args before no dialog") << "" << QStringList{"::vkt_host::pin a b"} << TCL_ERROR
-                                                   << "wrong # args: should be \"::vkt_host::pin ?boolean?\"" << "";
+                                                   << "wrong # args: should be \"::vkt_host::pin ?boolean?\""
+                                                   << "";
     for (const char* helper : {"choose Format: csv", "type Name: a", "check Force", "pin"}) {
         QTest::newRow(qPrintable(QStringLiteral("no dialog: ") + QLatin1String(helper)))
             << "" << QStringList{QStringLiteral("::vkt_host::") + QLatin1String(helper)} << TCL_ERROR
-            << "no dialog is open" << "";
+            << "no dialog is open"
+            << "";
     }
 }
 
@@ -96,13 +111,12 @@ void TST_VKT_HOST_COMMANDS::script_helpers()
     QFETCH(QString, result);
     QFETCH(QString, preview);
 
-    write_file(path("procs.tcl"),
-               "namespace eval ::host_test { variable runs 0 }\n"
-               "proc ::host_test::matches {pattern} {\n"
-               "    incr ::host_test::runs\n"
-               "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
-               "}\n"
-               "proc run {args} { return ran }\n");
+    write_file(path("procs.tcl"), "namespace eval ::host_test { variable runs 0 }\n"
+                                  "proc ::host_test::matches {pattern} {\n"
+                                  "    incr ::host_test::runs\n"
+                                  "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
+                                  "}\n"
+                                  "proc run {args} { return ran }\n");
     write_file(path("tasks.xml"),
                tasks("helpers",
                      "<dialog id=\"form\" pushpin=\"true\"><title>Form</title>"
@@ -142,8 +156,9 @@ void TST_VKT_HOST_COMMANDS::script_helpers()
 // current, so that the script's next OK presses nothing it did not mean.
 void TST_VKT_HOST_COMMANDS::open_dialog_sets_the_current_dialog()
 {
-    write_file(path("tasks.xml"), tasks("current", "<dialog id=\"a\"><title>A</title><tcl>set ::host_test_ok a</tcl></dialog>\n"
-                                                   "<dialog id=\"b\"><title>B</title><tcl>set ::host_test_ok b</tcl></dialog>\n"));
+    write_file(path("tasks.xml"),
+               tasks("current", "<dialog id=\"a\"><title>A</title><tcl>set ::host_test_ok a</tcl></dialog>\n"
+                                "<dialog id=\"b\"><title>B</title><tcl>set ::host_test_ok b</tcl></dialog>\n"));
     load({path("tasks.xml")});
     VKT_HOST_TASKS* tasks = m_window->tasks();
     QWidget* a = tasks->dialog_widget(QStringLiteral("current"), QStringLiteral("a"));
@@ -202,8 +217,9 @@ void TST_VKT_HOST_COMMANDS::long_help_describes_the_command_and_its_example_runs
 // refused rather than recorded as an example that cannot pass.
 void TST_VKT_HOST_COMMANDS::example_is_not_recorded_from_an_edited_command()
 {
-    write_file(path("tasks.xml"), "<tasks><subsystem name=\"s\"><dialog id=\"d\">"
-                                  "<checkbox value=\"-v\">Verbose</checkbox><tcl>set ::ran {%1}</tcl></dialog></subsystem></tasks>");
+    write_file(path("tasks.xml"),
+               "<tasks><subsystem name=\"s\"><dialog id=\"d\">"
+               "<checkbox value=\"-v\">Verbose</checkbox><tcl>set ::ran {%1}</tcl></dialog></subsystem></tasks>");
     load({path("tasks.xml")});
     VKT_HOST_TCL* tcl = m_window->tcl();
     QString result;
@@ -213,7 +229,8 @@ void TST_VKT_HOST_COMMANDS::example_is_not_recorded_from_an_edited_command()
     QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s s -n d -params Verbose=true")), TCL_OK);
     QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
     QCOMPARE(tcl->run_command(QStringLiteral("::vkt_host::example checked"), false, &result), TCL_OK);
-    QCOMPARE(result, QStringLiteral("<example description=\"checked\" params=\"Verbose=true\">set ::ran {-v}</example>"));
+    QCOMPARE(result,
+             QStringLiteral("<example description=\"checked\" params=\"Verbose=true\">set ::ran {-v}</example>"));
 
     QCOMPARE(tcl->run_command(QStringLiteral("vkt_open_dialog -s s -n d")), TCL_OK);
     auto* line = m_window->tasks()->current_dialog()->findChild<QLineEdit*>(

@@ -22,10 +22,14 @@ void TST_VKT_HOST_CONSOLE::console_shows_results_and_errors_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("last_line");
 
-    QTest::newRow("result") << "expr {6 * 7}" << "=> 42";
-    QTest::newRow("empty result shows no line") << "set ::empty {}" << "% set ::empty {}";
-    QTest::newRow("error") << "error {it broke}" << "error: it broke";
-    QTest::newRow("unknown command") << "no_such_command 1" << "error: invalid command name \"no_such_command\"";
+    QTest::newRow("result") << "expr {6 * 7}"
+                            << "=> 42";
+    QTest::newRow("empty result shows no line") << "set ::empty {}"
+                                                << "% set ::empty {}";
+    QTest::newRow("error") << "error {it broke}"
+                           << "error: it broke";
+    QTest::newRow("unknown command") << "no_such_command 1"
+                                     << "error: invalid command name \"no_such_command\"";
     QTest::newRow("vkt_open_dialog rejects a word") << "vkt_open_dialog -bogus 1"
                                                     << "error: bad option \"-bogus\": must be -h, -help, -long_help, "
                                                        "-name, -params, or -subsystem";
@@ -78,20 +82,26 @@ void TST_VKT_HOST_CONSOLE::console_input_over_lines_data()
 {
     QTest::addColumn<QString>("keys");  // '\n' Enter, '^' Shift+Enter
     QTest::addColumn<QStringList>("entered");
-    QTest::addColumn<QString>("left");  // in the input afterwards
+    QTest::addColumn<QString>("left");       // in the input afterwards
     QTest::addColumn<QString>("last_line");  // of the output; empty: nothing ran
 
-    QTest::newRow("one line") << "set ::ml_a 1\n" << QStringList{"set ::ml_a 1"} << "" << "=> 1";
-    QTest::newRow("Enter inside braces starts a line")
-        << "proc ::ml_p {} {\nreturn 7\n}\n::ml_p\n" << QStringList{"proc ::ml_p {} {\nreturn 7\n}", "::ml_p"} << ""
-        << "=> 7";
-    QTest::newRow("Enter inside brackets starts a line")
-        << "set ::ml_q [expr {1 +\n2}]\n" << QStringList{"set ::ml_q [expr {1 +\n2}]"} << "" << "=> 3";
+    QTest::newRow("one line") << "set ::ml_a 1\n"
+                              << QStringList{"set ::ml_a 1"} << ""
+                              << "=> 1";
+    QTest::newRow("Enter inside braces starts a line") << "proc ::ml_p {} {\nreturn 7\n}\n::ml_p\n"
+                                                       << QStringList{"proc ::ml_p {} {\nreturn 7\n}", "::ml_p"} << ""
+                                                       << "=> 7";
+    QTest::newRow("Enter inside brackets starts a line") << "set ::ml_q [expr {1 +\n2}]\n"
+                                                         << QStringList{"set ::ml_q [expr {1 +\n2}]"} << ""
+                                                         << "=> 3";
     QTest::newRow("unfinished quotes stay in the input") << "set ::ml_r \"a\nb" << QStringList() << "set ::ml_r \"a\nb"
-                                                        << "";
-    QTest::newRow("Shift+Enter in a complete command")
-        << "set ::ml_b 1^set ::ml_c 2\n" << QStringList{"set ::ml_b 1\nset ::ml_c 2"} << "" << "=> 2";
-    QTest::newRow("blank input runs nothing") << "  \n" << QStringList() << "  " << "";
+                                                         << "";
+    QTest::newRow("Shift+Enter in a complete command") << "set ::ml_b 1^set ::ml_c 2\n"
+                                                       << QStringList{"set ::ml_b 1\nset ::ml_c 2"} << ""
+                                                       << "=> 2";
+    QTest::newRow("blank input runs nothing") << "  \n"
+                                              << QStringList() << "  "
+                                              << "";
 }
 
 // Enter runs the input only when Tcl's parser finds a complete command;

@@ -14,21 +14,22 @@ private slots:
 void TST_VKT_HOST_DIAGNOSTICS::diagnostics_in_console_and_log_data()
 {
     QTest::addColumn<QByteArray>("dialogs");  // the subsystem's content, from line 3
-    QTest::addColumn<QStringList>("lines");  // FILE stands for the file
+    QTest::addColumn<QStringList>("lines");   // FILE stands for the file
     QTest::addColumn<int>("problems");
 
     QTest::newRow("a misspelt element is a warning with the name meant")
         << QByteArray("<dialog id=\"d\">\n<feild value=\"-f\">File</feild>\n<tcl>show %1</tcl>\n</dialog>\n")
         << QStringList{"warning: FILE:4:1: unknown element <feild> in <dialog>: it is ignored; did you mean "
                        "\"field\"? [unknown-element]",
-                       "warning: FILE:5:11: %1 fills nothing, no component contributes: it stays in the command as written "
+                       "warning: FILE:5:11: %1 fills nothing, no component contributes: it stays in the command as "
+                       "written "
                        "[marker-beyond]"}
         << 0;
-    QTest::newRow("a flag that reads as on")
-        << QByteArray("<dialog id=\"d\" pushpin=\"True\"><tcl>go</tcl></dialog>\n")
-        << QStringList{"warning: FILE:3:16: pushpin=\"True\" is off: only exactly true turns it on; did you mean \"true\"? "
-                       "[flag-not-true]"}
-        << 0;
+    QTest::newRow("a flag that reads as on") << QByteArray("<dialog id=\"d\" pushpin=\"True\"><tcl>go</tcl></dialog>\n")
+                                             << QStringList{"warning: FILE:3:16: pushpin=\"True\" is off: only exactly "
+                                                            "true turns it on; did you mean \"true\"? "
+                                                            "[flag-not-true]"}
+                                             << 0;
     QTest::newRow("a note stays a note")
         << QByteArray("<dialog id=\"d\"><field quotes=\"true\" braces=\"true\">F</field><tcl>go %1</tcl></dialog>\n")
         << QStringList{"# FILE:3:37: both quotes and braces are true: the text is written in double quotes "

@@ -145,10 +145,7 @@ private:
     QString path(const QString& name) const { return m_folder->filePath(name); }
     void load(const QByteArray& dialogs);
     void show(const QString& id) const { s_module->show_dialog(QStringLiteral("person"), id, false); }
-    QWidget* dialog(const QString& id) const
-    {
-        return m_window->tasks()->dialog_widget(QStringLiteral("person"), id);
-    }
+    QWidget* dialog(const QString& id) const { return m_window->tasks()->dialog_widget(QStringLiteral("person"), id); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<VKT_HOST_WINDOW> m_window;
@@ -160,8 +157,7 @@ void TST_VKT_HOST_PERSON::init()
     QVERIFY(m_folder->isValid());
     m_window = std::make_unique<VKT_HOST_WINDOW>(s_module);
     m_window->console()->set_echo_to_stdout(false);
-    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter(
-        [this](const QString& report) { m_window->report(report); });
+    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter([this](const QString& report) { m_window->report(report); });
 }
 
 void TST_VKT_HOST_PERSON::cleanup()
@@ -395,7 +391,9 @@ void TST_VKT_HOST_PERSON::error_info_is_that_of_the_failed_command_data()
     QTest::addColumn<QString>("trace");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("error") << "error boom" << "boom\n    while executing\n\"error boom\"" << "NONE";
+    QTest::newRow("error") << "error boom"
+                           << "boom\n    while executing\n\"error boom\""
+                           << "NONE";
     QTest::newRow("in a procedure, over two lines")
         << "proc p {} {error deep {} {MINE 1}}\np"
         << "deep\n    while executing\n\"error deep {} {MINE 1}\"\n    (procedure \"p\" line 1)\n"
@@ -455,8 +453,9 @@ void TST_VKT_HOST_PERSON::many_lines_reach_the_view_in_order()
 // command works again (a linked one, on the next keystroke) the marks go.
 void TST_VKT_HOST_PERSON::failed_combo_box_says_so()
 {
-    m_window->tcl()->run_command(QStringLiteral("proc ::person_items {{text {}}} {if {$text eq {}} {error {no such list}}; "
-                                                "return [list $text ${text}2]}"));
+    m_window->tcl()->run_command(
+        QStringLiteral("proc ::person_items {{text {}}} {if {$text eq {}} {error {no such list}}; "
+                       "return [list $text ${text}2]}"));
     load("<dialog id=\"k\"><title>Kinds</title><combobox cmd=\"error {not today}\">Broken</combobox>"
          "<field>Name</field><combobox cmd=\"::person_items %1\" linked_field=\"Name\">Linked</combobox>"
          "<tcl>k %1 %2 %3</tcl></dialog>\n");
@@ -538,7 +537,8 @@ void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place()
     QTreeWidgetItem* row = dialog_row(tree, QStringLiteral("g"));
     QVERIFY(row->isSelected());
     const QRect rect = tree->visualItemRect(row);
-    const QColor selected = colour_at(m_window.get(), tree->viewport(), QPoint(tree->viewport()->width() - 4, rect.center().y()));
+    const QColor selected = colour_at(m_window.get(), tree->viewport(),
+                                      QPoint(tree->viewport()->width() - 4, rect.center().y()));
     QCOMPARE(selected == highlight, now == tree);
     QVERIFY(selected != tree->palette().color(QPalette::Active, QPalette::Base));
 
@@ -593,7 +593,7 @@ void TST_VKT_HOST_PERSON::dialog_opened_from_the_tree_has_the_focus_alone()
 // them, for the whole suite.
 int main(int argc, char** argv)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)  // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 #endif
     VKT_HOST_APPLICATION application(argc, argv);

@@ -32,15 +32,16 @@ void TST_VKT_HOST_TASKS::runaway_item_commands_are_stopped_and_reported()
 {
     const int limit = 300;
     wexl_set_quiet_post_time_limit(limit);
-    write_file(path("procs.tcl"),
-               "proc ::host_test_forever {} { while 1 {} }\n"
-               "proc ::host_test_colours {pattern} {\n"
-               "    if {$pattern eq {lo}} { while 1 {} }\n"
-               "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
-               "}\n"
-               "set ::host_test_end [expr {[clock milliseconds] + 2 * " + QByteArray::number(limit) + "}]\n"
-               "while {[clock milliseconds] < $::host_test_end} {}\n"
-               "set ::host_test_sourced yes\n");
+    write_file(path("procs.tcl"), "proc ::host_test_forever {} { while 1 {} }\n"
+                                  "proc ::host_test_colours {pattern} {\n"
+                                  "    if {$pattern eq {lo}} { while 1 {} }\n"
+                                  "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
+                                  "}\n"
+                                  "set ::host_test_end [expr {[clock milliseconds] + 2 * "
+                                      + QByteArray::number(limit)
+                                      + "}]\n"
+                                        "while {[clock milliseconds] < $::host_test_end} {}\n"
+                                        "set ::host_test_sourced yes\n");
     write_file(path("tasks.xml"),
                tasks("limits",
                      "<dialog id=\"stuck\"><title>Stuck</title>"
@@ -56,9 +57,10 @@ void TST_VKT_HOST_TASKS::runaway_item_commands_are_stopped_and_reported()
     QCOMPARE(m_window->tasks()->dialog_count(), 2);
     QCOMPARE(QString::fromUtf8(Tcl_GetVar(wexl_get_interpreter(), "::host_test_sourced", TCL_GLOBAL_ONLY)),
              QStringLiteral("yes"));
-    QVERIFY2(output().contains(QStringLiteral("error: the command of the combo box \"Branch\" of the dialog "
-                                              "\"Stuck\" (limits/stuck) ran longer than 0.3 s and was stopped (time limit exceeded): "
-                                              "::host_test_forever")),
+    QVERIFY2(output().contains(
+                 QStringLiteral("error: the command of the combo box \"Branch\" of the dialog "
+                                "\"Stuck\" (limits/stuck) ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                "::host_test_forever")),
              qPrintable(output()));
 
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -subsystem limits -name paint")), TCL_OK);
@@ -75,10 +77,11 @@ void TST_VKT_HOST_TASKS::runaway_item_commands_are_stopped_and_reported()
     clock.restart();
     QTest::keyClick(line, Qt::Key_O);
     QVERIFY2(clock.elapsed() < limit + 3000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(output().endsWith(QStringLiteral("error: the command of a combo box of the dialog \"Paint\" "
-                                              "(limits/paint) ran longer than 0.3 s and was stopped (time limit exceeded): "
-                                              "::host_test_colours {lo}")),
-             qPrintable(output()));
+    QVERIFY2(
+        output().endsWith(QStringLiteral("error: the command of a combo box of the dialog \"Paint\" "
+                                         "(limits/paint) ran longer than 0.3 s and was stopped (time limit exceeded): "
+                                         "::host_test_colours {lo}")),
+        qPrintable(output()));
 
     // The next keystroke runs the command again, in its usual time.
     clock.restart();
@@ -93,7 +96,7 @@ void TST_VKT_HOST_TASKS::runaway_item_commands_are_stopped_and_reported()
 void TST_VKT_HOST_TASKS::bad_tasks_file_keeps_earlier_dialogs_data()
 {
     QTest::addColumn<QByteArray>("content");  // empty: the file is missing
-    QTest::addColumn<QString>("message");  // after "FILE"
+    QTest::addColumn<QString>("message");     // after "FILE"
 
     QTest::newRow("mismatched end tag")
         << QByteArray("<tasks>\n<subsystem name=\"bad_file\">\n</subsystem>\n</task>\n")
@@ -103,7 +106,8 @@ void TST_VKT_HOST_TASKS::bad_tasks_file_keeps_earlier_dialogs_data()
         << QByteArray("<tasks>\n<subsystem name=bad_file>\n</subsystem>\n</tasks>\n")
         << ":2:1: an attribute is malformed: write name=\"value\", each name once [not-well-formed]";
     QTest::newRow("no root") << QByteArray("   \n") << ":1:1: the file holds no element [not-well-formed]";
-    QTest::newRow("wrong root") << QByteArray("\n<dialogs/>\n") << ":2: the root element is <dialogs>; a tasks file holds <tasks>";
+    QTest::newRow("wrong root") << QByteArray("\n<dialogs/>\n")
+                                << ":2: the root element is <dialogs>; a tasks file holds <tasks>";
     QTest::newRow("missing file") << QByteArray() << ": cannot read the tasks file: No such file or directory";
 }
 
@@ -160,8 +164,8 @@ void TST_VKT_HOST_TASKS::sourcing_error_names_file_and_line()
     write_file(path("procs.tcl"), script);
     write_file(path("tasks.xml"), tasks("sourced", "<dialog id=\"d\"><tcl>run</tcl></dialog>\n", "procs.tcl"));
     load({path("tasks.xml")});
-    QVERIFY2(output().contains(QStringLiteral("error: ") + QFileInfo(path(file.toLatin1().constData())).absoluteFilePath()
-                               + message),
+    QVERIFY2(output().contains(QStringLiteral("error: ")
+                               + QFileInfo(path(file.toLatin1().constData())).absoluteFilePath() + message),
              qPrintable(output()));
 }
 
@@ -183,7 +187,8 @@ void TST_VKT_HOST_TASKS::refused_dialog_is_left_out_data()
         << "39: linked_field=\"None\" names no field (no field stands before it): the module refuses the dialog "
            "[linked-field]";
     QTest::newRow("linked_field names a later field")
-        << QByteArray("<dialog id=\"bad\"><combobox cmd=\"list\" linked_field=\"F\">C</combobox><field>F</field></dialog>")
+        << QByteArray(
+               "<dialog id=\"bad\"><combobox cmd=\"list\" linked_field=\"F\">C</combobox><field>F</field></dialog>")
         << "39: linked_field=\"F\" names the field at line 4, which stands after it (no field stands before it): "
            "the module refuses the dialog [linked-field]";
 }
@@ -203,10 +208,13 @@ void TST_VKT_HOST_TASKS::refused_dialog_is_left_out()
     load({file});
 
     // The bad dialog stands on line 4, between two good ones.
-    write_file(file, "<tasks>\n<subsystem name=\"defs\">\n<dialog id=\"first\"><title>Changed</title><tcl>changed</tcl>"
-                     "</dialog>\n" +
-                         bad_dialog + "\n<dialog id=\"third\"><tcl>third</tcl></dialog>\n</subsystem>\n"
-                         "<subsystem name=\"defs_other\"><dialog id=\"fine\"><tcl>fine</tcl></dialog></subsystem>\n</tasks>\n");
+    write_file(
+        file,
+        "<tasks>\n<subsystem name=\"defs\">\n<dialog id=\"first\"><title>Changed</title><tcl>changed</tcl>"
+        "</dialog>\n"
+            + bad_dialog
+            + "\n<dialog id=\"third\"><tcl>third</tcl></dialog>\n</subsystem>\n"
+              "<subsystem name=\"defs_other\"><dialog id=\"fine\"><tcl>fine</tcl></dialog></subsystem>\n</tasks>\n");
     QCOMPARE(m_window->tasks()->load(), 1);
 
     QVERIFY2(output().contains(QStringLiteral("error: %1:4:%2").arg(file, diagnostic)), qPrintable(output()));
@@ -229,7 +237,8 @@ void TST_VKT_HOST_TASKS::refused_dialog_is_left_out()
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s defs -n third")), TCL_OK);
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_OK);
     // The emitted command fails, so the dialog opens again (a note follows).
-    QVERIFY2(output().contains(QStringLiteral("% third\nerror: invalid command name \"third\"\n")), qPrintable(output()));
+    QVERIFY2(output().contains(QStringLiteral("% third\nerror: invalid command name \"third\"\n")),
+             qPrintable(output()));
     m_window->tasks()->current_dialog()->hide();
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s defs -n bad")), TCL_OK);
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::ok")), TCL_ERROR);
@@ -254,14 +263,16 @@ void TST_VKT_HOST_TASKS::module_warnings_name_dialog_and_combo_box()
                      "<tcl>paint %1 %2</tcl></dialog>\n",
                      "procs.tcl"));
     load({path("tasks.xml")});
-    const QString fixed = QStringLiteral("warning: the combo box \"Branch\" of the dialog \"Fixed\" (warned/fixed): the result of "
-                                         "::host_test_no_list is not a Tcl list: ");
+    const QString fixed = QStringLiteral(
+        "warning: the combo box \"Branch\" of the dialog \"Fixed\" (warned/fixed): the result of "
+        "::host_test_no_list is not a Tcl list: ");
     QVERIFY2(output().contains(fixed), qPrintable(output()));
 
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s warned -n linked")), TCL_OK);
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::type Pattern: x")), TCL_OK);
-    const QString linked = QStringLiteral("warning: a combo box of the dialog \"Linked\" (warned/linked): the result of "
-                                          "::host_test_no_list {x} is not a Tcl list: ");
+    const QString linked = QStringLiteral(
+        "warning: a combo box of the dialog \"Linked\" (warned/linked): the result of "
+        "::host_test_no_list {x} is not a Tcl list: ");
     QVERIFY2(output().contains(linked), qPrintable(output()));
 
     // A warning that names its dialog itself goes as the module wrote it.
@@ -352,7 +363,8 @@ void TST_VKT_HOST_TASKS::works_the_same_when_built_on_first_use()
     a->move(a->pos() + QPoint(20, 10));
     const QPoint where = a->pos();
     QPointer<QWidget> old_a = a;
-    write_file(path("tasks.xml"), ::tasks("lazy", QByteArray(dialogs).replace("<title>A</title>", "<title>A2</title>")));
+    write_file(path("tasks.xml"),
+               ::tasks("lazy", QByteArray(dialogs).replace("<title>A</title>", "<title>A2</title>")));
     QCOMPARE(tasks->load(), 0);
     QWidget* new_a = tasks->dialog_widget(QStringLiteral("lazy"), QStringLiteral("a"));
     QVERIFY(new_a != nullptr);
@@ -385,9 +397,9 @@ void TST_VKT_HOST_TASKS::dialog_has_one_window_on_screen_data()
 {
     QTest::addColumn<QByteArray>("away");  // the tasks file while the dialog is not in it
 
-    QTest::newRow("left out as refused")
-        << tasks("kept", "<dialog id=\"d\"><field>A</field><field>A</field><tcl>d %1 %2</tcl></dialog>\n"
-                         "<dialog id=\"other\"><tcl>other</tcl></dialog>\n");
+    QTest::newRow("left out as refused") << tasks(
+        "kept", "<dialog id=\"d\"><field>A</field><field>A</field><tcl>d %1 %2</tcl></dialog>\n"
+                "<dialog id=\"other\"><tcl>other</tcl></dialog>\n");
     QTest::newRow("its id renamed") << tasks("kept", "<dialog id=\"renamed\"><tcl>renamed</tcl></dialog>\n");
     QTest::newRow("its subsystem gone") << QByteArray("<tasks/>\n");
 }
@@ -403,8 +415,8 @@ void TST_VKT_HOST_TASKS::dialog_has_one_window_on_screen()
 
     const QString file = path("tasks.xml");
     auto back = [](int version) {
-        return tasks("kept", "<dialog id=\"d\"><title>Version " + QByteArray::number(version) +
-                                 "</title><field>A</field><tcl>d %1</tcl></dialog>\n");
+        return tasks("kept", "<dialog id=\"d\"><title>Version " + QByteArray::number(version)
+                                 + "</title><field>A</field><tcl>d %1</tcl></dialog>\n");
     };
     write_file(file, back(0));
     load({file});

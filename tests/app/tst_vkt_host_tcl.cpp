@@ -53,18 +53,22 @@ void TST_VKT_HOST_TCL::script_runs_command_by_command_data()
     QTest::addColumn<QString>("not_set");  // a variable that must not exist after
 
     QTest::newRow("commands, comments, a procedure over lines")
-        << QByteArray("# a comment\nset ::s1 one; set ::s2 two\nproc ::p {} {\n    return five\n}\n::p\n") << TCL_OK << -1
-        << "% set ::s1 one\n=> one\n% set ::s2 two\n=> two\n% proc ::p {} {\n    return five\n}\n% ::p\n=> five"
+        << QByteArray("# a comment\nset ::s1 one; set ::s2 two\nproc ::p {} {\n    return five\n}\n::p\n") << TCL_OK
+        << -1 << "% set ::s1 one\n=> one\n% set ::s2 two\n=> two\n% proc ::p {} {\n    return five\n}\n% ::p\n=> five"
         << "";
-    QTest::newRow("exit ends the script") << QByteArray("set ::e1 1\nexit 3\nset ::e2 2\n") << TCL_OK << 3
-                                          << "% set ::e1 1\n=> 1\n% exit 3" << "::e2";
-    QTest::newRow("exit inside a procedure") << QByteArray("proc ::q {} { exit; set ::q1 1 }\n::q\nset ::q2 2\n") << TCL_OK
-                                             << 0 << "% ::q" << "::q2";
+    QTest::newRow("exit ends the script")
+        << QByteArray("set ::e1 1\nexit 3\nset ::e2 2\n") << TCL_OK << 3 << "% set ::e1 1\n=> 1\n% exit 3"
+        << "::e2";
+    QTest::newRow("exit inside a procedure")
+        << QByteArray("proc ::q {} { exit; set ::q1 1 }\n::q\nset ::q2 2\n") << TCL_OK << 0 << "% ::q"
+        << "::q2";
     QTest::newRow("an error stops the script")
         << QByteArray("set ::r1 1\n\nerror {bad thing}\nset ::r2 2\n") << TCL_ERROR << -1
-        << "% error {bad thing}\nerror: bad thing\n# the script SCRIPT stopped at line 3" << "::r2";
-    QTest::newRow("a script that does not parse") << QByteArray("set ::t1 1\nset ::t2 {\n") << TCL_ERROR << -1
-                                                  << "error: SCRIPT:2: missing close-brace" << "::t2";
+        << "% error {bad thing}\nerror: bad thing\n# the script SCRIPT stopped at line 3"
+        << "::r2";
+    QTest::newRow("a script that does not parse")
+        << QByteArray("set ::t1 1\nset ::t2 {\n") << TCL_ERROR << -1 << "error: SCRIPT:2: missing close-brace"
+        << "::t2";
 }
 
 void TST_VKT_HOST_TCL::script_runs_command_by_command()
@@ -83,7 +87,8 @@ void TST_VKT_HOST_TCL::script_runs_command_by_command()
     if (exit_code >= 0) {
         QCOMPARE(tcl->exit_code(), exit_code);
     }
-    QVERIFY2(this->output().endsWith(QString(output).replace(QStringLiteral("SCRIPT"), file)), qPrintable(this->output()));
+    QVERIFY2(this->output().endsWith(QString(output).replace(QStringLiteral("SCRIPT"), file)),
+             qPrintable(this->output()));
     if (!not_set.isEmpty()) {
         QVERIFY(Tcl_GetVar(wexl_get_interpreter(), not_set.toUtf8().constData(), TCL_GLOBAL_ONLY) == nullptr);
     }

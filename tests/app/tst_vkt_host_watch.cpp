@@ -39,9 +39,10 @@ void TST_VKT_HOST_WATCH::watch_reloads_on_change()
     write_file(path("procs.tcl"), "set ::host_test_version 1\n");
     auto definition = [](int version) {
         return tasks("watched",
-                     "<dialog id=\"d\" pushpin=\"true\"><title>Version " + QByteArray::number(version) +
-                         "</title><field default=\"v" + QByteArray::number(version) + "\">F</field>"
-                         "<tcl>say %1</tcl></dialog>\n",
+                     "<dialog id=\"d\" pushpin=\"true\"><title>Version " + QByteArray::number(version)
+                         + "</title><field default=\"v" + QByteArray::number(version)
+                         + "\">F</field>"
+                           "<tcl>say %1</tcl></dialog>\n",
                      "procs.tcl");
     };
     write_file(file, definition(1));
@@ -125,7 +126,7 @@ void TST_VKT_HOST_WATCH::watch_ignores_the_same_content()
 
 void TST_VKT_HOST_WATCH::watch_sees_a_file_come_or_go_empty_data()
 {
-    QTest::addColumn<QString>("changed");  // the file that comes or goes
+    QTest::addColumn<QString>("changed");    // the file that comes or goes
     QTest::addColumn<bool>("there_before");  // empty before and removed, or missing before and made empty
 
     QTest::newRow("an empty tasks file removed") << "tasks.xml" << true;
@@ -204,12 +205,13 @@ void TST_VKT_HOST_WATCH::watch_sees_a_write_during_a_reload()
     load({file});
     VKT_HOST_TASKS* tasks = m_window->tasks();
     int reloaded = 0;
-    VKT_HOST_WATCH watch([tasks]() { return tasks->watched_files(); }, [&]() {
-        m_window->reload();
-        if (++reloaded == 1) {
-            write_file(file, version("Third"));
-        }
-    });
+    VKT_HOST_WATCH watch([tasks]() { return tasks->watched_files(); },
+                         [&]() {
+                             m_window->reload();
+                             if (++reloaded == 1) {
+                                 write_file(file, version("Third"));
+                             }
+                         });
     QSignalSpy reloads(&watch, &VKT_HOST_WATCH::reloading);
     QVERIFY(reloads.isValid());
     watch.start();

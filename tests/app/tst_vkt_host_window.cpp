@@ -26,21 +26,21 @@ private slots:
 // the linked field, quietly.
 void TST_VKT_HOST_WINDOW::emitted_commands_are_echoed_and_item_commands_are_not()
 {
-    write_file(path("procs.tcl"),
-               "namespace eval ::host_test { variable runs 0 }\n"
-               "proc ::host_test::matches {pattern} {\n"
-               "    incr ::host_test::runs\n"
-               "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
-               "}\n"
-               "proc paint {args} { return \"painted [lindex $args end]\" }\n");
-    write_file(path("tasks.xml"),
-               tasks("echo",
-                     "<dialog id=\"paint\"><title>Paint</title>"
-                     "<field value=\"-pattern\">Pattern</field>"
-                     "<combobox value=\"-colour\" cmd=\"::host_test::matches {%1}\" linked_field=\"Pattern\">Colour</combobox>"
-                     "<tcl>paint %1 %2</tcl></dialog>\n"
-                     "<dialog id=\"fails\"><tcl>error {the task failed}</tcl></dialog>\n",
-                     "procs.tcl"));
+    write_file(path("procs.tcl"), "namespace eval ::host_test { variable runs 0 }\n"
+                                  "proc ::host_test::matches {pattern} {\n"
+                                  "    incr ::host_test::runs\n"
+                                  "    return [lsearch -all -inline -glob {red green grey blue} $pattern*]\n"
+                                  "}\n"
+                                  "proc paint {args} { return \"painted [lindex $args end]\" }\n");
+    write_file(
+        path("tasks.xml"),
+        tasks("echo",
+              "<dialog id=\"paint\"><title>Paint</title>"
+              "<field value=\"-pattern\">Pattern</field>"
+              "<combobox value=\"-colour\" cmd=\"::host_test::matches {%1}\" linked_field=\"Pattern\">Colour</combobox>"
+              "<tcl>paint %1 %2</tcl></dialog>\n"
+              "<dialog id=\"fails\"><tcl>error {the task failed}</tcl></dialog>\n",
+              "procs.tcl"));
     load({path("tasks.xml")});
 
     VKT_HOST_TCL* tcl = m_window->tcl();
@@ -50,11 +50,13 @@ void TST_VKT_HOST_WINDOW::emitted_commands_are_echoed_and_item_commands_are_not(
     QVERIFY(dialog->isVisible());
 
     const int lines_before = output().count(QLatin1Char('\n'));
-    const QString runs_before = QString::fromUtf8(Tcl_GetVar(wexl_get_interpreter(), "::host_test::runs", TCL_GLOBAL_ONLY));
+    const QString runs_before = QString::fromUtf8(
+        Tcl_GetVar(wexl_get_interpreter(), "::host_test::runs", TCL_GLOBAL_ONLY));
     QLineEdit* line = field_line(dialog);
     QVERIFY(line != nullptr);
     QTest::keyClicks(line, QStringLiteral("gr"));
-    const QString runs_after = QString::fromUtf8(Tcl_GetVar(wexl_get_interpreter(), "::host_test::runs", TCL_GLOBAL_ONLY));
+    const QString runs_after = QString::fromUtf8(
+        Tcl_GetVar(wexl_get_interpreter(), "::host_test::runs", TCL_GLOBAL_ONLY));
     QCOMPARE(runs_after.toInt(), runs_before.toInt() + 2);
     auto* combo = dialog->findChild<QComboBox*>();
     QVERIFY(combo != nullptr);
@@ -99,11 +101,12 @@ void TST_VKT_HOST_WINDOW::failed_emitted_command_reopens_dialog()
                                   "    return \"stored into $table\"\n"
                                   "}\n");
     write_file(path("tasks.xml"),
-               tasks("fail", "<dialog id=\"store\"><title>Store</title>"
-                             "<field value=\"-table\" default=\"orders\">Table</field>"
-                             "<checkbox value=\"-replace\">Replace</checkbox>"
-                             "<tcl>store %1 %2</tcl></dialog>\n"
-                             "<dialog id=\"other\"><title>Other</title><field default=\"o\">Note</field></dialog>\n",
+               tasks("fail",
+                     "<dialog id=\"store\"><title>Store</title>"
+                     "<field value=\"-table\" default=\"orders\">Table</field>"
+                     "<checkbox value=\"-replace\">Replace</checkbox>"
+                     "<tcl>store %1 %2</tcl></dialog>\n"
+                     "<dialog id=\"other\"><title>Other</title><field default=\"o\">Note</field></dialog>\n",
                      "procs.tcl"));
     load({path("tasks.xml")});
     VKT_HOST_TCL* tcl = m_window->tcl();
@@ -149,9 +152,12 @@ void TST_VKT_HOST_WINDOW::accessible_names_data()
     QTest::addColumn<QString>("object_name");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("tree") << "vkt_host_tasks_tree" << "Tasks";
-    QTest::newRow("console output") << "vkt_host_console_output" << "Console output";
-    QTest::newRow("console input") << "vkt_host_console_input" << "Console input";
+    QTest::newRow("tree") << "vkt_host_tasks_tree"
+                          << "Tasks";
+    QTest::newRow("console output") << "vkt_host_console_output"
+                                    << "Console output";
+    QTest::newRow("console input") << "vkt_host_console_input"
+                                   << "Console input";
 }
 
 void TST_VKT_HOST_WINDOW::accessible_names()
@@ -227,9 +233,10 @@ void TST_VKT_HOST_WINDOW::tree_opens_dialog_reset_data()
 void TST_VKT_HOST_WINDOW::tree_opens_dialog_reset()
 {
     QFETCH(bool, double_click);
-    write_file(path("tasks.xml"), tasks("tree", "<dialog id=\"first\"><title>First</title>"
-                                                "<field default=\"the default\">Name</field><tcl>say %1</tcl></dialog>\n"
-                                                "<dialog id=\"second\"><title>Second</title></dialog>\n"));
+    write_file(path("tasks.xml"),
+               tasks("tree", "<dialog id=\"first\"><title>First</title>"
+                             "<field default=\"the default\">Name</field><tcl>say %1</tcl></dialog>\n"
+                             "<dialog id=\"second\"><title>Second</title></dialog>\n"));
     load({path("tasks.xml")});
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -245,7 +252,8 @@ void TST_VKT_HOST_WINDOW::tree_opens_dialog_reset()
 
     QWidget* dialog = m_window->tasks()->dialog_widget(QStringLiteral("tree"), QStringLiteral("first"));
     QVERIFY(dialog != nullptr);
-    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s tree -n first -p {{Name=edited}}")), TCL_OK);
+    QCOMPARE(m_window->tcl()->run_command(QStringLiteral("vkt_open_dialog -s tree -n first -p {{Name=edited}}")),
+             TCL_OK);
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::preview")), TCL_OK);
     QVERIFY(output().endsWith(QStringLiteral("=> say edited")));
     QCOMPARE(m_window->tcl()->run_command(QStringLiteral("::vkt_host::cancel")), TCL_OK);
@@ -273,7 +281,8 @@ void TST_VKT_HOST_WINDOW::tree_opens_dialog_reset()
 
 void TST_VKT_HOST_WINDOW::reload_shortcut_registers_edited_definitions()
 {
-    write_file(path("tasks.xml"), tasks("reload", "<dialog id=\"d\"><title>Before</title><tcl>before</tcl></dialog>\n"));
+    write_file(path("tasks.xml"),
+               tasks("reload", "<dialog id=\"d\"><title>Before</title><tcl>before</tcl></dialog>\n"));
     load({path("tasks.xml")});
     QCOMPARE(m_window->tree()->topLevelItem(0)->child(0)->text(1), QStringLiteral("Before"));
     QPointer<QWidget> old_dialog = m_window->tasks()->dialog_widget(QStringLiteral("reload"), QStringLiteral("d"));

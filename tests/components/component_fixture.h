@@ -30,8 +30,7 @@ struct VKT_TEST_DEFINITION
 // A component of class COMPONENT built from the definition `xml` as a child
 // of `parent`, the way a dialog builds its components. The component goes
 // first, then its definition, then the parent.
-template <typename COMPONENT, typename PARENT = QWidget>
-struct VKT_TEST_BUILT
+template <typename COMPONENT, typename PARENT = QWidget> struct VKT_TEST_BUILT
 {
     explicit VKT_TEST_BUILT(const QString& xml)
         : definition(xml)
@@ -43,4 +42,3 @@ struct VKT_TEST_BUILT
     const VKT_TEST_DEFINITION definition;
     COMPONENT component;
 };
-

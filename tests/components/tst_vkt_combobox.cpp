@@ -27,8 +27,7 @@ namespace {
 // Sets the text that ::vkt_test::items returns.
 void set_items_result(const QString& result)
 {
-    Tcl_SetVar2(vkt_test::interpreter(), "::vkt_test::result", nullptr, result.toUtf8().constData(),
-                TCL_GLOBAL_ONLY);
+    Tcl_SetVar2(vkt_test::interpreter(), "::vkt_test::result", nullptr, result.toUtf8().constData(), TCL_GLOBAL_ONLY);
 }
 
 QStringList items_of(QComboBox* box)
@@ -105,8 +104,9 @@ struct SIGNAL_LOG
         QObject::connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), box, [this, box](int index) {
             entries << QStringLiteral("currentIndexChanged(%1) %2").arg(index).arg(box->currentText());
         });
-        QObject::connect(box, &QComboBox::currentTextChanged, box,
-                         [this](const QString& text) { entries << QStringLiteral("currentTextChanged(%1)").arg(text); });
+        QObject::connect(box, &QComboBox::currentTextChanged, box, [this](const QString& text) {
+            entries << QStringLiteral("currentTextChanged(%1)").arg(text);
+        });
         QObject::connect(box, &QComboBox::editTextChanged, box,
                          [this](const QString& text) { entries << QStringLiteral("editTextChanged(%1)").arg(text); });
         QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box,
@@ -114,9 +114,8 @@ struct SIGNAL_LOG
         QObject::connect(box, QOverload<int>::of(&QComboBox::highlighted), box,
                          [this](int index) { entries << QStringLiteral("highlighted(%1)").arg(index); });
         if (component != nullptr) {
-            QObject::connect(component, &VKT_COMPONENT::changed, box, [this, box]() {
-                entries << QStringLiteral("changed() %1").arg(box->currentText());
-            });
+            QObject::connect(component, &VKT_COMPONENT::changed, box,
+                             [this, box]() { entries << QStringLiteral("changed() %1").arg(box->currentText()); });
         }
     }
 
@@ -218,8 +217,10 @@ void TST_VKT_COMBOBOX::splitting_data()
     QTest::newRow("line breaks") << "a\nb\n" << QStringList{"a", "b"};
     QTest::newRow("empty result") << "" << QStringList{};
     QTest::newRow("blank result") << " \n\t" << QStringList{};
-    QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e {\xe6\x97\xa5 \xe6\x9c\xac}")
-                               << QStringList{QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e"),
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                                    "e {\xe6\x97\xa5 \xe6\x9c\xac}")
+                               << QStringList{QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                                                "e"),
                                               QString::fromUtf8("\xe6\x97\xa5 \xe6\x9c\xac")};
 }
 
@@ -246,13 +247,20 @@ void TST_VKT_COMBOBOX::contribution_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("argument");
 
-    QTest::newRow("value and item") << "-format" << "csv text" << 0 << "-format csv";
-    QTest::newRow("second item") << "-format" << "csv text" << 1 << "-format text";
-    QTest::newRow("no value") << "" << "csv text" << 0 << "csv";
-    QTest::newRow("no items") << "-format" << "" << -1 << "";
-    QTest::newRow("inner blanks kept") << "-f" << "{ a  b }" << 0 << "-f  a  b";
-    QTest::newRow("outer blanks dropped") << " -f " << "x" << 0 << "-f  x";
-    QTest::newRow("item not searched") << "-f" << "%1" << 0 << "-f %1";
+    QTest::newRow("value and item") << "-format"
+                                    << "csv text" << 0 << "-format csv";
+    QTest::newRow("second item") << "-format"
+                                 << "csv text" << 1 << "-format text";
+    QTest::newRow("no value") << ""
+                              << "csv text" << 0 << "csv";
+    QTest::newRow("no items") << "-format"
+                              << "" << -1 << "";
+    QTest::newRow("inner blanks kept") << "-f"
+                                       << "{ a  b }" << 0 << "-f  a  b";
+    QTest::newRow("outer blanks dropped") << " -f "
+                                          << "x" << 0 << "-f  x";
+    QTest::newRow("item not searched") << "-f"
+                                       << "%1" << 0 << "-f %1";
 }
 
 void TST_VKT_COMBOBOX::contribution()
@@ -344,10 +352,14 @@ void TST_VKT_COMBOBOX::linked_command_without_marker_data()
 {
     QTest::addColumn<QString>("cmd");
     QTest::addColumn<QString>("calls");
-    QTest::newRow("no marker") << "::vkt_test::echo {fixed}" << "fixed fixed";
-    QTest::newRow("percent without digit") << "::vkt_test::echo {100% %x %}" << "{100% %x %} {100% %x %}";
-    QTest::newRow("%L1") << "::vkt_test::echo {%L1}" << "start a";
-    QTest::newRow("%2 only") << "::vkt_test::echo {%2}" << "start a";
+    QTest::newRow("no marker") << "::vkt_test::echo {fixed}"
+                               << "fixed fixed";
+    QTest::newRow("percent without digit") << "::vkt_test::echo {100% %x %}"
+                                           << "{100% %x %} {100% %x %}";
+    QTest::newRow("%L1") << "::vkt_test::echo {%L1}"
+                         << "start a";
+    QTest::newRow("%2 only") << "::vkt_test::echo {%2}"
+                             << "start a";
 }
 
 void TST_VKT_COMBOBOX::linked_command_without_marker()
@@ -368,17 +380,19 @@ void TST_VKT_COMBOBOX::failure_data()
 {
     QTest::addColumn<bool>("linked");
     QTest::addColumn<QString>("cmd_or_text");  // linked: the field's new text; unlinked: the command
-    QTest::addColumn<QString>("warning");  // expected warning, empty: none
+    QTest::addColumn<QString>("warning");      // expected warning, empty: none
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<bool>("valid");
 
-    QTest::newRow("linked command fails") << true << "bad" << "" << QStringList{"x-ok", "y-ok"} << true;
+    QTest::newRow("linked command fails") << true << "bad"
+                                          << "" << QStringList{"x-ok", "y-ok"} << true;
     QTest::newRow("linked result not a list")
         << true << "nolist"
         << "VKT_COMBOBOX::update_combobox: the result of ::vkt_test::maybe {nolist} is not a Tcl list: "
            "unmatched open brace in list"
         << QStringList{"x-ok", "y-ok"} << true;
-    QTest::newRow("unlinked command fails") << false << "::vkt_test::fail" << "" << QStringList{} << false;
+    QTest::newRow("unlinked command fails") << false << "::vkt_test::fail"
+                                            << "" << QStringList{} << false;
     QTest::newRow("unlinked result not a list")
         << false << "::vkt_test::nolist"
         << "VKT_COMBOBOX::update_combobox: the result of ::vkt_test::nolist is not a Tcl list: "
@@ -442,7 +456,8 @@ void TST_VKT_COMBOBOX::text_round_trip()
         latin1 = std::make_unique<VKT_TEST_LOCALE_CODEC_SCOPE>("ISO-8859-1");
         QVERIFY(latin1->codec() != nullptr);
     }
-    const QString text = QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93 \xe6\x97\xa5");
+    const QString text = QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                           "e \xe2\x9c\x93 \xe6\x97\xa5");
     const QString reset = vkt_test::evaluate(QStringLiteral("set ::vkt_test::calls {}"));
     QWidget parent;
     LINKED_PAIR pair(&parent, QStringLiteral("::vkt_test::echo {%1}"), QString());
@@ -493,9 +508,12 @@ void TST_VKT_COMBOBOX::internal_errors_data()
     QTest::addColumn<QString>("case_name");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no form") << "form" << "NULL form parameter passed in";
-    QTest::newRow("link not set") << "link" << "m_linked_field";
-    QTest::newRow("failure outside a dialog") << "dialog" << "dialog != nullptr";
+    QTest::newRow("no form") << "form"
+                             << "NULL form parameter passed in";
+    QTest::newRow("link not set") << "link"
+                                  << "m_linked_field";
+    QTest::newRow("failure outside a dialog") << "dialog"
+                                              << "dialog != nullptr";
 }
 
 void TST_VKT_COMBOBOX::internal_errors()

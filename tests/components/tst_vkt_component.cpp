@@ -57,10 +57,14 @@ void TST_VKT_COMPONENT::name_data()
 
     for (const QString kind : {"component", "checkbox", "field", "label"}) {
         const QByteArray k = kind.toLatin1();
-        QTest::addRow("%s: text", k.constData()) << kind << "<e>Output file</e>" << "Output file";
-        QTest::addRow("%s: empty element", k.constData()) << kind << "<e/>" << "";
-        QTest::addRow("%s: element first", k.constData()) << kind << "<e><b/>after</e>" << "";
-        QTest::addRow("%s: untrimmed", k.constData()) << kind << "<e>\n  path \n</e>" << "\n  path \n";
+        QTest::addRow("%s: text", k.constData()) << kind << "<e>Output file</e>"
+                                                 << "Output file";
+        QTest::addRow("%s: empty element", k.constData()) << kind << "<e/>"
+                                                          << "";
+        QTest::addRow("%s: element first", k.constData()) << kind << "<e><b/>after</e>"
+                                                          << "";
+        QTest::addRow("%s: untrimmed", k.constData()) << kind << "<e>\n  path \n</e>"
+                                                      << "\n  path \n";
     }
 }
 
@@ -102,9 +106,12 @@ void TST_VKT_COMPONENT::kinds_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("class_name");
 
-    QTest::newRow("checkbox") << "checkbox" << "VKT_CHECKBOX";
-    QTest::newRow("field") << "field" << "VKT_FIELD";
-    QTest::newRow("label") << "label" << "VKT_LABEL";
+    QTest::newRow("checkbox") << "checkbox"
+                              << "VKT_CHECKBOX";
+    QTest::newRow("field") << "field"
+                           << "VKT_FIELD";
+    QTest::newRow("label") << "label"
+                           << "VKT_LABEL";
 }
 
 // Each kind has its own meta-object, no extra text, and a component widget
@@ -119,8 +126,7 @@ void TST_VKT_COMPONENT::kinds()
     const VKT_TEST_DEFINITION definition(QStringLiteral("<e value=\"-v\" default=\"d\">Name</e>"));
     VKT_COMPONENT* component = make_component(kind, definition.element, &window);
     QCOMPARE(QString::fromLatin1(component->metaObject()->className()), class_name);
-    QCOMPARE(QString::fromLatin1(component->metaObject()->superClass()->className()),
-             QStringLiteral("VKT_COMPONENT"));
+    QCOMPARE(QString::fromLatin1(component->metaObject()->superClass()->className()), QStringLiteral("VKT_COMPONENT"));
     QCOMPARE(component->get_extra_text(), QString());
 
     component->add_to_layout(form);

@@ -75,22 +75,28 @@ void TST_VKT_COMPONENT_ACCESS::names_and_buddies_data()
     QTest::addColumn<bool>("buddy");
 
     QTest::newRow("field") << "<field value=\"-file\" default=\"out.txt\">File</field>" << QByteArray("QLineEdit")
-                           << "File" << "File:" << true;
+                           << "File"
+                           << "File:" << true;
     QTest::newRow("field with picker") << "<field show_name_picker=\"true\">User</field>" << QByteArray("QLineEdit")
-                                       << "User" << "User:" << true;
+                                       << "User"
+                                       << "User:" << true;
     QTest::newRow("combo box") << "<combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>"
-                               << QByteArray("QComboBox") << "Format" << "Format:" << true;
+                               << QByteArray("QComboBox") << "Format"
+                               << "Format:" << true;
     QTest::newRow("linked combo box")
         << "<field>Table</field><combobox cmd=\"list {%1}\" linked_field=\"Table\">Key column</combobox>"
-        << QByteArray("QComboBox") << "Key column" << "Key column:" << true;
+        << QByteArray("QComboBox") << "Key column"
+        << "Key column:" << true;
     QTest::newRow("check box") << "<checkbox value=\"-force\">Overwrite</checkbox>" << QByteArray("QCheckBox")
                                << "Overwrite" << QString() << false;
-    QTest::newRow("blanks in the name") << "<field> Two  words </field>" << QByteArray("QLineEdit")
-                                        << " Two  words " << " Two  words :" << true;
-    QTest::newRow("ampersand in a caption") << "<field>Search &amp; replace</field>" << QByteArray("QLineEdit")
-                                            << "Search & replace" << "Search & replace:" << false;
+    QTest::newRow("blanks in the name") << "<field> Two  words </field>" << QByteArray("QLineEdit") << " Two  words "
+                                        << " Two  words :" << true;
+    QTest::newRow("ampersand in a caption")
+        << "<field>Search &amp; replace</field>" << QByteArray("QLineEdit") << "Search & replace"
+        << "Search & replace:" << false;
     QTest::newRow("ampersand in a combo box caption")
-        << "<combobox cmd=\"list a\">R&amp;D</combobox>" << QByteArray("QComboBox") << "R&D" << "R&D:" << false;
+        << "<combobox cmd=\"list a\">R&amp;D</combobox>" << QByteArray("QComboBox") << "R&D"
+        << "R&D:" << false;
 }
 
 void TST_VKT_COMPONENT_ACCESS::names_and_buddies()
@@ -123,7 +129,8 @@ void TST_VKT_COMPONENT_ACCESS::picker_button_data()
     QTest::addColumn<QString>("name");
 
     QTest::newRow("English") << QString() << "Choose names";
-    QTest::newRow("French") << "fr" << "Choisir des noms";
+    QTest::newRow("French") << "fr"
+                            << "Choisir des noms";
 }
 
 void TST_VKT_COMPONENT_ACCESS::picker_button()

@@ -79,17 +79,35 @@ void TST_VKT_FIELD::definition_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("full") << "<field value=\"-file\" default=\"out.txt\">File</field>" << "File" << "File:"
+    QTest::newRow("full") << "<field value=\"-file\" default=\"out.txt\">File</field>"
+                          << "File"
+                          << "File:"
                           << "out.txt";
-    QTest::newRow("no text") << "<field default=\"x\"/>" << "" << ":" << "x";
-    QTest::newRow("comment before text") << "<field><!-- c -->File</field>" << "" << ":" << "";
-    QTest::newRow("text before element") << "<field>File<b/>more</field>" << "File" << "File:" << "";
-    QTest::newRow("untrimmed") << "<field default=\" a \"> File </field>" << " File " << " File :" << " a ";
-    QTest::newRow("empty default") << "<field default=\"\">F</field>" << "F" << "F:" << "";
+    QTest::newRow("no text") << "<field default=\"x\"/>"
+                             << ""
+                             << ":"
+                             << "x";
+    QTest::newRow("comment before text") << "<field><!-- c -->File</field>"
+                                         << ""
+                                         << ":"
+                                         << "";
+    QTest::newRow("text before element") << "<field>File<b/>more</field>"
+                                         << "File"
+                                         << "File:"
+                                         << "";
+    QTest::newRow("untrimmed") << "<field default=\" a \"> File </field>"
+                               << " File "
+                               << " File :"
+                               << " a ";
+    QTest::newRow("empty default") << "<field default=\"\">F</field>"
+                                   << "F"
+                                   << "F:"
+                                   << "";
     // Longer than a line edit keeps by default: nothing may be cut.
     const QString long_text(40000, QLatin1Char('x'));
-    QTest::newRow("40,000 characters of default kept")
-        << "<field default=\"" + long_text + "\">F</field>" << "F" << "F:" << long_text;
+    QTest::newRow("40,000 characters of default kept") << "<field default=\"" + long_text + "\">F</field>"
+                                                       << "F"
+                                                       << "F:" << long_text;
 }
 
 void TST_VKT_FIELD::definition()
@@ -117,32 +135,126 @@ void TST_VKT_FIELD::contribution_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("argument");
 
-    QTest::newRow("quotes") << "true" << "" << "-name" << "a b" << "-name \"a b\"";
-    QTest::newRow("braces") << "" << "true" << "-name" << "a b" << "-name {a b}";
-    QTest::newRow("plain") << "" << "" << "-name" << "a b" << "-name a b";
-    QTest::newRow("both flags: quotes") << "true" << "true" << "-name" << "a b" << "-name \"a b\"";
-    QTest::newRow("empty line quoted") << "true" << "" << "-name" << "" << "";
-    QTest::newRow("empty line braced") << "" << "true" << "-name" << "" << "";
-    QTest::newRow("empty line plain") << "" << "" << "-name" << "" << "";
-    QTest::newRow("blanks only quoted") << "true" << "" << "-name" << "  " << "-name \"  \"";
-    QTest::newRow("empty value quoted") << "true" << "" << "" << "a" << " \"a\"";
-    QTest::newRow("empty value plain") << "" << "" << "" << "a" << " a";
-    QTest::newRow("value untrimmed") << "" << "" << " -n " << "a" << " -n  a";
-    QTest::newRow("marker 1 in value") << "" << "" << "-x=%1" << "a" << "-x=a %2";
-    QTest::newRow("marker 1 in value quoted") << "true" << "" << "-x=%1" << "a" << "-x=a \"%2\"";
-    QTest::newRow("marker 3 in value") << "" << "" << "-x%3" << "a" << "-x%3 a";
-    QTest::newRow("text %1 not searched") << "" << "" << "-n" << "%1" << "-n %1";
-    QTest::newRow("text %2 not searched quoted") << "true" << "" << "-n" << "%2" << "-n \"%2\"";
-    QTest::newRow("marker 2 in value: the text twice") << "" << "true" << "-r %2" << "5" << "-r 5 {5}";
-    QTest::newRow("text specials plain") << "" << "" << "-n" << "a\"b{c}[d]$e" << "-n a\"b{c}[d]$e";
-    QTest::newRow("text specials quoted") << "true" << "" << "-n" << "a\"b{c}[d]$e" << "-n \"a\"b{c}[d]$e\"";
-    QTest::newRow("text specials braced") << "" << "true" << "-n" << "a\"b{c}[d]$e" << "-n {a\"b{c}[d]$e}";
-    QTest::newRow("quotes True is off") << "True" << "" << "-n" << "a" << "-n a";
-    QTest::newRow("braces TRUE is off") << "" << "TRUE" << "-n" << "a" << "-n a";
-    QTest::newRow("braces blank true is off") << "" << " true" << "-n" << "a" << "-n a";
+    QTest::newRow("quotes") << "true"
+                            << ""
+                            << "-name"
+                            << "a b"
+                            << "-name \"a b\"";
+    QTest::newRow("braces") << ""
+                            << "true"
+                            << "-name"
+                            << "a b"
+                            << "-name {a b}";
+    QTest::newRow("plain") << ""
+                           << ""
+                           << "-name"
+                           << "a b"
+                           << "-name a b";
+    QTest::newRow("both flags: quotes") << "true"
+                                        << "true"
+                                        << "-name"
+                                        << "a b"
+                                        << "-name \"a b\"";
+    QTest::newRow("empty line quoted") << "true"
+                                       << ""
+                                       << "-name"
+                                       << ""
+                                       << "";
+    QTest::newRow("empty line braced") << ""
+                                       << "true"
+                                       << "-name"
+                                       << ""
+                                       << "";
+    QTest::newRow("empty line plain") << ""
+                                      << ""
+                                      << "-name"
+                                      << ""
+                                      << "";
+    QTest::newRow("blanks only quoted") << "true"
+                                        << ""
+                                        << "-name"
+                                        << "  "
+                                        << "-name \"  \"";
+    QTest::newRow("empty value quoted") << "true"
+                                        << ""
+                                        << ""
+                                        << "a"
+                                        << " \"a\"";
+    QTest::newRow("empty value plain") << ""
+                                       << ""
+                                       << ""
+                                       << "a"
+                                       << " a";
+    QTest::newRow("value untrimmed") << ""
+                                     << ""
+                                     << " -n "
+                                     << "a"
+                                     << " -n  a";
+    QTest::newRow("marker 1 in value") << ""
+                                       << ""
+                                       << "-x=%1"
+                                       << "a"
+                                       << "-x=a %2";
+    QTest::newRow("marker 1 in value quoted") << "true"
+                                              << ""
+                                              << "-x=%1"
+                                              << "a"
+                                              << "-x=a \"%2\"";
+    QTest::newRow("marker 3 in value") << ""
+                                       << ""
+                                       << "-x%3"
+                                       << "a"
+                                       << "-x%3 a";
+    QTest::newRow("text %1 not searched") << ""
+                                          << ""
+                                          << "-n"
+                                          << "%1"
+                                          << "-n %1";
+    QTest::newRow("text %2 not searched quoted") << "true"
+                                                 << ""
+                                                 << "-n"
+                                                 << "%2"
+                                                 << "-n \"%2\"";
+    QTest::newRow("marker 2 in value: the text twice") << ""
+                                                       << "true"
+                                                       << "-r %2"
+                                                       << "5"
+                                                       << "-r 5 {5}";
+    QTest::newRow("text specials plain") << ""
+                                         << ""
+                                         << "-n"
+                                         << "a\"b{c}[d]$e"
+                                         << "-n a\"b{c}[d]$e";
+    QTest::newRow("text specials quoted") << "true"
+                                          << ""
+                                          << "-n"
+                                          << "a\"b{c}[d]$e"
+                                          << "-n \"a\"b{c}[d]$e\"";
+    QTest::newRow("text specials braced") << ""
+                                          << "true"
+                                          << "-n"
+                                          << "a\"b{c}[d]$e"
+                                          << "-n {a\"b{c}[d]$e}";
+    QTest::newRow("quotes True is off") << "True"
+                                        << ""
+                                        << "-n"
+                                        << "a"
+                                        << "-n a";
+    QTest::newRow("braces TRUE is off") << ""
+                                        << "TRUE"
+                                        << "-n"
+                                        << "a"
+                                        << "-n a";
+    QTest::newRow("braces blank true is off") << ""
+                                              << " true"
+                                              << "-n"
+                                              << "a"
+                                              << "-n a";
     // Longer than a line edit keeps by default: nothing may be cut.
     const QString long_text(40000, QLatin1Char('x'));
-    QTest::newRow("40,000 characters kept") << "true" << "" << "-n" << long_text << "-n \"" + long_text + "\"";
+    QTest::newRow("40,000 characters kept") << "true"
+                                            << ""
+                                            << "-n" << long_text << "-n \"" + long_text + "\"";
 }
 
 void TST_VKT_FIELD::contribution()

@@ -27,12 +27,18 @@ void TST_VKT_LABEL::definition_data()
 
     QTest::newRow("word_wrap true") << "<label word_wrap=\"true\">Choose the output.</label>"
                                     << "Choose the output." << true;
-    QTest::newRow("no word_wrap") << "<label>Choose</label>" << "Choose" << false;
-    QTest::newRow("word_wrap True") << "<label word_wrap=\"True\">a</label>" << "a" << false;
-    QTest::newRow("word_wrap 1") << "<label word_wrap=\"1\">a</label>" << "a" << false;
-    QTest::newRow("word_wrap blank after") << "<label word_wrap=\"true \">a</label>" << "a" << false;
-    QTest::newRow("no text") << "<label/>" << "" << false;
-    QTest::newRow("entities") << "<label>a &lt;b&gt; &amp; c</label>" << "a <b> & c" << false;
+    QTest::newRow("no word_wrap") << "<label>Choose</label>"
+                                  << "Choose" << false;
+    QTest::newRow("word_wrap True") << "<label word_wrap=\"True\">a</label>"
+                                    << "a" << false;
+    QTest::newRow("word_wrap 1") << "<label word_wrap=\"1\">a</label>"
+                                 << "a" << false;
+    QTest::newRow("word_wrap blank after") << "<label word_wrap=\"true \">a</label>"
+                                           << "a" << false;
+    QTest::newRow("no text") << "<label/>"
+                             << "" << false;
+    QTest::newRow("entities") << "<label>a &lt;b&gt; &amp; c</label>"
+                              << "a <b> & c" << false;
 }
 
 // Only "true" wraps the text and gives the label a size policy that lets

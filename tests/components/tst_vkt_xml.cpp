@@ -57,85 +57,136 @@ void TST_VKT_XML::reading_data()
     QTest::addColumn<bool>("host_document");
 
     // Attributes.
-    QTest::newRow("attribute") << "<dialog id=\"export\"/>" << "" << READ_ATTRIBUTE << "id" << "export" << false;
-    QTest::newRow("attribute absent") << "<dialog/>" << "" << READ_ATTRIBUTE << "id" << "" << false;
-    QTest::newRow("attribute empty") << "<dialog id=\"\"/>" << "" << READ_ATTRIBUTE << "id" << "" << false;
-    QTest::newRow("attribute untrimmed") << "<f value=\" -a b \n\"/>" << "" << READ_ATTRIBUTE << "value"
-                                         << " -a b \n" << false;
-    QTest::newRow("attribute ampersand entity") << "<f value=\"a &amp;&amp; b\"/>" << "" << READ_ATTRIBUTE
-                                                << "value" << "a && b" << false;
-    QTest::newRow("attribute entities") << "<f value=\"&lt;&gt;&quot;&apos;\"/>" << "" << READ_ATTRIBUTE
-                                        << "value" << "<>\"'" << false;
-    QTest::newRow("attribute character references") << "<f value=\"&#233;&#x263A;\"/>" << "" << READ_ATTRIBUTE
-                                                    << "value" << QString::fromUtf8("\xc3\xa9\xe2\x98\xba") << false;
-    QTest::newRow("attribute name case-sensitive") << "<f Value=\"x\"/>" << "" << READ_ATTRIBUTE << "value" << "" << false;
-    QTest::newRow("attribute in any order") << "<f a=\"1\" value=\"2\" b=\"3\"/>" << "" << READ_ATTRIBUTE
-                                            << "value" << "2" << false;
+    QTest::newRow("attribute") << "<dialog id=\"export\"/>"
+                               << "" << READ_ATTRIBUTE << "id"
+                               << "export" << false;
+    QTest::newRow("attribute absent") << "<dialog/>"
+                                      << "" << READ_ATTRIBUTE << "id"
+                                      << "" << false;
+    QTest::newRow("attribute empty") << "<dialog id=\"\"/>"
+                                     << "" << READ_ATTRIBUTE << "id"
+                                     << "" << false;
+    QTest::newRow("attribute untrimmed") << "<f value=\" -a b \n\"/>"
+                                         << "" << READ_ATTRIBUTE << "value"
+                                         << " -a b \n"
+                                         << false;
+    QTest::newRow("attribute ampersand entity") << "<f value=\"a &amp;&amp; b\"/>"
+                                                << "" << READ_ATTRIBUTE << "value"
+                                                << "a && b" << false;
+    QTest::newRow("attribute entities") << "<f value=\"&lt;&gt;&quot;&apos;\"/>"
+                                        << "" << READ_ATTRIBUTE << "value"
+                                        << "<>\"'" << false;
+    QTest::newRow("attribute character references")
+        << "<f value=\"&#233;&#x263A;\"/>"
+        << "" << READ_ATTRIBUTE << "value" << QString::fromUtf8("\xc3\xa9\xe2\x98\xba") << false;
+    QTest::newRow("attribute name case-sensitive") << "<f Value=\"x\"/>"
+                                                   << "" << READ_ATTRIBUTE << "value"
+                                                   << "" << false;
+    QTest::newRow("attribute in any order") << "<f a=\"1\" value=\"2\" b=\"3\"/>"
+                                            << "" << READ_ATTRIBUTE << "value"
+                                            << "2" << false;
     // Names up to 31 characters are converted in place, longer ones not.
     const QString name_31(31, QLatin1Char('n'));
     const QString name_32(32, QLatin1Char('n'));
-    QTest::newRow("attribute name of 31 characters") << "<f " + name_31 + "=\"a\" " + name_32 + "=\"b\"/>" << ""
-                                                     << READ_ATTRIBUTE << name_31 << "a" << false;
-    QTest::newRow("attribute name of 32 characters") << "<f " + name_31 + "=\"a\" " + name_32 + "=\"b\"/>" << ""
-                                                     << READ_ATTRIBUTE << name_32 << "b" << false;
+    QTest::newRow("attribute name of 31 characters") << "<f " + name_31 + "=\"a\" " + name_32 + "=\"b\"/>"
+                                                     << "" << READ_ATTRIBUTE << name_31 << "a" << false;
+    QTest::newRow("attribute name of 32 characters") << "<f " + name_31 + "=\"a\" " + name_32 + "=\"b\"/>"
+                                                     << "" << READ_ATTRIBUTE << name_32 << "b" << false;
 
     // Element texts.
-    QTest::newRow("text") << "<field>File</field>" << "" << READ_TEXT << "" << "File" << false;
-    QTest::newRow("text empty element") << "<field/>" << "" << READ_TEXT << "" << "" << false;
-    QTest::newRow("text empty content") << "<field></field>" << "" << READ_TEXT << "" << "" << false;
-    QTest::newRow("text CDATA") << "<field><![CDATA[a <b> & %1]]></field>" << "" << READ_TEXT << ""
+    QTest::newRow("text") << "<field>File</field>"
+                          << "" << READ_TEXT << ""
+                          << "File" << false;
+    QTest::newRow("text empty element") << "<field/>"
+                                        << "" << READ_TEXT << ""
+                                        << "" << false;
+    QTest::newRow("text empty content") << "<field></field>"
+                                        << "" << READ_TEXT << ""
+                                        << "" << false;
+    QTest::newRow("text CDATA") << "<field><![CDATA[a <b> & %1]]></field>"
+                                << "" << READ_TEXT << ""
                                 << "a <b> & %1" << false;
-    QTest::newRow("text entities") << "<field>a &lt;&amp;&gt; b</field>" << "" << READ_TEXT << "" << "a <&> b" << false;
-    QTest::newRow("text comment first") << "<field><!-- note -->File</field>" << "" << READ_TEXT << "" << "" << false;
-    QTest::newRow("text element first") << "<field><b>x</b>File</field>" << "" << READ_TEXT << "" << "" << false;
-    QTest::newRow("text before nested element") << "<field>File<b>x</b>more</field>" << "" << READ_TEXT << ""
+    QTest::newRow("text entities") << "<field>a &lt;&amp;&gt; b</field>"
+                                   << "" << READ_TEXT << ""
+                                   << "a <&> b" << false;
+    QTest::newRow("text comment first") << "<field><!-- note -->File</field>"
+                                        << "" << READ_TEXT << ""
+                                        << "" << false;
+    QTest::newRow("text element first") << "<field><b>x</b>File</field>"
+                                        << "" << READ_TEXT << ""
+                                        << "" << false;
+    QTest::newRow("text before nested element") << "<field>File<b>x</b>more</field>"
+                                                << "" << READ_TEXT << ""
                                                 << "File" << false;
-    QTest::newRow("text whitespace kept") << "<dialog><title>\n    Export Data\n</title></dialog>" << "title"
-                                          << READ_TEXT << "" << "\n    Export Data\n" << false;
-    QTest::newRow("text inner blanks kept") << "<field> a  b </field>" << "" << READ_TEXT << "" << " a  b " << false;
-    QTest::newRow("text whitespace only") << "<dialog><title> \n\t \n</title></dialog>" << "title" << READ_TEXT
-                                          << "" << "" << false;
-    QTest::newRow("text no case folding") << "<field>TRUE file</field>" << "" << READ_TEXT << "" << "TRUE file" << false;
+    QTest::newRow("text whitespace kept") << "<dialog><title>\n    Export Data\n</title></dialog>"
+                                          << "title" << READ_TEXT << ""
+                                          << "\n    Export Data\n"
+                                          << false;
+    QTest::newRow("text inner blanks kept") << "<field> a  b </field>"
+                                            << "" << READ_TEXT << ""
+                                            << " a  b " << false;
+    QTest::newRow("text whitespace only") << "<dialog><title> \n\t \n</title></dialog>"
+                                          << "title" << READ_TEXT << ""
+                                          << "" << false;
+    QTest::newRow("text no case folding") << "<field>TRUE file</field>"
+                                          << "" << READ_TEXT << ""
+                                          << "TRUE file" << false;
 
     // Child texts.
-    QTest::newRow("child text") << "<dialog><tcl>run %1</tcl></dialog>" << "" << READ_CHILD_TEXT << "tcl"
+    QTest::newRow("child text") << "<dialog><tcl>run %1</tcl></dialog>"
+                                << "" << READ_CHILD_TEXT << "tcl"
                                 << "run %1" << false;
     QTest::newRow("child text first of two titles")
-        << "<dialog><title>One</title><field>f</field><title>Two</title></dialog>" << "" << READ_CHILD_TEXT
-        << "title" << "One" << false;
-    QTest::newRow("child text first of two templates") << "<dialog><tcl>a</tcl><tcl>b</tcl></dialog>" << ""
-                                                       << READ_CHILD_TEXT << "tcl" << "a" << false;
-    QTest::newRow("child text absent") << "<dialog><tcl>x</tcl></dialog>" << "" << READ_CHILD_TEXT << "title"
+        << "<dialog><title>One</title><field>f</field><title>Two</title></dialog>"
+        << "" << READ_CHILD_TEXT << "title"
+        << "One" << false;
+    QTest::newRow("child text first of two templates") << "<dialog><tcl>a</tcl><tcl>b</tcl></dialog>"
+                                                       << "" << READ_CHILD_TEXT << "tcl"
+                                                       << "a" << false;
+    QTest::newRow("child text absent") << "<dialog><tcl>x</tcl></dialog>"
+                                       << "" << READ_CHILD_TEXT << "title"
                                        << "" << false;
-    QTest::newRow("child text name case-sensitive") << "<dialog><Title>x</Title></dialog>" << ""
-                                                    << READ_CHILD_TEXT << "title" << "" << false;
-    QTest::newRow("child text only direct children") << "<dialog><group><title>x</title></group></dialog>" << ""
-                                                     << READ_CHILD_TEXT << "title" << "" << false;
-    QTest::newRow("child text whose first child is an element")
-        << "<dialog><title><b/>x</title></dialog>" << "" << READ_CHILD_TEXT << "title" << "" << false;
+    QTest::newRow("child text name case-sensitive") << "<dialog><Title>x</Title></dialog>"
+                                                    << "" << READ_CHILD_TEXT << "title"
+                                                    << "" << false;
+    QTest::newRow("child text only direct children") << "<dialog><group><title>x</title></group></dialog>"
+                                                     << "" << READ_CHILD_TEXT << "title"
+                                                     << "" << false;
+    QTest::newRow("child text whose first child is an element") << "<dialog><title><b/>x</title></dialog>"
+                                                                << "" << READ_CHILD_TEXT << "title"
+                                                                << "" << false;
     QTest::newRow("first element whatever its name")
-        << "<?xml version=\"1.0\"?><!-- c --><definition><title>T</title></definition>" << "" << READ_CHILD_TEXT
-        << "title" << "T" << false;
+        << "<?xml version=\"1.0\"?><!-- c --><definition><title>T</title></definition>"
+        << "" << READ_CHILD_TEXT << "title"
+        << "T" << false;
 
     // UTF-8 both ways: texts and values decoded, names looked up.
-    const QString non_ascii = QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e \xe2\x9c\x93 \xe6\x97\xa5\xe6\x9c\xac");
-    QTest::newRow("UTF-8 text") << "<field>" + non_ascii + "</field>" << "" << READ_TEXT << "" << non_ascii << false;
-    QTest::newRow("UTF-8 attribute value") << "<f value=\"" + non_ascii + "\"/>" << "" << READ_ATTRIBUTE
-                                           << "value" << non_ascii << false;
-    QTest::newRow("UTF-8 attribute name") << QString::fromUtf8("<f gr\xc3\xb6\xc3\x9f" "e=\"1\"/>") << ""
-                                          << READ_ATTRIBUTE << QString::fromUtf8("gr\xc3\xb6\xc3\x9f" "e") << "1" << false;
-    QTest::newRow("UTF-8 child name") << QString::fromUtf8("<dialog><t\xc3\xaftre>x</t\xc3\xaftre></dialog>")
-                                      << "" << READ_CHILD_TEXT << QString::fromUtf8("t\xc3\xaftre") << "x" << false;
+    const QString non_ascii = QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                                "e \xe2\x9c\x93 \xe6\x97\xa5\xe6\x9c\xac");
+    QTest::newRow("UTF-8 text") << "<field>" + non_ascii + "</field>"
+                                << "" << READ_TEXT << "" << non_ascii << false;
+    QTest::newRow("UTF-8 attribute value") << "<f value=\"" + non_ascii + "\"/>"
+                                           << "" << READ_ATTRIBUTE << "value" << non_ascii << false;
+    QTest::newRow("UTF-8 attribute name") << QString::fromUtf8("<f gr\xc3\xb6\xc3\x9f"
+                                                               "e=\"1\"/>")
+                                          << "" << READ_ATTRIBUTE
+                                          << QString::fromUtf8("gr\xc3\xb6\xc3\x9f"
+                                                               "e")
+                                          << "1" << false;
+    QTest::newRow("UTF-8 child name") << QString::fromUtf8("<dialog><t\xc3\xaftre>x</t\xc3\xaftre></dialog>") << ""
+                                      << READ_CHILD_TEXT << QString::fromUtf8("t\xc3\xaftre") << "x" << false;
 
     // An element handed over by the host, whose document holds UTF-8.
-    QTest::newRow("host UTF-8 text") << "<field>" + non_ascii + "</field>" << "" << READ_TEXT << "" << non_ascii
-                                     << true;
-    QTest::newRow("host UTF-8 attribute name") << QString::fromUtf8("<f gr\xc3\xb6\xc3\x9f" "e=\"1\"/>") << ""
-                                               << READ_ATTRIBUTE << QString::fromUtf8("gr\xc3\xb6\xc3\x9f" "e")
+    QTest::newRow("host UTF-8 text") << "<field>" + non_ascii + "</field>"
+                                     << "" << READ_TEXT << "" << non_ascii << true;
+    QTest::newRow("host UTF-8 attribute name") << QString::fromUtf8("<f gr\xc3\xb6\xc3\x9f"
+                                                                    "e=\"1\"/>")
+                                               << "" << READ_ATTRIBUTE
+                                               << QString::fromUtf8("gr\xc3\xb6\xc3\x9f"
+                                                                    "e")
                                                << "1" << true;
-    QTest::newRow("host UTF-8 child name")
-        << QString::fromUtf8("<dialog><t\xc3\xaftre>x</t\xc3\xaftre></dialog>") << "" << READ_CHILD_TEXT
-        << QString::fromUtf8("t\xc3\xaftre") << "x" << true;
+    QTest::newRow("host UTF-8 child name") << QString::fromUtf8("<dialog><t\xc3\xaftre>x</t\xc3\xaftre></dialog>") << ""
+                                           << READ_CHILD_TEXT << QString::fromUtf8("t\xc3\xaftre") << "x" << true;
 }
 
 void TST_VKT_XML::check_reading()
@@ -161,15 +212,9 @@ void TST_VKT_XML::check_reading()
 
     QString actual;
     switch (operation) {
-    case READ_ATTRIBUTE:
-        actual = get_xml_attribute(element, name);
-        break;
-    case READ_TEXT:
-        actual = get_xml_text(element);
-        break;
-    case READ_CHILD_TEXT:
-        actual = get_xml_child_text(element, name);
-        break;
+    case READ_ATTRIBUTE: actual = get_xml_attribute(element, name); break;
+    case READ_TEXT: actual = get_xml_text(element); break;
+    case READ_CHILD_TEXT: actual = get_xml_child_text(element, name); break;
     }
     QCOMPARE(actual, expected);
 }

@@ -16,8 +16,7 @@
 class VKT_TEST_COMPONENT : public VKT_COMPONENT
 {
 public:
-    VKT_TEST_COMPONENT(QWidget* parent, const QString& argument, QStringList* log = nullptr,
-                       int* deletions = nullptr)
+    VKT_TEST_COMPONENT(QWidget* parent, const QString& argument, QStringList* log = nullptr, int* deletions = nullptr)
         : VKT_COMPONENT(nullptr, parent, QString())
         , m_log(log)
         , m_deletions(deletions)
@@ -62,14 +61,12 @@ private:
 // field, a check box and a combo box filled by Tcl.
 inline QString vkt_test_export_definition()
 {
-    return QStringLiteral(
-        "<dialog id=\"export\" pushpin=\"true\">\n"
-        "  <title>Export Data</title>\n"
-        "  <label word_wrap=\"true\">Choose the output.</label>\n"
-        "  <field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>\n"
-        "  <checkbox value=\"-force\">Overwrite</checkbox>\n"
-        "  <combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>\n"
-        "  <tcl>export_data %1 %2 %3</tcl>\n"
-        "</dialog>\n");
+    return QStringLiteral("<dialog id=\"export\" pushpin=\"true\">\n"
+                          "  <title>Export Data</title>\n"
+                          "  <label word_wrap=\"true\">Choose the output.</label>\n"
+                          "  <field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>\n"
+                          "  <checkbox value=\"-force\">Overwrite</checkbox>\n"
+                          "  <combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>\n"
+                          "  <tcl>export_data %1 %2 %3</tcl>\n"
+                          "</dialog>\n");
 }
-

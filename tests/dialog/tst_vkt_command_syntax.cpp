@@ -36,8 +36,8 @@ void TST_VKT_COMMAND_SYNTAX::check_data()
     QTest::newRow("command substitution") << "run [list a {b}] c" << PROBLEM::NONE << -1;
 
     // A typed "{" in a braced field: the field's own brace stays open.
-    QTest::newRow("brace in a braced field") << "grant_access -user {bo{b} -role reader" << PROBLEM::UNCLOSED_BRACE
-                                             << 19;
+    QTest::newRow("brace in a braced field")
+        << "grant_access -user {bo{b} -role reader" << PROBLEM::UNCLOSED_BRACE << 19;
     // A typed '"' in a quoted field: the field's closing quote follows it.
     QTest::newRow("quote in a quoted field")
         << "export_data -file \"a\"b\" -format csv" << PROBLEM::AFTER_CLOSING_QUOTE << 21;
@@ -49,8 +49,8 @@ void TST_VKT_COMMAND_SYNTAX::check_data()
     QTest::newRow("second command of a line") << "run a; run {b" << PROBLEM::UNCLOSED_BRACE << 11;
     QTest::newRow("second line") << "run a\nrun {b" << PROBLEM::UNCLOSED_BRACE << 10;
     // The place counts characters, not the bytes of the UTF-8 text.
-    QTest::newRow("after letters beyond ASCII") << QString::fromUtf8("run -n \u00e9t\u00e9 {x") << PROBLEM::UNCLOSED_BRACE
-                                                << 11;
+    QTest::newRow("after letters beyond ASCII")
+        << QString::fromUtf8("run -n \u00e9t\u00e9 {x") << PROBLEM::UNCLOSED_BRACE << 11;
 }
 
 void TST_VKT_COMMAND_SYNTAX::check()

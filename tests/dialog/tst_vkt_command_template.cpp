@@ -114,8 +114,7 @@ QString describe(const QString& command_template, const CONTRIBUTIONS& contribut
         parts << (contribution.present ? QStringLiteral("\"%1\"").arg(written(contribution.parts))
                                        : QStringLiteral("<absent>"));
     }
-    return QStringLiteral("template \"%1\", contributions {%2}")
-        .arg(command_template, parts.join(QStringLiteral(", ")));
+    return QStringLiteral("template \"%1\", contributions {%2}").arg(command_template, parts.join(QStringLiteral(", ")));
 }
 
 // Concatenates `count` pieces drawn from `alphabet`.
@@ -160,42 +159,61 @@ void TST_VKT_COMMAND_TEMPLATE::fill_data()
 
     QTest::newRow("each marker its contribution") << "run %1 %2" << contributions({"-a", "-b"}) << "run -a -b"
                                                   << "run -a -b";
-    QTest::newRow("marker used twice") << "a %1 b %1" << contributions({"x"}) << "a x b x" << "a x b x";
-    QTest::newRow("markers out of order") << "%2 %1" << contributions({"a", "b"}) << "b a" << "b a";
-    QTest::newRow("empty contribution leaves blanks") << "%1 %2" << contributions({"", "x"}) << " x" << "x";
-    QTest::newRow("blanks kept until collapsed") << "\n cmd\t%1  \r\n" << contributions({"a  b"})
-                                                 << "\n cmd\ta  b  \r\n" << "cmd a b";
-    QTest::newRow("no contributions") << "run %1" << CONTRIBUTIONS() << "run %1" << "run %1";
-    QTest::newRow("marker beyond the last") << "%1 %4" << contributions({"a", "b", "c"}) << "a %4" << "a %4";
-    QTest::newRow("%10 and %1 with ten") << "%10 %1" << numbered(10) << "<10> <1>" << "<10> <1>";
-    QTest::newRow("%10 %11 %1 packed") << "%10%11%1" << numbered(11) << "<10><11><1>" << "<10><11><1>";
-    QTest::newRow("%10 with two") << "%10 %1" << numbered(2) << "%10 <1>" << "%10 <1>";
+    QTest::newRow("marker used twice") << "a %1 b %1" << contributions({"x"}) << "a x b x"
+                                       << "a x b x";
+    QTest::newRow("markers out of order") << "%2 %1" << contributions({"a", "b"}) << "b a"
+                                          << "b a";
+    QTest::newRow("empty contribution leaves blanks") << "%1 %2" << contributions({"", "x"}) << " x"
+                                                      << "x";
+    QTest::newRow("blanks kept until collapsed") << "\n cmd\t%1  \r\n"
+                                                 << contributions({"a  b"}) << "\n cmd\ta  b  \r\n"
+                                                 << "cmd a b";
+    QTest::newRow("no contributions") << "run %1" << CONTRIBUTIONS() << "run %1"
+                                      << "run %1";
+    QTest::newRow("marker beyond the last") << "%1 %4" << contributions({"a", "b", "c"}) << "a %4"
+                                            << "a %4";
+    QTest::newRow("%10 and %1 with ten") << "%10 %1" << numbered(10) << "<10> <1>"
+                                         << "<10> <1>";
+    QTest::newRow("%10 %11 %1 packed") << "%10%11%1" << numbered(11) << "<10><11><1>"
+                                       << "<10><11><1>";
+    QTest::newRow("%10 with two") << "%10 %1" << numbered(2) << "%10 <1>"
+                                  << "%10 <1>";
     QTest::newRow("%1 before non-digits") << "-v%1x %1. {%1}" << contributions({"A"}) << "-vAx A. {A}"
                                           << "-vAx A. {A}";
-    QTest::newRow("leading zero is no marker") << "%0 %01 %1" << contributions({"A"}) << "%0 %01 A" << "%0 %01 A";
+    QTest::newRow("leading zero is no marker") << "%0 %01 %1" << contributions({"A"}) << "%0 %01 A"
+                                               << "%0 %01 A";
     QTest::newRow("huge number stays") << "%99999999999999999999 %1" << contributions({"A"})
-                                       << "%99999999999999999999 A" << "%99999999999999999999 A";
+                                       << "%99999999999999999999 A"
+                                       << "%99999999999999999999 A";
     QTest::newRow("percent signs without digits") << "100% %%1 %" << contributions({"A"}) << "100% %A %"
                                                   << "100% %A %";
-    QTest::newRow("empty template") << "" << contributions({"x"}) << "" << "";
+    QTest::newRow("empty template") << "" << contributions({"x"}) << ""
+                                    << "";
     QTest::newRow("non-ASCII kept") << QString::fromUtf8("\xc3\xa9 %1")
                                     << contributions({QString::fromUtf8("\xf0\x9f\x99\x82")})
                                     << QString::fromUtf8("\xc3\xa9 \xf0\x9f\x99\x82")
                                     << QString::fromUtf8("\xc3\xa9 \xf0\x9f\x99\x82");
 
     // Contributions that take part in later passes: only the passes give these.
-    QTest::newRow("contribution 1 holds %2") << "%1" << contributions({"-a %2", "B"}) << "-a B" << "-a B";
-    QTest::newRow("contribution 2 holds %1") << "%2" << contributions({"A", "%1"}) << "%1" << "%1";
-    QTest::newRow("not searched in its own pass") << "%1" << contributions({"%1%1"}) << "%1%1" << "%1%1";
-    QTest::newRow("inserted digit completes a later marker") << "%%1" << contributions({"2", "X"}) << "X" << "X";
-    QTest::newRow("inserted digit stops a later marker") << "%2%1" << contributions({"5", "B"}) << "%25" << "%25";
+    QTest::newRow("contribution 1 holds %2") << "%1" << contributions({"-a %2", "B"}) << "-a B"
+                                             << "-a B";
+    QTest::newRow("contribution 2 holds %1") << "%2" << contributions({"A", "%1"}) << "%1"
+                                             << "%1";
+    QTest::newRow("not searched in its own pass") << "%1" << contributions({"%1%1"}) << "%1%1"
+                                                  << "%1%1";
+    QTest::newRow("inserted digit completes a later marker") << "%%1" << contributions({"2", "X"}) << "X"
+                                                             << "X";
+    QTest::newRow("inserted digit stops a later marker") << "%2%1" << contributions({"5", "B"}) << "%25"
+                                                         << "%25";
 
     // A position whose component is gone keeps its marker, and a later
     // contribution can still fill the markers it brings.
-    QTest::newRow("absent keeps its marker") << "%1 %2" << contributions({"a", "b"}, {1}) << "%1 b" << "%1 b";
-    QTest::newRow("all absent") << "%1 %2" << contributions({"a", "b"}, {1, 2}) << "%1 %2" << "%1 %2";
-    QTest::newRow("absent marker brought by an earlier one") << "%1" << contributions({"%2", "b"}, {2})
-                                                             << "%2" << "%2";
+    QTest::newRow("absent keeps its marker") << "%1 %2" << contributions({"a", "b"}, {1}) << "%1 b"
+                                             << "%1 b";
+    QTest::newRow("all absent") << "%1 %2" << contributions({"a", "b"}, {1, 2}) << "%1 %2"
+                                << "%1 %2";
+    QTest::newRow("absent marker brought by an earlier one") << "%1" << contributions({"%2", "b"}, {2}) << "%2"
+                                                             << "%2";
     QTest::newRow("later one fills what absent left") << "%2 %1" << contributions({"a", "%1"}, {1}) << "%1 %1"
                                                       << "%1 %1";
 
@@ -205,25 +223,29 @@ void TST_VKT_COMMAND_TEMPLATE::fill_data()
     ten[0].parts = parts_of("«%10»");
     CONTRIBUTIONS twenty = numbered(20);
     twenty[0].parts = parts_of("%2«0»");
-    QTest::newRow("unsearched marker stays") << "%1" << contributions({"«%2»", "B"}) << "%2" << "%2";
-    QTest::newRow("unsearched %10 with ten") << "%1" << ten << "%10" << "%10";
-    QTest::newRow("searched part after an unsearched one") << "%1" << contributions({"«a»-r %2", "B"})
-                                                           << "a-r B" << "a-r B";
-    QTest::newRow("unsearched digit does not lengthen a marker") << "%1" << twenty << "<2>0" << "<2>0";
-    QTest::newRow("% before an unsearched digit in the template") << "%%1" << contributions({"«2»", "X"})
-                                                                  << "%2" << "%2";
-    QTest::newRow("% before an unsearched digit in a value") << "%1" << contributions({"-x %«2»", "B"})
-                                                             << "-x %2" << "-x %2";
+    QTest::newRow("unsearched marker stays") << "%1" << contributions({"«%2»", "B"}) << "%2"
+                                             << "%2";
+    QTest::newRow("unsearched %10 with ten") << "%1" << ten << "%10"
+                                             << "%10";
+    QTest::newRow("searched part after an unsearched one") << "%1" << contributions({"«a»-r %2", "B"}) << "a-r B"
+                                                           << "a-r B";
+    QTest::newRow("unsearched digit does not lengthen a marker") << "%1" << twenty << "<2>0"
+                                                                 << "<2>0";
+    QTest::newRow("% before an unsearched digit in the template") << "%%1" << contributions({"«2»", "X"}) << "%2"
+                                                                  << "%2";
+    QTest::newRow("% before an unsearched digit in a value") << "%1" << contributions({"-x %«2»", "B"}) << "-x %2"
+                                                             << "-x %2";
     QTest::newRow("unsearched % before a searched digit") << "%1" << contributions({"«5%»2", "B"}) << "5%2"
                                                           << "5%2";
     QTest::newRow("unsearched text between % and digits") << "%1" << contributions({"%«x»2", "B"}) << "%x2"
                                                           << "%x2";
     QTest::newRow("empty unsearched part separates nothing") << "%1" << contributions({"%«»2", "B"}) << "B"
                                                              << "B";
-    QTest::newRow("unsearched digit keeps the marker before it") << "%2%1" << contributions({"«5»", "B"})
-                                                                 << "B5" << "B5";
-    QTest::newRow("blanks in unsearched text still collapse") << "run %1" << contributions({"-m «a  b»"})
-                                                              << "run -m a  b" << "run -m a b";
+    QTest::newRow("unsearched digit keeps the marker before it") << "%2%1" << contributions({"«5»", "B"}) << "B5"
+                                                                 << "B5";
+    QTest::newRow("blanks in unsearched text still collapse")
+        << "run %1" << contributions({"-m «a  b»"}) << "run -m a  b"
+        << "run -m a b";
 }
 
 void TST_VKT_COMMAND_TEMPLATE::fill()
@@ -250,9 +272,15 @@ void TST_VKT_COMMAND_TEMPLATE::arg_as_is_data()
     QTest::addColumn<QString>("expected");
 
     const QString stand_in(QChar(0xE000));
-    QTest::newRow("the pattern's marker") << "-name %2" << "a %1 b" << "-name «a %1 b»";
-    QTest::newRow("one marker of two digits") << "-x %12y" << "t" << "-x «t»y";
-    QTest::newRow("one marker, three digits") << "-x %123" << "t" << "-x «t»3";
+    QTest::newRow("the pattern's marker") << "-name %2"
+                                          << "a %1 b"
+                                          << "-name «a %1 b»";
+    QTest::newRow("one marker of two digits") << "-x %12y"
+                                              << "t"
+                                              << "-x «t»y";
+    QTest::newRow("one marker, three digits") << "-x %123"
+                                              << "t"
+                                              << "-x «t»3";
     // An Arabic-Indic three after "%1": Qt before 6.8 reads it as the
     // marker's second digit (marker 13), Qt 6.8 reads ASCII digits only
     // and leaves it after the text of marker 1. Either way the parts join
@@ -261,17 +289,30 @@ void TST_VKT_COMMAND_TEMPLATE::arg_as_is_data()
     QTest::newRow("second digit not ASCII")
         << QString::fromUtf8("-x %1\xd9\xa3 y") << "t" << QString::fromUtf8("-x «t»\xd9\xa3 y");
 #else
-    QTest::newRow("second digit not ASCII") << QString::fromUtf8("-x %1\xd9\xa3 y") << "t" << "-x «t» y";
+    QTest::newRow("second digit not ASCII") << QString::fromUtf8("-x %1\xd9\xa3 y") << "t"
+                                            << "-x «t» y";
 #endif
-    QTest::newRow("non-ASCII after the marker") << QString::fromUtf8("-x %1\xc3\xa9") << "t"
-                                                << QString::fromUtf8("-x «t»\xc3\xa9");
-    QTest::newRow("quotes stay searched") << "-name \"%2\"" << "%2" << "-name \"«%2»\"";
-    QTest::newRow("value holding the marker") << "-range %2 %2" << "5" << "-range «5» «5»";
-    QTest::newRow("lower marker in the value") << "-x %0 {%2}" << "t" << "-x «t» {%2}";
-    QTest::newRow("localized marker") << "%L2 %2" << "t" << "«t» «t»";
-    QTest::newRow("framed holds the first stand-in") << stand_in + " %3 %2" << "t" << stand_in + " %3 «t»";
-    QTest::newRow("text holds it") << "-x %2" << stand_in + "%1" << "-x «" + stand_in + "%1»";
-    QTest::newRow("empty text") << "-x %2" << "" << "-x ";
+    QTest::newRow("non-ASCII after the marker")
+        << QString::fromUtf8("-x %1\xc3\xa9") << "t" << QString::fromUtf8("-x «t»\xc3\xa9");
+    QTest::newRow("quotes stay searched") << "-name \"%2\""
+                                          << "%2"
+                                          << "-name \"«%2»\"";
+    QTest::newRow("value holding the marker") << "-range %2 %2"
+                                              << "5"
+                                              << "-range «5» «5»";
+    QTest::newRow("lower marker in the value") << "-x %0 {%2}"
+                                               << "t"
+                                               << "-x «t» {%2}";
+    QTest::newRow("localized marker") << "%L2 %2"
+                                      << "t"
+                                      << "«t» «t»";
+    QTest::newRow("framed holds the first stand-in") << stand_in + " %3 %2"
+                                                     << "t" << stand_in + " %3 «t»";
+    QTest::newRow("text holds it") << "-x %2" << stand_in + "%1"
+                                   << "-x «" + stand_in + "%1»";
+    QTest::newRow("empty text") << "-x %2"
+                                << ""
+                                << "-x ";
 }
 
 void TST_VKT_COMMAND_TEMPLATE::arg_as_is()
@@ -291,13 +332,20 @@ void TST_VKT_COMMAND_TEMPLATE::trimmed_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("nothing to trim") << "-x «a»" << "-x «a»";
-    QTest::newRow("in searched parts") << " \t-x «a» " << "-x «a»";
-    QTest::newRow("in the unsearched text") << "« a\n»" << "«a»";
-    QTest::newRow("across parts") << " «  » a«  » " << "a";
-    QTest::newRow("inner blanks kept") << " -x « a »" << "-x « a»";
-    QTest::newRow("only blanks") << " «  » " << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("nothing to trim") << "-x «a»"
+                                     << "-x «a»";
+    QTest::newRow("in searched parts") << " \t-x «a» "
+                                       << "-x «a»";
+    QTest::newRow("in the unsearched text") << "« a\n»"
+                                            << "«a»";
+    QTest::newRow("across parts") << " «  » a«  » "
+                                  << "a";
+    QTest::newRow("inner blanks kept") << " -x « a »"
+                                       << "-x « a»";
+    QTest::newRow("only blanks") << " «  » "
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TST_VKT_COMMAND_TEMPLATE::trimmed()
@@ -333,8 +381,8 @@ void TST_VKT_COMMAND_TEMPLATE::markers_data()
                                << QList<qulonglong>{largest};
     QTest::newRow("non-ASCII around") << QString::fromUtf8("\xc3\xa9%1\xf0\x9f\x99\x82%2\xe2\x82\xac")
                                       << QStringList{"%1", "%2"} << QList<qulonglong>{1, 2};
-    QTest::newRow("full-width digit is no digit") << QString::fromUtf8("%\xef\xbc\x91 %\xd9\xa1")
-                                                  << QStringList() << QList<qulonglong>();
+    QTest::newRow("full-width digit is no digit")
+        << QString::fromUtf8("%\xef\xbc\x91 %\xd9\xa1") << QStringList() << QList<qulonglong>();
 }
 
 void TST_VKT_COMMAND_TEMPLATE::markers()
@@ -368,8 +416,7 @@ void TST_VKT_COMMAND_TEMPLATE::limit_data()
     QTest::newRow("collapsed blanks make it fit") << "\t%1 %1 %1\n" << contributions({"  a \n "}) << 5 << "a a a";
     // 400,000 markers of blanks: refused or made, it costs no time.
     QTest::newRow("many blank contributions")
-        << QStringLiteral("%1").repeated(400000) + QStringLiteral("x") << contributions({QString(50, ' ')}) << 1
-        << "x";
+        << QStringLiteral("%1").repeated(400000) + QStringLiteral("x") << contributions({QString(50, ' ')}) << 1 << "x";
     QTest::newRow("passes grow beyond") << "%1" << contributions({"%2%2%2%2", "abcdefgh"}) << 20 << QString();
     QTest::newRow("passes fit") << "%1" << contributions({"%2 %2", "abcdefgh"}) << 17 << "abcdefgh abcdefgh";
     // Pass by pass, the text may not outgrow the limit on the way.
@@ -420,14 +467,41 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
 {
     QFETCH(quint32, seed);
 
-    const QStringList template_pieces{"%",   "%%",  "%0",  "%01", "%1",  "%1x", "%10", "%11", "%12", "%13",
-                                      "%2",  "%3",  "%5",  "%9",  "%99", "0",   "1",   "7",   " ",   "  ",
-                                      "\t",  "\n",  "a",   "-x",  "{",   "\"",  "%1%", "%%1", "%2%1",
-                                      QString::fromUtf8("\xc3\xa9"), "%99999999999999999999"};
+    const QStringList template_pieces{"%",
+                                      "%%",
+                                      "%0",
+                                      "%01",
+                                      "%1",
+                                      "%1x",
+                                      "%10",
+                                      "%11",
+                                      "%12",
+                                      "%13",
+                                      "%2",
+                                      "%3",
+                                      "%5",
+                                      "%9",
+                                      "%99",
+                                      "0",
+                                      "1",
+                                      "7",
+                                      " ",
+                                      "  ",
+                                      "\t",
+                                      "\n",
+                                      "a",
+                                      "-x",
+                                      "{",
+                                      "\"",
+                                      "%1%",
+                                      "%%1",
+                                      "%2%1",
+                                      QString::fromUtf8("\xc3\xa9"),
+                                      "%99999999999999999999"};
     // Mostly pieces that let the one scan run; a few that do not ("%", or
     // a digit at the start) keep the passes busy for the public entry.
-    const QStringList plain_pieces{"a", "b", "-v", " ", "  ", "\t", "x0", "y12", "{", "}", "\"",
-                                   QString::fromUtf8("\xc3\xa9")};
+    const QStringList plain_pieces{"a",  "b",   "-v", " ", "  ", "\t",
+                                   "x0", "y12", "{",  "}", "\"", QString::fromUtf8("\xc3\xa9")};
     const QStringList joining_pieces{"%", "%1", "%2", "%10", "0", "1", "9"};
 
     QRandomGenerator random(seed);
@@ -450,8 +524,7 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
                     part.searched = false;
                     part.text = draw(random, template_pieces, int(random.bounded(4)));
                 } else if (kind < 33) {
-                    part.text =
-                        draw(random, joining_pieces, 1) + draw(random, plain_pieces, int(random.bounded(3)));
+                    part.text = draw(random, joining_pieces, 1) + draw(random, plain_pieces, int(random.bounded(3)));
                 } else {
                     part.text = draw(random, plain_pieces, int(random.bounded(4)));
                 }
@@ -499,11 +572,11 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
             const bool must_make = command.size() <= limit && one_scan_allowed(given);
             const bool right = made ? within == command && command.size() <= limit : within.isEmpty() && !must_make;
             if (!right) {
-                QFAIL(qPrintable(QStringLiteral("round ") + QString::number(round) + QStringLiteral(", ") +
-                                 describe(command_template, given) + QStringLiteral(", limit ") +
-                                 QString::number(limit) + (made ? QStringLiteral(": made \"") + within + "\""
-                                                                : QStringLiteral(": refused")) +
-                                 QStringLiteral(", the command is \"") + command + QStringLiteral("\"")));
+                QFAIL(qPrintable(QStringLiteral("round ") + QString::number(round) + QStringLiteral(", ")
+                                 + describe(command_template, given) + QStringLiteral(", limit ")
+                                 + QString::number(limit)
+                                 + (made ? QStringLiteral(": made \"") + within + "\"" : QStringLiteral(": refused"))
+                                 + QStringLiteral(", the command is \"") + command + QStringLiteral("\"")));
             }
         }
 
@@ -514,10 +587,10 @@ void TST_VKT_COMMAND_TEMPLATE::variants_agree()
         const QStringList utf16_markers = marker_texts(utf16.utf16(), std::size_t(utf16.size()), &utf16_numbers);
         const QStringList utf8_markers = marker_texts(utf8.constData(), std::size_t(utf8.size()), &utf8_numbers);
         if (utf16_markers != utf8_markers || utf16_numbers != utf8_numbers) {
-            QFAIL(qPrintable(QStringLiteral("round %1, template \"%2\": UTF-8 finds {%3}, UTF-16 {%4}")
-                                 .arg(round)
-                                 .arg(command_template, utf8_markers.join(QLatin1Char(',')),
-                                      utf16_markers.join(QLatin1Char(',')))));
+            QFAIL(qPrintable(
+                QStringLiteral("round %1, template \"%2\": UTF-8 finds {%3}, UTF-16 {%4}")
+                    .arg(round)
+                    .arg(command_template, utf8_markers.join(QLatin1Char(',')), utf16_markers.join(QLatin1Char(',')))));
         }
     }
     // Most rounds must reach the one scan, or the comparison proves little.

@@ -43,7 +43,13 @@
 namespace {
 
 // How a text reaches the field named "t" in text_as_it_stands.
-enum TEXT_SOURCE { FROM_DEFINITION, TYPED, PRESET, PICKED };
+enum TEXT_SOURCE
+{
+    FROM_DEFINITION,
+    TYPED,
+    PRESET,
+    PICKED
+};
 
 // Check boxes numbered `first` to `last`, each checked and contributing
 // "-cN".
@@ -151,10 +157,10 @@ void TST_VKT_DIALOG_BOX::meta_object_data()
     QTest::newRow("reset(bool)") << int(QMetaMethod::Slot) << QByteArray("reset(bool)")
                                  << QList<QByteArray>{"reset_only_if_visible"};
     QTest::newRow("reset()") << int(QMetaMethod::Slot) << QByteArray("reset()") << QList<QByteArray>{};
-    QTest::newRow("on_m_ok_button_clicked") << int(QMetaMethod::Slot)
-                                            << QByteArray("on_m_ok_button_clicked()") << QList<QByteArray>{};
-    QTest::newRow("on_m_close_button_clicked") << int(QMetaMethod::Slot)
-                                               << QByteArray("on_m_close_button_clicked()") << QList<QByteArray>{};
+    QTest::newRow("on_m_ok_button_clicked")
+        << int(QMetaMethod::Slot) << QByteArray("on_m_ok_button_clicked()") << QList<QByteArray>{};
+    QTest::newRow("on_m_close_button_clicked")
+        << int(QMetaMethod::Slot) << QByteArray("on_m_close_button_clicked()") << QList<QByteArray>{};
 }
 
 void TST_VKT_DIALOG_BOX::meta_object()
@@ -194,13 +200,12 @@ void TST_VKT_DIALOG_BOX::form_widgets_data()
     QTest::addColumn<QString>("parent_name");
 
     QTest::newRow("main_scroll_area") << "main_scroll_area" << QByteArray("QScrollArea") << "VKT_DIALOG_BOX";
-    QTest::newRow("main_scroll_area_contents") << "main_scroll_area_contents" << QByteArray("QWidget")
-                                               << "qt_scrollarea_viewport";
+    QTest::newRow("main_scroll_area_contents")
+        << "main_scroll_area_contents" << QByteArray("QWidget") << "qt_scrollarea_viewport";
     QTest::newRow("line") << "line" << QByteArray("QFrame") << "main_scroll_area_contents";
-    QTest::newRow("tcl_command_label") << "tcl_command_label" << QByteArray("QLabel")
-                                       << "main_scroll_area_contents";
-    QTest::newRow("tcl_command_line_edit") << "tcl_command_line_edit" << QByteArray("QLineEdit")
-                                           << "main_scroll_area_contents";
+    QTest::newRow("tcl_command_label") << "tcl_command_label" << QByteArray("QLabel") << "main_scroll_area_contents";
+    QTest::newRow("tcl_command_line_edit")
+        << "tcl_command_line_edit" << QByteArray("QLineEdit") << "main_scroll_area_contents";
     QTest::newRow("pushpin") << "pushpin" << QByteArray("QPushButton") << "VKT_DIALOG_BOX";
     QTest::newRow("m_ok_button") << "m_ok_button" << QByteArray("QPushButton") << "VKT_DIALOG_BOX";
     QTest::newRow("m_close_button") << "m_close_button" << QByteArray("QPushButton") << "VKT_DIALOG_BOX";
@@ -395,8 +400,7 @@ void TST_VKT_DIALOG_BOX::preview_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("empty contribution collapses") << "%1 %2" << QStringList{"", "x"} << "x";
-    QTest::newRow("empty contributions inside") << "run %1 %2 %3 end" << QStringList{"", "-b", ""}
-                                                << "run -b end";
+    QTest::newRow("empty contributions inside") << "run %1 %2 %3 end" << QStringList{"", "-b", ""} << "run -b end";
     QTest::newRow("placeholder used twice") << "a %1 b %1" << QStringList{"x"} << "a x b x";
     QTest::newRow("%4 with three components") << "%1 %2 %3 %4" << QStringList{"a", "b", "c"} << "a b c %4";
     QTest::newRow("no components") << "run %1" << QStringList{} << "run %1";
@@ -416,8 +420,7 @@ void TST_VKT_DIALOG_BOX::preview_data()
     QTest::newRow("inserted digit completes a later marker") << "%%1" << QStringList{"2", "X"} << "X";
     QTest::newRow("inserted digit stops a later marker") << "%2%1" << QStringList{"5", "B"} << "%25";
     QTest::newRow("leading zero is no marker") << "%01 %1" << QStringList{"A"} << "%01 A";
-    QTest::newRow("huge number stays") << "%99999999999999999999 %1" << QStringList{"A"}
-                                       << "%99999999999999999999 A";
+    QTest::newRow("huge number stays") << "%99999999999999999999 %1" << QStringList{"A"} << "%99999999999999999999 A";
     QTest::newRow("lone percent signs stay") << "100% %1 %" << QStringList{"A"} << "100% A %";
     QTest::newRow("empty template") << "" << QStringList{"x"} << "";
     QTest::newRow("only blanks") << "  %1  " << QStringList{""} << "";
@@ -463,72 +466,92 @@ void TST_VKT_DIALOG_BOX::text_as_it_stands_data()
     const QString url = QStringLiteral("<field value=\"-url\" quotes=\"true\">t</field>");
     QTest::newRow("URL with %2F, box unchecked")
         << url + "<checkbox value=\"-insecure\">Insecure</checkbox><tcl>fetch %1 %2</tcl>" << TYPED
-        << "http://host/a%2Fb" << "fetch -url \"http://host/a%2Fb\"";
+        << "http://host/a%2Fb"
+        << "fetch -url \"http://host/a%2Fb\"";
     QTest::newRow("URL with %2F, box checked")
-        << url + "<checkbox value=\"-insecure\" default=\"true\">Insecure</checkbox><tcl>fetch %1 %2</tcl>"
-        << TYPED << "http://host/a%2Fb" << "fetch -url \"http://host/a%2Fb\" -insecure";
+        << url + "<checkbox value=\"-insecure\" default=\"true\">Insecure</checkbox><tcl>fetch %1 %2</tcl>" << TYPED
+        << "http://host/a%2Fb"
+        << "fetch -url \"http://host/a%2Fb\" -insecure";
     QTest::newRow("printf format in braces")
         << "<field value=\"-fmt\" braces=\"true\">t</field><field value=\"-width\" default=\"8\">w</field>"
            "<field value=\"-name\" default=\"n\">n</field><tcl>report %1 %2 %3</tcl>"
-        << TYPED << "%3d items, %2s" << "report -fmt {%3d items, %2s} -width 8 -name n";
+        << TYPED << "%3d items, %2s"
+        << "report -fmt {%3d items, %2s} -width 8 -name n";
     QTest::newRow("combo box item %2s")
         << "<combobox cmd=\"list %2s\">c</combobox><field value=\"-x\" default=\"X\">x</field><tcl>run %1 %2</tcl>"
-        << FROM_DEFINITION << "" << "run %2s -x X";
+        << FROM_DEFINITION << ""
+        << "run %2s -x X";
 
     // One text, each way into the field.
     const QString before_box = QStringLiteral("<field value=\"-m\" show_name_picker=\"true\">t</field>"
                                               "<checkbox value=\"-v\" default=\"true\">v</checkbox>"
                                               "<tcl>run %1 %2</tcl>");
-    QTest::newRow("typed %2") << before_box << TYPED << "%2" << "run -m %2 -v";
-    QTest::newRow("preset %2") << before_box << PRESET << "%2" << "run -m %2 -v";
-    QTest::newRow("picked %2") << before_box << PICKED << "%2" << "run -m %2 -v";
-    QTest::newRow("typed %2F") << before_box << TYPED << "a%2Fb" << "run -m a%2Fb -v";
-    QTest::newRow("preset %2F") << before_box << PRESET << "a%2Fb" << "run -m a%2Fb -v";
-    QTest::newRow("picked %2F") << before_box << PICKED << "a%2Fb" << "run -m a%2Fb -v";
+    QTest::newRow("typed %2") << before_box << TYPED << "%2"
+                              << "run -m %2 -v";
+    QTest::newRow("preset %2") << before_box << PRESET << "%2"
+                               << "run -m %2 -v";
+    QTest::newRow("picked %2") << before_box << PICKED << "%2"
+                               << "run -m %2 -v";
+    QTest::newRow("typed %2F") << before_box << TYPED << "a%2Fb"
+                               << "run -m a%2Fb -v";
+    QTest::newRow("preset %2F") << before_box << PRESET << "a%2Fb"
+                                << "run -m a%2Fb -v";
+    QTest::newRow("picked %2F") << before_box << PICKED << "a%2Fb"
+                                << "run -m a%2Fb -v";
     QTest::newRow("default %2")
         << "<field value=\"-m\" default=\"%2\">t</field><checkbox value=\"-v\" default=\"true\">v</checkbox>"
            "<tcl>run %1 %2</tcl>"
-        << FROM_DEFINITION << "" << "run -m %2 -v";
+        << FROM_DEFINITION << ""
+        << "run -m %2 -v";
     QTest::newRow("preset %1 after component 1")
         << "<checkbox value=\"-v\" default=\"true\">v</checkbox><field value=\"-m\">t</field><tcl>run %1 %2</tcl>"
-        << PRESET << "%1" << "run -v -m %1";
-    QTest::newRow("typed %10 with ten")
-        << "<field value=\"-m\">t</field>" + checked_boxes(2, 10) + "<tcl>run %1 %10</tcl>" << TYPED << "%10"
-        << "run -m %10 -c10";
+        << PRESET << "%1"
+        << "run -v -m %1";
+    QTest::newRow("typed %10 with ten") << "<field value=\"-m\">t</field>" + checked_boxes(2, 10)
+                                               + "<tcl>run %1 %10</tcl>"
+                                        << TYPED << "%10"
+                                        << "run -m %10 -c10";
     QTest::newRow("combo box items %1 and %10 with ten")
-        << "<combobox value=\"-k\" cmd=\"list {%1 %10}\">c</combobox>" + checked_boxes(2, 10)
-               + "<tcl>run %1 %10</tcl>"
-        << FROM_DEFINITION << "" << "run -k %1 %10 -c10";
-    QTest::newRow("blanks in a preset still collapse") << before_box << PRESET << "a \t  b" << "run -m a b -v";
+        << "<combobox value=\"-k\" cmd=\"list {%1 %10}\">c</combobox>" + checked_boxes(2, 10) + "<tcl>run %1 %10</tcl>"
+        << FROM_DEFINITION << ""
+        << "run -k %1 %10 -c10";
+    QTest::newRow("blanks in a preset still collapse") << before_box << PRESET << "a \t  b"
+                                                       << "run -m a b -v";
 
     // An item's digits right after a "%" of a value: they neither form a
     // marker with it nor lengthen the marker they follow.
     QTest::newRow("item digit after a value's %")
         << "<checkbox value=\"-x %%2\" default=\"true\">x</checkbox><combobox cmd=\"list 3\">c</combobox>"
            "<checkbox value=\"-three\" default=\"true\">t</checkbox><tcl>run %1</tcl>"
-        << FROM_DEFINITION << "" << "run -x %3";
+        << FROM_DEFINITION << ""
+        << "run -x %3";
     QTest::newRow("item digit after a value's marker")
         << "<checkbox value=\"-r %3%2\" default=\"true\">r</checkbox><combobox cmd=\"list 0\">c</combobox>"
            "<checkbox value=\"T\" default=\"true\">t</checkbox><tcl>run %1</tcl>"
-        << FROM_DEFINITION << "" << "run -r T0";
+        << FROM_DEFINITION << ""
+        << "run -r T0";
 
     // Markers in values keep taking later contributions, typed text and all.
     QTest::newRow("check box value -range %2")
         << "<checkbox value=\"-range %2\" default=\"true\">r</checkbox><field>t</field>"
            "<checkbox value=\"-log\" default=\"true\">l</checkbox><tcl>plot %1 %3</tcl>"
-        << TYPED << "1..%3" << "plot -range 1..%3 -log";
+        << TYPED << "1..%3"
+        << "plot -range 1..%3 -log";
     QTest::newRow("field value -a %3")
         << "<field value=\"-a %3\">t</field><checkbox value=\"-b\" default=\"true\">b</checkbox>"
            "<checkbox value=\"-c\" default=\"true\">c</checkbox><tcl>run %1</tcl>"
-        << PRESET << "%3" << "run -a -c %3";
+        << PRESET << "%3"
+        << "run -a -c %3";
     QTest::newRow("combo box value -k %3")
         << "<combobox value=\"-k %3\" cmd=\"list %2\">c</combobox><checkbox value=\"-z\">z</checkbox>"
            "<field value=\"-f\">t</field><tcl>run %1</tcl>"
-        << TYPED << "%1" << "run -k -f %1 %2";
+        << TYPED << "%1"
+        << "run -k -f %1 %2";
     QTest::newRow("later value's marker left as written")
         << "<field value=\"-m\">t</field><checkbox value=\"-a %1\" default=\"true\">c</checkbox>"
            "<tcl>run %2 %1</tcl>"
-        << TYPED << "x" << "run -a %1 -m x";
+        << TYPED << "x"
+        << "run -a %1 -m x";
 }
 
 void TST_VKT_DIALOG_BOX::text_as_it_stands()
@@ -547,9 +570,8 @@ void TST_VKT_DIALOG_BOX::text_as_it_stands()
                  TCL_OK);
     }
     std::unique_ptr<tinyxml2::XMLDocument> document = vkt_make_definition_document();
-    tinyxml2::XMLElement* tasks =
-        vkt_parse_definition(*document, QStringLiteral("<tasks><dialog id=\"d\">") + body
-                                            + QStringLiteral("</dialog></tasks>"));
+    tinyxml2::XMLElement* tasks = vkt_parse_definition(*document, QStringLiteral("<tasks><dialog id=\"d\">") + body
+                                                                      + QStringLiteral("</dialog></tasks>"));
     QWidget parent;
     VKT_MANAGER manager;
     manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks, &parent);
@@ -626,9 +648,8 @@ QString repeating_field(const QString& prefix, const QString& default_text, int 
     for (int i = 0; i < markers; ++i) {
         tcl << QStringLiteral("%1");
     }
-    return QStringLiteral("<dialog><field default='") + default_text + QStringLiteral("'>f</field><tcl>") + prefix +
-           tcl.join(QLatin1Char(' ')) + suffix +
-           QStringLiteral("</tcl></dialog>");
+    return QStringLiteral("<dialog><field default='") + default_text + QStringLiteral("'>f</field><tcl>") + prefix
+           + tcl.join(QLatin1Char(' ')) + suffix + QStringLiteral("</tcl></dialog>");
 }
 
 QString too_long_text()
@@ -704,10 +725,10 @@ void TST_VKT_DIALOG_BOX::too_long_command_refused_data()
         << repeating_field(QString(), QString(20000, QLatin1Char('x')), 7000) << "z"
         << QStringLiteral("z ").repeated(7000).trimmed();
     // Three copies of a default a third of the bound long.
-    QTest::newRow("default a third of the bound, three times")
-        << repeating_field(QStringLiteral("cmd "), QString(vkt_vocabulary::k_longest_command / 3 + 1, QLatin1Char('x')),
-                           3)
-        << "z" << "cmd z z z";
+    QTest::newRow("default a third of the bound, three times") << repeating_field(
+        QStringLiteral("cmd "), QString(vkt_vocabulary::k_longest_command / 3 + 1, QLatin1Char('x')), 3)
+                                                               << "z"
+                                                               << "cmd z z z";
     // Each combo box value brings the next marker twice: the passes double
     // the command thirty times, to 2^30 markers and items.
     QString combo_boxes;
@@ -715,8 +736,8 @@ void TST_VKT_DIALOG_BOX::too_long_command_refused_data()
         combo_boxes += QStringLiteral("<combobox value='%%1%%1' cmd='list a'>c</combobox>").arg(i + 1);
     }
     QTest::newRow("markers doubled thirty times")
-        << QStringLiteral("<dialog><field default='x'>f</field>") + combo_boxes +
-               QStringLiteral("<checkbox value='-v' default='true'>v</checkbox><tcl>%2</tcl></dialog>")
+        << QStringLiteral("<dialog><field default='x'>f</field>") + combo_boxes
+               + QStringLiteral("<checkbox value='-v' default='true'>v</checkbox><tcl>%2</tcl></dialog>")
         << QString() << QString();
 }
 
@@ -826,21 +847,29 @@ void TST_VKT_DIALOG_BOX::parse_problem_marked_data()
     const QString quoted = QStringLiteral("<dialog><field value=\"-file\" quotes=\"true\">File</field>"
                                           "<tcl>export_data %1 -format csv</tcl></dialog>");
     const QString plain = QStringLiteral("<dialog><field value=\"-n\">Name</field><tcl>run %1</tcl></dialog>");
-    QTest::newRow("clean") << braced << "bob" << "grant_access -user {bob} -role reader" << "";
+    QTest::newRow("clean") << braced << "bob"
+                           << "grant_access -user {bob} -role reader"
+                           << "";
     QTest::newRow("brace typed in a braced field")
-        << braced << "bo{b" << "grant_access -user {bo{b} -role reader"
+        << braced << "bo{b"
+        << "grant_access -user {bo{b} -role reader"
         << "The command cannot be parsed: the brace opened at character 20 is not closed.";
     QTest::newRow("quote typed in a quoted field")
-        << quoted << "a\"b" << "export_data -file \"a\"b\" -format csv"
+        << quoted << "a\"b"
+        << "export_data -file \"a\"b\" -format csv"
         << "The command cannot be parsed: character 22 follows a closing quote without a blank between them.";
     QTest::newRow("bracket typed in a plain field")
-        << plain << "[x" << "run -n [x"
+        << plain << "[x"
+        << "run -n [x"
         << "The command cannot be parsed: the bracket opened at character 8 is not closed.";
     QTest::newRow("quote typed in a plain field")
-        << plain << "\"x" << "run -n \"x"
+        << plain << "\"x"
+        << "run -n \"x"
         << "The command cannot be parsed: the quote opened at character 8 is not closed.";
     QTest::newRow("brace typed into the command line")
-        << "<dialog><tcl>run</tcl></dialog>" << " {a" << "run {a"
+        << "<dialog><tcl>run</tcl></dialog>"
+        << " {a"
+        << "run {a"
         << "The command cannot be parsed: the brace opened at character 5 is not closed.";
 }
 
@@ -1109,8 +1138,7 @@ void TST_VKT_DIALOG_BOX::destruction_deletes_each_component_once()
 
     QList<QObject*> built;
     for (QObject* child : dialog->children()) {
-        if (qobject_cast<VKT_COMPONENT*>(child) != nullptr
-            && dynamic_cast<VKT_TEST_COMPONENT*>(child) == nullptr) {
+        if (qobject_cast<VKT_COMPONENT*>(child) != nullptr && dynamic_cast<VKT_TEST_COMPONENT*>(child) == nullptr) {
             built.append(child);
         }
     }

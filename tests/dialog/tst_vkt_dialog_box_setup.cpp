@@ -40,8 +40,7 @@ namespace {
 class VKT_BRACKET_TRANSLATOR : public QTranslator
 {
 public:
-    QString translate(const char* context, const char* source, const char* disambiguation,
-                      int n) const override
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
     {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
@@ -152,12 +151,11 @@ private:
 
 // A definition with every kind of component: a label, a check box, a field
 // with and one without the name picker, an unlinked and a linked combo box.
-const char* const s_every_kind =
-    "<dialog><label>note</label><checkbox>box</checkbox>"
-    "<field show_name_picker=\"true\">picked</field><field default=\"x\">plain</field>"
-    "<combobox cmd=\"list a b\">choice</combobox>"
-    "<combobox cmd=\"list %1\" linked_field=\"plain\">linked</combobox>"
-    "<tcl>run %1 %2 %3 %4 %5</tcl></dialog>";
+const char* const s_every_kind = "<dialog><label>note</label><checkbox>box</checkbox>"
+                                 "<field show_name_picker=\"true\">picked</field><field default=\"x\">plain</field>"
+                                 "<combobox cmd=\"list a b\">choice</combobox>"
+                                 "<combobox cmd=\"list %1\" linked_field=\"plain\">linked</combobox>"
+                                 "<tcl>run %1 %2 %3 %4 %5</tcl></dialog>";
 
 // Every widget of `dialog`, or with `rows_only` of its form, in the order
 // of making, with what showing made of it: polished or not, shown or not,
@@ -171,12 +169,12 @@ QStringList widget_states(VKT_DIALOG_BOX& dialog, bool rows_only)
         QString state = QStringLiteral("%1 %2 %3%4")
                             .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
                                  widget->testAttribute(Qt::WA_WState_Polished) ? QStringLiteral("polished")
-                                                                                : QStringLiteral("unpolished"),
+                                                                               : QStringLiteral("unpolished"),
                                  widget->isVisibleTo(&dialog) ? QStringLiteral(" shown") : QString());
         if (where) {
             const QRect place = widget->geometry();
-            state += QStringLiteral(" %1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(
-                place.height());
+            state +=
+                QStringLiteral(" %1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
         }
         states << state;
     }
@@ -290,15 +288,14 @@ void TST_VKT_DIALOG_BOX_SETUP::example_definition()
 void TST_VKT_DIALOG_BOX_SETUP::components_in_document_order()
 {
     VKT_DIALOG_BOX dialog;
-    dialog.setup_dialog_box(QStringLiteral(
-        "<dialog>"
-        "<label>Read me</label>"
-        "<checkbox value=\"-a\" default=\"true\">A</checkbox>"
-        "<combobox value=\"-c\" cmd=\"list x y\">C</combobox>"
-        "<label>Read me too</label>"
-        "<field value=\"-f\" default=\"v\">F</field>"
-        "<tcl>%3 %2 %1 %4</tcl>"
-        "</dialog>"));
+    dialog.setup_dialog_box(QStringLiteral("<dialog>"
+                                           "<label>Read me</label>"
+                                           "<checkbox value=\"-a\" default=\"true\">A</checkbox>"
+                                           "<combobox value=\"-c\" cmd=\"list x y\">C</combobox>"
+                                           "<label>Read me too</label>"
+                                           "<field value=\"-f\" default=\"v\">F</field>"
+                                           "<tcl>%3 %2 %1 %4</tcl>"
+                                           "</dialog>"));
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("-f v -c x -a %4"));
 
     QFormLayout* form = form_layout(dialog);
@@ -334,20 +331,20 @@ void TST_VKT_DIALOG_BOX_SETUP::broken_definitions_data()
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("message");
 
-    const QString checkbox_message = QStringLiteral("m_component_map.find(checkbox->get_name()) == m_component_map.end()");
+    const QString checkbox_message = QStringLiteral(
+        "m_component_map.find(checkbox->get_name()) == m_component_map.end()");
     const QString field_message = QStringLiteral("m_component_map.find(field->get_name()) == m_component_map.end()");
     const QString link_message = QStringLiteral("m_field_map.find(linked_field) != m_field_map.end()");
 
     QTest::newRow("two check boxes") << "<dialog><checkbox>a</checkbox><checkbox>a</checkbox></dialog>"
                                      << checkbox_message;
-    QTest::newRow("field after check box") << "<dialog><checkbox>a</checkbox><field>a</field></dialog>"
-                                           << field_message;
-    QTest::newRow("check box after field") << "<dialog><field>a</field><checkbox>a</checkbox></dialog>"
-                                           << checkbox_message;
+    QTest::newRow("field after check box")
+        << "<dialog><checkbox>a</checkbox><field>a</field></dialog>" << field_message;
+    QTest::newRow("check box after field")
+        << "<dialog><field>a</field><checkbox>a</checkbox></dialog>" << checkbox_message;
     QTest::newRow("two fields, labels between")
         << "<dialog><field>a</field><label>a</label><field>a</field></dialog>" << field_message;
-    QTest::newRow("two unnamed check boxes") << "<dialog><checkbox/><checkbox></checkbox></dialog>"
-                                             << checkbox_message;
+    QTest::newRow("two unnamed check boxes") << "<dialog><checkbox/><checkbox></checkbox></dialog>" << checkbox_message;
     QTest::newRow("linked field defined after")
         << "<dialog><combobox cmd=\"list\" linked_field=\"f\">c</combobox><field>f</field></dialog>" << link_message;
     QTest::newRow("linked field names nothing")
@@ -416,7 +413,8 @@ void TST_VKT_DIALOG_BOX_SETUP::accepted_definitions_data()
            "<tcl>%1 %2</tcl></dialog>"
         << "-a y";
     QTest::newRow("label named like a field")
-        << "<dialog><field default=\"v\">f</field><label>f</label><tcl>%1 %2</tcl></dialog>" << "v %2";
+        << "<dialog><field default=\"v\">f</field><label>f</label><tcl>%1 %2</tcl></dialog>"
+        << "v %2";
     QTest::newRow("unknown and misspelt elements skipped")
         << "<dialog><Checkbox value=\"-x\" default=\"true\">X</Checkbox><radio>r</radio><check_box>c</check_box>"
            "<!-- a comment -->text<fields>f</fields>"
@@ -425,7 +423,8 @@ void TST_VKT_DIALOG_BOX_SETUP::accepted_definitions_data()
     QTest::newRow("nested components not read")
         << "<dialog><group><checkbox value=\"-x\" default=\"true\">X</checkbox></group><tcl>%1</tcl></dialog>"
         << "%1";
-    QTest::newRow("no tcl child") << "<dialog><field default=\"v\">f</field></dialog>" << "";
+    QTest::newRow("no tcl child") << "<dialog><field default=\"v\">f</field></dialog>"
+                                  << "";
     QTest::newRow("tcl among the components")
         << "<dialog><field default=\"v\">f</field><tcl>run %2 %1</tcl><field default=\"w\">g</field></dialog>"
         << "run w v";
@@ -449,17 +448,29 @@ void TST_VKT_DIALOG_BOX_SETUP::title_and_template_data()
 
     QTest::newRow("two titles, two templates")
         << "<dialog><title>First</title><tcl>one</tcl><title>Second</title><tcl>two</tcl></dialog>"
-        << "First" << "one";
-    QTest::newRow("empty first title hides the second")
-        << "<dialog><title/><title>Second</title></dialog>" << "Run Tcl Command" << "";
-    QTest::newRow("no title") << "<dialog><tcl>run</tcl></dialog>" << "Run Tcl Command" << "run";
-    QTest::newRow("title of blanks only") << "<dialog><title>  \n  </title></dialog>" << "Run Tcl Command" << "";
-    QTest::newRow("title over lines kept as written")
-        << "<dialog><title>\n    Export\n</title></dialog>" << "\n    Export\n" << "";
-    QTest::newRow("title after the components")
-        << "<dialog><checkbox>c</checkbox><title>Late</title></dialog>" << "Late" << "";
-    QTest::newRow("title in other case skipped") << "<dialog><Title>T</Title></dialog>" << "Run Tcl Command" << "";
-    QTest::newRow("entities in title") << "<dialog><title>A &amp; B</title></dialog>" << "A & B" << "";
+        << "First"
+        << "one";
+    QTest::newRow("empty first title hides the second") << "<dialog><title/><title>Second</title></dialog>"
+                                                        << "Run Tcl Command"
+                                                        << "";
+    QTest::newRow("no title") << "<dialog><tcl>run</tcl></dialog>"
+                              << "Run Tcl Command"
+                              << "run";
+    QTest::newRow("title of blanks only") << "<dialog><title>  \n  </title></dialog>"
+                                          << "Run Tcl Command"
+                                          << "";
+    QTest::newRow("title over lines kept as written") << "<dialog><title>\n    Export\n</title></dialog>"
+                                                      << "\n    Export\n"
+                                                      << "";
+    QTest::newRow("title after the components") << "<dialog><checkbox>c</checkbox><title>Late</title></dialog>"
+                                                << "Late"
+                                                << "";
+    QTest::newRow("title in other case skipped") << "<dialog><Title>T</Title></dialog>"
+                                                 << "Run Tcl Command"
+                                                 << "";
+    QTest::newRow("entities in title") << "<dialog><title>A &amp; B</title></dialog>"
+                                       << "A & B"
+                                       << "";
 }
 
 void TST_VKT_DIALOG_BOX_SETUP::title_and_template()
@@ -582,7 +593,8 @@ void TST_VKT_DIALOG_BOX_SETUP::non_ascii_text_with_latin1_locale()
 {
     const VKT_TEST_LOCALE_CODEC_SCOPE latin1("ISO-8859-1");
     QVERIFY(latin1.codec() != nullptr);
-    const QString title = QString::fromUtf8("Donn\xc3\xa9" "es \xe2\x82\xac");
+    const QString title = QString::fromUtf8("Donn\xc3\xa9"
+                                            "es \xe2\x82\xac");
     VKT_DIALOG_BOX dialog;
     dialog.setup_dialog_box(QStringLiteral("<dialog><title>") + title + QStringLiteral("</title><field default=\"")
                             + title + QStringLiteral("\">f</field><tcl>%1</tcl></dialog>"));
@@ -630,10 +642,10 @@ void TST_VKT_DIALOG_BOX_SETUP::get_component()
 void TST_VKT_DIALOG_BOX_SETUP::linked_combobox_follows_its_field()
 {
     VKT_DIALOG_BOX dialog;
-    dialog.setup_dialog_box(QStringLiteral(
-        "<dialog><field default=\"a\">f</field>"
-        "<combobox value=\"-k\" cmd=\"list %1-1 %1-2\" linked_field=\"f\">k</combobox>"
-        "<tcl>use %1 %2</tcl></dialog>"));
+    dialog.setup_dialog_box(
+        QStringLiteral("<dialog><field default=\"a\">f</field>"
+                       "<combobox value=\"-k\" cmd=\"list %1-1 %1-2\" linked_field=\"f\">k</combobox>"
+                       "<tcl>use %1 %2</tcl></dialog>"));
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("use a -k a-1"));
     VKT_FIELD* field = qobject_cast<VKT_FIELD*>(dialog.get_component(QStringLiteral("f")));
     QVERIFY(field != nullptr);
@@ -656,8 +668,7 @@ void TST_VKT_DIALOG_BOX_SETUP::second_definition_adds_behind()
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("2 1"));
     QCOMPARE(form_layout(dialog)->rowCount(), 2);
     VKT_VERIFY_INTERNAL_ERROR(dialog.setup_dialog_box(QStringLiteral("<dialog><checkbox>a</checkbox></dialog>")),
-                             "m_component_map.find(checkbox->get_name()) == m_component_map.end()",
-                             "vkt_dialog_box");
+                              "m_component_map.find(checkbox->get_name()) == m_component_map.end()", "vkt_dialog_box");
 }
 
 // Every widget that a component lays out is made where the form keeps it:
@@ -708,8 +719,8 @@ void TST_VKT_DIALOG_BOX_SETUP::no_requests_left_queued()
     dialog.setup_dialog_box(QString::fromLatin1(s_every_kind));
     QStringList delivered;
     {
-        const VKT_EVENT_RECORDER recorder({QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::MetaCall},
-                                          &dialog, &delivered);
+        const VKT_EVENT_RECORDER recorder({QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::MetaCall}, &dialog,
+                                          &delivered);
         QCoreApplication::sendPostedEvents();
     }
     QCOMPARE(delivered, QStringList());
@@ -814,8 +825,7 @@ void TST_VKT_DIALOG_BOX_SETUP::built_in_a_running_loop()
     QStringList missed;
     for (QWidget* widget : made) {
         if (!before.contains(widget) && !requests.reached(widget)) {
-            missed << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
-                          + widget->objectName();
+            missed << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
         }
     }
     QCOMPARE(missed, QStringList());

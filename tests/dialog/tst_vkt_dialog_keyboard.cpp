@@ -147,13 +147,16 @@ void TST_VKT_DIALOG_KEYBOARD::focus_on_opening_data()
     QTest::newRow("check box first") << "<dialog><checkbox>Overwrite</checkbox><field>File</field></dialog>"
                                      << "Overwrite";
     QTest::newRow("combo box first")
-        << "<dialog><combobox cmd=\"list csv text\">Format</combobox><field>File</field></dialog>" << "Format";
+        << "<dialog><combobox cmd=\"list csv text\">Format</combobox><field>File</field></dialog>"
+        << "Format";
     QTest::newRow("labels before the first input")
-        << "<dialog><label>Choose.</label><label>Then OK.</label><field>File</field></dialog>" << "File";
-    QTest::newRow("label after the first input")
-        << "<dialog><field>File</field><label>Choose.</label></dialog>" << "File";
+        << "<dialog><label>Choose.</label><label>Then OK.</label><field>File</field></dialog>"
+        << "File";
+    QTest::newRow("label after the first input") << "<dialog><field>File</field><label>Choose.</label></dialog>"
+                                                 << "File";
     QTest::newRow("picker field first")
-        << "<dialog pushpin=\"true\"><field show_name_picker=\"true\">User</field></dialog>" << "User";
+        << "<dialog pushpin=\"true\"><field show_name_picker=\"true\">User</field></dialog>"
+        << "User";
     QTest::newRow("no inputs") << "<dialog pushpin=\"true\"><label>Nothing to choose.</label><tcl>run</tcl></dialog>"
                                << "Tcl command";
 }
@@ -214,9 +217,8 @@ void TST_VKT_DIALOG_KEYBOARD::focus_skips_disabled_inputs_data()
     QTest::newRow("picker field's line and button")
         << "<dialog><field show_name_picker=\"true\">User</field><checkbox>Overwrite</checkbox></dialog>"
         << QStringList{"User", "Choose names"} << "Overwrite";
-    QTest::newRow("every input")
-        << "<dialog><field>File</field><checkbox>Overwrite</checkbox><tcl>run</tcl></dialog>"
-        << QStringList{"File", "Overwrite"} << "Tcl command";
+    QTest::newRow("every input") << "<dialog><field>File</field><checkbox>Overwrite</checkbox><tcl>run</tcl></dialog>"
+                                 << QStringList{"File", "Overwrite"} << "Tcl command";
 }
 
 void TST_VKT_DIALOG_KEYBOARD::focus_skips_disabled_inputs()
@@ -304,11 +306,10 @@ void TST_VKT_DIALOG_KEYBOARD::tab_order_data()
 
     QTest::newRow("export example") << vkt_test_export_definition() << QString()
                                     << QStringList{"File", "Overwrite", "Format"};
-    QTest::newRow("combo box linked to a field")
-        << "<dialog><field value=\"-t\" default=\"a\">Table</field>"
-           "<combobox cmd=\"list {%1}\" linked_field=\"Table\">Key</combobox>"
-           "<checkbox>Replace</checkbox></dialog>"
-        << QString() << QStringList{"Table", "Key", "Replace"};
+    QTest::newRow("combo box linked to a field") << "<dialog><field value=\"-t\" default=\"a\">Table</field>"
+                                                    "<combobox cmd=\"list {%1}\" linked_field=\"Table\">Key</combobox>"
+                                                    "<checkbox>Replace</checkbox></dialog>"
+                                                 << QString() << QStringList{"Table", "Key", "Replace"};
     QTest::newRow("picker button after its line")
         << "<dialog><field show_name_picker=\"true\">User</field><field>Group</field>"
            "<field show_name_picker=\"true\">Owner</field></dialog>"
@@ -444,17 +445,27 @@ void TST_VKT_DIALOG_KEYBOARD::enter_presses_the_focused_button_data()
     QTest::addColumn<Qt::Key>("key");
 
     // Grant Access: User, "...", Role, Notify, the command line, OK, Cancel, Help.
-    QTest::newRow("line") << 0 << "User" << "m_ok_button" << Qt::Key_Return;
-    QTest::newRow("... with Return") << 1 << "Choose names" << "..." << Qt::Key_Return;
-    QTest::newRow("... with Enter") << 1 << "Choose names" << "..." << Qt::Key_Enter;
-    QTest::newRow("combo box") << 2 << "Role" << "m_ok_button" << Qt::Key_Return;
-    QTest::newRow("check box") << 3 << "Notify" << "m_ok_button" << Qt::Key_Return;
-    QTest::newRow("command line") << 4 << "Tcl command" << "m_ok_button" << Qt::Key_Return;
-    QTest::newRow("OK") << 5 << "m_ok_button" << "m_ok_button" << Qt::Key_Return;
-    QTest::newRow("Cancel") << 6 << "m_close_button" << "m_close_button" << Qt::Key_Return;
-    QTest::newRow("Help") << 7 << "m_help_button" << "m_help_button" << Qt::Key_Enter;
+    QTest::newRow("line") << 0 << "User"
+                          << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("... with Return") << 1 << "Choose names"
+                                     << "..." << Qt::Key_Return;
+    QTest::newRow("... with Enter") << 1 << "Choose names"
+                                    << "..." << Qt::Key_Enter;
+    QTest::newRow("combo box") << 2 << "Role"
+                               << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("check box") << 3 << "Notify"
+                               << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("command line") << 4 << "Tcl command"
+                                  << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("OK") << 5 << "m_ok_button"
+                        << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("Cancel") << 6 << "m_close_button"
+                            << "m_close_button" << Qt::Key_Return;
+    QTest::newRow("Help") << 7 << "m_help_button"
+                          << "m_help_button" << Qt::Key_Enter;
     // Round again: the buttons that had the focus leave OK the default.
-    QTest::newRow("line after the buttons") << 8 << "User" << "m_ok_button" << Qt::Key_Return;
+    QTest::newRow("line after the buttons") << 8 << "User"
+                                            << "m_ok_button" << Qt::Key_Return;
 }
 
 void TST_VKT_DIALOG_KEYBOARD::enter_presses_the_focused_button()
@@ -515,8 +526,7 @@ void TST_VKT_DIALOG_KEYBOARD::command_is_announced_data()
     QTest::addColumn<QStringList>("heard");
 
     const QString command = QStringLiteral("Tcl command: export_data -file \"%1\"%2 -format %3");
-    QTest::newRow("typing in a field, once at the pause")
-        << 0 << "ab" << QStringList{command.arg("ab", "", "csv")};
+    QTest::newRow("typing in a field, once at the pause") << 0 << "ab" << QStringList{command.arg("ab", "", "csv")};
     QTest::newRow("check box") << 1 << " " << QStringList{command.arg("out.txt", " -force", "csv")};
     QTest::newRow("combo box, the item first")
         << 2 << "v" << QStringList{QStringLiteral("text. ") + command.arg("out.txt", "", "text")};
@@ -595,10 +605,15 @@ void TST_VKT_DIALOG_KEYBOARD::fixed_names_data()
     QTest::addColumn<QString>("pushpin_description");
     QTest::addColumn<QString>("key");
 
-    QTest::newRow("English") << QString() << "Tcl command" << "Keep Open"
-                             << "Keeps the dialog open after OK. Key: Alt+K." << "Alt+K";
-    QTest::newRow("French") << "fr" << "Commande Tcl" << "Garder ouvert"
-                            << "Garde la fenêtre ouverte après OK. Touche : Alt+G." << "Alt+G";
+    QTest::newRow("English") << QString() << "Tcl command"
+                             << "Keep Open"
+                             << "Keeps the dialog open after OK. Key: Alt+K."
+                             << "Alt+K";
+    QTest::newRow("French") << "fr"
+                            << "Commande Tcl"
+                            << "Garder ouvert"
+                            << "Garde la fenêtre ouverte après OK. Touche : Alt+G."
+                            << "Alt+G";
 }
 
 void TST_VKT_DIALOG_KEYBOARD::fixed_names()

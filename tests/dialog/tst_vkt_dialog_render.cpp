@@ -116,7 +116,7 @@ private slots:
 
 void TST_VKT_DIALOG_RENDER::initTestCase()
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) // Qt 6 always draws them so.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)  // Qt 6 always draws them so.
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
 #endif
     const QString procs = QFileInfo(QString::fromUtf8(s_tasks_file)).dir().filePath(QStringLiteral("procs.tcl"));
@@ -144,7 +144,8 @@ void TST_VKT_DIALOG_RENDER::render_data()
                                    "</dialog>"
                                 << QString();
     QTest::newRow("export") << "export" << vkt_test_export_definition() << QString();
-    QTest::newRow("empty") << "empty" << "<dialog/>" << QString();
+    QTest::newRow("empty") << "empty"
+                           << "<dialog/>" << QString();
     // The command line marks a command that Tcl cannot parse.
     QTest::newRow("cannot parse") << "cannot-parse"
                                   << "<dialog pushpin=\"true\"><title>Grant Access</title>"
@@ -219,8 +220,9 @@ void TST_VKT_DIALOG_RENDER::render()
         QVERIFY(label != nullptr);
         const int text_end = caption->geometry().left() + label->contentsRect().left()
                              + label->fontMetrics().horizontalAdvance(label->text());
-        QVERIFY2(field->geometry().left() - text_end >= spacing,
-                 qPrintable(QStringLiteral("%1: %2 to %3").arg(label->text()).arg(text_end).arg(field->geometry().left())));
+        QVERIFY2(
+            field->geometry().left() - text_end >= spacing,
+            qPrintable(QStringLiteral("%1: %2 to %3").arg(label->text()).arg(text_end).arg(field->geometry().left())));
     }
 
     // The pushpin's icon is drawn at the screen's device pixel ratio.

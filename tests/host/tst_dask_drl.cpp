@@ -37,7 +37,11 @@ QString error_text()
 class CWD_SCOPE
 {
 public:
-    explicit CWD_SCOPE(const QString& folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
+    explicit CWD_SCOPE(const QString& folder)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
     ~CWD_SCOPE() { QDir::setCurrent(m_previous); }
     CWD_SCOPE(const CWD_SCOPE&) = delete;
     CWD_SCOPE& operator=(const CWD_SCOPE&) = delete;
@@ -78,12 +82,18 @@ void TST_DASK_DRL::platform_name_data()
     QTest::addColumn<QString>("platform");
 
     // A host layer built with Qt 6 adds "_qt6" (VKT_NAME_SUFFIX) to each name.
-    QTest::newRow("dll") << "lom_stev.dll" << "liblom_stev" VKT_NAME_SUFFIX ".so";
-    QTest::newRow("upper-case ending") << "LOM_STEV.DLL" << "libLOM_STEV" VKT_NAME_SUFFIX ".so";
-    QTest::newRow("without ending") << "lom_stev" << "liblom_stev" VKT_NAME_SUFFIX ".so";
-    QTest::newRow("dots inside") << "a.b.dll" << "liba.b" VKT_NAME_SUFFIX ".so";
-    QTest::newRow("only the last ending") << "x.dll.dll" << "libx.dll" VKT_NAME_SUFFIX ".so";
-    QTest::newRow("with folder") << "/opt/host/lom_stev.dll" << "/opt/host/liblom_stev" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("dll") << "lom_stev.dll"
+                         << "liblom_stev" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("upper-case ending") << "LOM_STEV.DLL"
+                                       << "libLOM_STEV" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("without ending") << "lom_stev"
+                                    << "liblom_stev" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("dots inside") << "a.b.dll"
+                                 << "liba.b" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("only the last ending") << "x.dll.dll"
+                                          << "libx.dll" VKT_NAME_SUFFIX ".so";
+    QTest::newRow("with folder") << "/opt/host/lom_stev.dll"
+                                 << "/opt/host/liblom_stev" VKT_NAME_SUFFIX ".so";
 }
 
 void TST_DASK_DRL::platform_name()
@@ -126,10 +136,11 @@ void TST_DASK_DRL::failures_give_the_loaders_text_data()
     QTest::addColumn<QString>("error");
 
     const QString folder = QString::fromStdString(dask_drl_get_library_folder());
-    QTest::newRow("missing library")
-        << "no_such_library.dll"
-        << folder + QStringLiteral("/libno_such_library" VKT_NAME_SUFFIX
-                                   ".so: cannot open shared object file: No such file or directory");
+    QTest::newRow("missing library") << "no_such_library.dll"
+                                     << folder
+                                            + QStringLiteral(
+                                                "/libno_such_library" VKT_NAME_SUFFIX
+                                                ".so: cannot open shared object file: No such file or directory");
     QTest::newRow("relative path with a folder")
         << "lib/lom_stev.dll"
         << "cannot load \"lib/lom_stev.dll\": a relative path is not allowed; give a bare library name or an "
@@ -137,7 +148,8 @@ void TST_DASK_DRL::failures_give_the_loaders_text_data()
     QTest::newRow("dot slash") << "./lom_stev.dll"
                                << "cannot load \"./lom_stev.dll\": a relative path is not allowed; give a bare "
                                   "library name or an absolute path";
-    QTest::newRow("empty name") << "" << "no library name given";
+    QTest::newRow("empty name") << ""
+                                << "no library name given";
     QTest::newRow("not a library") << QStringLiteral(VKT_SOURCE_DIR "/host/CMakeLists.txt")
                                    << QStringLiteral(VKT_SOURCE_DIR "/host/CMakeLists.txt: invalid ELF header");
 }
@@ -168,8 +180,8 @@ void TST_DASK_DRL::absolute_path_is_used_as_it_stands()
     // An absolute host name is not mapped.
     const QByteArray host_path = QByteArray(VKT_LIBRARY_DIR) + "/lom_stev.dll";
     QVERIFY(dask_drl_load(host_path.constData()) == nullptr);
-    QCOMPARE(error_text(), QString::fromUtf8(host_path) +
-                               QStringLiteral(": cannot open shared object file: No such file or directory"));
+    QCOMPARE(error_text(), QString::fromUtf8(host_path)
+                               + QStringLiteral(": cannot open shared object file: No such file or directory"));
 }
 
 void TST_DASK_DRL::current_directory_is_never_searched()
@@ -185,8 +197,8 @@ void TST_DASK_DRL::current_directory_is_never_searched()
         const CWD_SCOPE scope(cwd.path());
         dask_drl_set_library_folder(empty_folder.path().toStdString());
         QVERIFY(dask_drl_load("lom_stev.dll") == nullptr);
-        QCOMPARE(error_text(), empty_folder.path() + QLatin1Char('/') + QLatin1String(s_picker_file) +
-                                   QStringLiteral(": cannot open shared object file: No such file or directory"));
+        QCOMPARE(error_text(), empty_folder.path() + QLatin1Char('/') + QLatin1String(s_picker_file)
+                                   + QStringLiteral(": cannot open shared object file: No such file or directory"));
     }
 
     // A broken decoy in the current directory is not seen either: the

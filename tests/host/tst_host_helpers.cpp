@@ -233,8 +233,8 @@ void TST_HOST_HELPERS::plix_pinned_pushpin_differs_at_every_size()
                 only_one += in_a != in_b ? 1 : 0;
             }
         }
-        QVERIFY2(only_one * 3 > covered, qPrintable(QStringLiteral("%1 px: %2 of %3 differ")
-                                                        .arg(size).arg(only_one).arg(covered)));
+        QVERIFY2(only_one * 3 > covered,
+                 qPrintable(QStringLiteral("%1 px: %2 of %3 differ").arg(size).arg(only_one).arg(covered)));
     }
 
     // Drawn once: every dialog's pin shares the pixmaps, so that the sizes

@@ -87,8 +87,8 @@ void drive_picker(const ACTIONS& actions, SEEN* seen)
         seen->filter_name = filter != nullptr ? accessible_name(filter) : QString();
         seen->list_name = list != nullptr ? accessible_name(list) : QString();
         for (QLabel* label : modal->findChildren<QLabel*>()) {
-            seen->labels.append(label->text() + QLatin1Char('>') +
-                                (label->buddy() != nullptr ? label->buddy()->objectName() : QString()));
+            seen->labels.append(label->text() + QLatin1Char('>')
+                                + (label->buddy() != nullptr ? label->buddy()->objectName() : QString()));
         }
         if (list != nullptr) {
             seen->multi_selection = list->selectionMode() == QAbstractItemView::MultiSelection;
@@ -216,8 +216,8 @@ void TST_LOM_STEV::picks_names_data()
                                        << QStringList{"delta epsilon"};
     QTest::newRow("none selected") << "" << QStringList() << true << all << QStringList();
     QTest::newRow("cancel gives none") << "" << QStringList{"alpha", "beta"} << false << all << QStringList();
-    QTest::newRow("filter ignores case") << "ALPH" << QStringList{"Alphorn"} << true
-                                         << QStringList{"alpha", "Alphorn"} << QStringList{"Alphorn"};
+    QTest::newRow("filter ignores case") << "ALPH" << QStringList{"Alphorn"} << true << QStringList{"alpha", "Alphorn"}
+                                         << QStringList{"Alphorn"};
     QTest::newRow("filter inside a name") << "psi" << QStringList{"delta epsilon"} << true
                                           << QStringList{"delta epsilon"} << QStringList{"delta epsilon"};
     QTest::newRow("filter matching nothing") << "zzz" << QStringList() << true << QStringList() << QStringList();
@@ -328,8 +328,8 @@ void TST_LOM_STEV::render_picker()
 {
     set_candidates("proc ::lom_stev::candidates {} { return {/tmp/input.dat /tmp/output.dat /home/user/project "
                    "/home/user/results {/home/user/my notes} /var/log/host.log} }");
-    const QString png = qEnvironmentVariable("VKT_BUILD_DIR", QStringLiteral(VKT_BINARY_DIR)) +
-                        QStringLiteral("/picker.png");
+    const QString png = qEnvironmentVariable("VKT_BUILD_DIR", QStringLiteral(VKT_BINARY_DIR))
+                        + QStringLiteral("/picker.png");
     QFile::remove(png);
     QWidget parent;
     parent.show();
@@ -351,10 +351,16 @@ void TST_LOM_STEV::names_and_texts_data()
     QTest::addColumn<QString>("list_name");
     QTest::addColumn<QStringList>("labels");
 
-    QTest::newRow("English") << "" << "Choose Names" << "Filter" << "Names"
+    QTest::newRow("English") << ""
+                             << "Choose Names"
+                             << "Filter"
+                             << "Names"
                              << QStringList{"&Filter:>lom_stev_filter",
                                             "&Names (click to select one or more):>lom_stev_names"};
-    QTest::newRow("French") << "lom_stev_fr" << "Choisir des noms" << "Filtre" << "Noms"
+    QTest::newRow("French") << "lom_stev_fr"
+                            << "Choisir des noms"
+                            << "Filtre"
+                            << "Noms"
                             << QStringList{QString::fromUtf8("&Filtre\u00a0:>lom_stev_filter"),
                                            QString::fromUtf8("&Noms (cliquez pour en sélectionner un ou "
                                                              "plusieurs)\u00a0:>lom_stev_names")};

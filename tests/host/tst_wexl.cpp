@@ -72,12 +72,9 @@ int post_and_tell_proc(ClientData, Tcl_Interp* interp, int argc, const char** ar
 }
 
 WEXL_CALLBACK s_table[] = {
-    {&echo_proc, "host_test_echo", nullptr},
-    {&failing_proc, "host_test_fail", nullptr},
-    {&posting_proc, "host_test_post", nullptr},
-    {&post_and_tell_proc, "host_test_post_tell", nullptr},
-    {&throwing_proc, "host_test_throw", nullptr},
-    {nullptr, nullptr, nullptr},
+    {&echo_proc, "host_test_echo", nullptr},      {&failing_proc, "host_test_fail", nullptr},
+    {&posting_proc, "host_test_post", nullptr},   {&post_and_tell_proc, "host_test_post_tell", nullptr},
+    {&throwing_proc, "host_test_throw", nullptr}, {nullptr, nullptr, nullptr},
 };
 
 const char* const s_package = "::host::test";
@@ -146,8 +143,15 @@ const WEXL_ARGUMENT s_arguments[] = {
 };
 
 const WEXL_CMD_DEFINITION s_definition = {
-    "vkt", "host_test_open", &test_value_to_name, &test_name_to_value, nullptr,
-    "Opens a dialog by subsystem and name.", s_arguments, nullptr, nullptr,
+    "vkt",
+    "host_test_open",
+    &test_value_to_name,
+    &test_name_to_value,
+    nullptr,
+    "Opens a dialog by subsystem and name.",
+    s_arguments,
+    nullptr,
+    nullptr,
 };
 
 // A second declaration without help options and with a required option.
@@ -177,13 +181,19 @@ const WEXL_ARGUMENT s_strict_arguments[] = {
 };
 
 const WEXL_CMD_DEFINITION s_strict_definition = {
-    "vkt", "host_test_strict", &strict_value_to_name, &strict_name_to_value, "Summary line.", nullptr,
-    s_strict_arguments, nullptr, nullptr,
+    "vkt",
+    "host_test_strict",
+    &strict_value_to_name,
+    &strict_name_to_value,
+    "Summary line.",
+    nullptr,
+    s_strict_arguments,
+    nullptr,
+    nullptr,
 };
 
 // Parses `words` (after the command's name) with `cmd`.
-int parse(WEXL_ARGS& args, const WEXL_CMD& cmd, bool* handled, const QStringList& words,
-          std::vector<QByteArray>* keep)
+int parse(WEXL_ARGS& args, const WEXL_CMD& cmd, bool* handled, const QStringList& words, std::vector<QByteArray>* keep)
 {
     keep->clear();
     keep->push_back(QByteArray(cmd.definition()->name));
@@ -413,7 +423,8 @@ void TST_WEXL::exception_in_a_command_becomes_a_tcl_error_data()
 
     QTest::newRow("internal error") << "host_test_fail"
                                     << "Internal error in VKT (vkt_combobox:58): m_combobox != nullptr";
-    QTest::newRow("other exception") << "host_test_throw" << "error in command \"host_test_throw\": bad thing";
+    QTest::newRow("other exception") << "host_test_throw"
+                                     << "error in command \"host_test_throw\": bad thing";
 }
 
 void TST_WEXL::exception_in_a_command_becomes_a_tcl_error()
@@ -487,36 +498,39 @@ void TST_WEXL::parse_options_data()
 
     QTest::newRow("no words") << QStringList() << TCL_OK << false << "" << none << none << absent;
     QTest::newRow("all three") << QStringList{"-subsystem", "S", "-name", "N", "-params", "path=/tmp verbose=true"}
-                               << TCL_OK << false << "" << "S" << "N"
-                               << QVariant(QStringList{"path=/tmp", "verbose=true"});
-    QTest::newRow("any order") << QStringList{"-name", "N", "-subsystem", "S"} << TCL_OK << false << "" << "S"
+                               << TCL_OK << false << ""
+                               << "S"
+                               << "N" << QVariant(QStringList{"path=/tmp", "verbose=true"});
+    QTest::newRow("any order") << QStringList{"-name", "N", "-subsystem", "S"} << TCL_OK << false << ""
+                               << "S"
                                << "N" << absent;
     QTest::newRow("abbreviations") << QStringList{"-s", "S", "-n", "N", "-p", "a=1"} << TCL_OK << false << ""
-                                   << "S" << "N" << QVariant(QStringList{"a=1"});
+                                   << "S"
+                                   << "N" << QVariant(QStringList{"a=1"});
     QTest::newRow("repeat: last wins") << QStringList{"-name", "A", "-nam", "B", "-params", "a", "-params", "b c"}
                                        << TCL_OK << false << "" << none << "B" << QVariant(QStringList{"b", "c"});
-    QTest::newRow("params {} is an empty list") << QStringList{"-params", ""} << TCL_OK << false << "" << none
-                                                << none << QVariant(QStringList());
+    QTest::newRow("params {} is an empty list")
+        << QStringList{"-params", ""} << TCL_OK << false << "" << none << none << QVariant(QStringList());
     QTest::newRow("params braces and blanks") << QStringList{"-params", " {a b} c=\\{ "} << TCL_OK << false << ""
                                               << none << none << QVariant(QStringList{"a b", "c={"});
-    QTest::newRow("empty values") << QStringList{"-subsystem", "", "-name", ""} << TCL_OK << false << "" << ""
+    QTest::newRow("empty values") << QStringList{"-subsystem", "", "-name", ""} << TCL_OK << false << ""
+                                  << ""
                                   << "" << absent;
     QTest::newRow("value with a dash") << QStringList{"-name", "-subsystem"} << TCL_OK << false << "" << none
                                        << "-subsystem" << absent;
-    QTest::newRow("utf-8 value") << QStringList{"-name", QString::fromUtf8("Größe")} << TCL_OK << false << ""
-                                 << none << QString::fromUtf8("Größe") << absent;
+    QTest::newRow("utf-8 value") << QStringList{"-name", QString::fromUtf8("Größe")} << TCL_OK << false << "" << none
+                                 << QString::fromUtf8("Größe") << absent;
 
     QTest::newRow("missing value") << QStringList{"-subsystem", "S", "-name"} << TCL_ERROR << false
                                    << "missing value for option \"-name\"" << none << none << absent;
-    QTest::newRow("missing value, abbreviated") << QStringList{"-p"} << TCL_ERROR << false
-                                                << "missing value for option \"-p\"" << none << none << absent;
-    QTest::newRow("unknown option") << QStringList{"-x", "1"} << TCL_ERROR << false << bad_x << none << none
-                                    << absent;
-    QTest::newRow("unknown after good ones") << QStringList{"-name", "N", "-x", "1"} << TCL_ERROR << false << bad_x
-                                             << none << none << absent;
+    QTest::newRow("missing value, abbreviated")
+        << QStringList{"-p"} << TCL_ERROR << false << "missing value for option \"-p\"" << none << none << absent;
+    QTest::newRow("unknown option") << QStringList{"-x", "1"} << TCL_ERROR << false << bad_x << none << none << absent;
+    QTest::newRow("unknown after good ones")
+        << QStringList{"-name", "N", "-x", "1"} << TCL_ERROR << false << bad_x << none << none << absent;
     QTest::newRow("word without dash") << QStringList{"subsystem", "S"} << TCL_ERROR << false
-                                       << QStringLiteral("bad option \"subsystem\": must be ") + s_all_options
-                                       << none << none << absent;
+                                       << QStringLiteral("bad option \"subsystem\": must be ") + s_all_options << none
+                                       << none << absent;
     QTest::newRow("lone dash") << QStringList{"-", "S"} << TCL_ERROR << false
                                << QStringLiteral("bad option \"-\": must be ") + s_all_options << none << none
                                << absent;
@@ -525,21 +539,21 @@ void TST_WEXL::parse_options_data()
                                         << none << none << absent;
     QTest::newRow("list does not split") << QStringList{"-params", "a {b"} << TCL_ERROR << false
                                          << "unmatched open brace in list" << none << none << absent;
-    QTest::newRow("list with junk after brace") << QStringList{"-params", "{a}b"} << TCL_ERROR << false
-                                                << "list element in braces followed by \"b\" instead of space"
-                                                << none << none << absent;
+    QTest::newRow("list with junk after brace")
+        << QStringList{"-params", "{a}b"} << TCL_ERROR << false
+        << "list element in braces followed by \"b\" instead of space" << none << none << absent;
 
     QTest::newRow("-h") << QStringList{"-h"} << TCL_OK << true << "USAGE" << none << none << absent;
     QTest::newRow("-help") << QStringList{"-help"} << TCL_OK << true << "USAGE" << none << none << absent;
-    QTest::newRow("-hel abbreviates help") << QStringList{"-hel"} << TCL_OK << true << "USAGE" << none << none
-                                           << absent;
+    QTest::newRow("-hel abbreviates help")
+        << QStringList{"-hel"} << TCL_OK << true << "USAGE" << none << none << absent;
     QTest::newRow("-long_help") << QStringList{"-long_help"} << TCL_OK << true << "LONG" << none << none << absent;
-    QTest::newRow("-l abbreviates long_help") << QStringList{"-l"} << TCL_OK << true << "LONG" << none << none
-                                              << absent;
-    QTest::newRow("help after options") << QStringList{"-name", "N", "-h"} << TCL_OK << true << "USAGE" << none
-                                        << none << absent;
-    QTest::newRow("bad option before help") << QStringList{"-x", "1", "-h"} << TCL_ERROR << false << bad_x << none
-                                            << none << absent;
+    QTest::newRow("-l abbreviates long_help")
+        << QStringList{"-l"} << TCL_OK << true << "LONG" << none << none << absent;
+    QTest::newRow("help after options") << QStringList{"-name", "N", "-h"} << TCL_OK << true << "USAGE" << none << none
+                                        << absent;
+    QTest::newRow("bad option before help")
+        << QStringList{"-x", "1", "-h"} << TCL_ERROR << false << bad_x << none << none << absent;
 }
 
 void TST_WEXL::parse_options()
@@ -590,8 +604,8 @@ void TST_WEXL::parse_required_and_two_choices_data()
                                       << "missing required option \"-subsystem\"";
     QTest::newRow("two choices") << QStringList{"-x", "1"} << TCL_ERROR
                                  << "bad option \"-x\": must be -name or -subsystem";
-    QTest::newRow("no help options here") << QStringList{"-h"} << TCL_ERROR
-                                          << "bad option \"-h\": must be -name or -subsystem";
+    QTest::newRow("no help options here")
+        << QStringList{"-h"} << TCL_ERROR << "bad option \"-h\": must be -name or -subsystem";
 }
 
 void TST_WEXL::parse_required_and_two_choices()
@@ -627,12 +641,11 @@ void TST_WEXL::usage_lists_the_options()
                             "  -long_help: show this usage and the description of the command"));
 
     const WEXL_CMD strict(&s_strict_definition);
-    QCOMPARE(QString::fromStdString(strict.usage()),
-             QStringLiteral("host_test_strict (vkt): Summary line.\n"
-                            "Usage: host_test_strict ?-option value ...?\n"
-                            "Options:\n"
-                            "  -name value\n"
-                            "  -subsystem value (required)"));
+    QCOMPARE(QString::fromStdString(strict.usage()), QStringLiteral("host_test_strict (vkt): Summary line.\n"
+                                                                    "Usage: host_test_strict ?-option value ...?\n"
+                                                                    "Options:\n"
+                                                                    "  -name value\n"
+                                                                    "  -subsystem value (required)"));
     QVERIFY(cmd.find_argument(5) == &s_arguments[1]);
     QVERIFY(cmd.find_argument(1) == nullptr);
     QVERIFY(cmd.find_argument(0) == nullptr);
@@ -648,8 +661,8 @@ void TST_WEXL::long_help_without_a_text_of_its_own_data()
     QTest::newRow("a command the host describes") << QByteArray("vkt") << QByteArray("vkt_open_dialog")
                                                   << "Description:\n  Opens a dialog that the host's tasks window...";
     QTest::newRow("its name in another family") << QByteArray("other") << QByteArray("vkt_open_dialog") << QString();
-    QTest::newRow("a command the host does not describe") << QByteArray("vkt") << QByteArray("host_test_open")
-                                                          << QString();
+    QTest::newRow("a command the host does not describe")
+        << QByteArray("vkt") << QByteArray("host_test_open") << QString();
 }
 
 // A declaration without a long_help text gets the host's description of
@@ -660,8 +673,9 @@ void TST_WEXL::long_help_without_a_text_of_its_own()
     QFETCH(QByteArray, name);
     QFETCH(QString, description);
 
-    const WEXL_CMD_DEFINITION definition = {family.constData(), name.constData(), &test_value_to_name,
-                                             &test_name_to_value, nullptr, nullptr, s_arguments, nullptr, nullptr};
+    const WEXL_CMD_DEFINITION definition = {family.constData(),  name.constData(), &test_value_to_name,
+                                            &test_name_to_value, nullptr,          nullptr,
+                                            s_arguments,         nullptr,          nullptr};
     const WEXL_CMD cmd(&definition);
     const QString usage = QString::fromStdString(cmd.usage());
     Tcl_Interp* interp = vkt_test::interpreter();
@@ -839,13 +853,12 @@ void TST_WEXL::post_without_interpreter()
 
 // A procedure that never returns, and one that keeps the interpreter busy
 // for a given time, asking Tcl for the clock as a slow command would.
-const char* const s_slow_procs =
-    "proc host_test_forever {} { while 1 {} }\n"
-    "proc host_test_busy {ms} {\n"
-    "    set end [expr {[clock milliseconds] + $ms}]\n"
-    "    while {[clock milliseconds] < $end} {}\n"
-    "    return done\n"
-    "}\n";
+const char* const s_slow_procs = "proc host_test_forever {} { while 1 {} }\n"
+                                 "proc host_test_busy {ms} {\n"
+                                 "    set end [expr {[clock milliseconds] + $ms}]\n"
+                                 "    while {[clock milliseconds] < $end} {}\n"
+                                 "    return done\n"
+                                 "}\n";
 
 void TST_WEXL::quiet_posts_run_under_the_time_limit_data()
 {
@@ -858,11 +871,10 @@ void TST_WEXL::quiet_posts_run_under_the_time_limit_data()
 
     const QString exceeded = QStringLiteral("time limit exceeded");
     QTest::newRow("quiet endless loop") << 200 << true << "host_test_forever" << TCL_ERROR << exceeded << true;
-    QTest::newRow("quiet, longer than the limit") << 200 << true << "host_test_busy 600" << TCL_ERROR << exceeded
-                                                  << true;
+    QTest::newRow("quiet, longer than the limit")
+        << 200 << true << "host_test_busy 600" << TCL_ERROR << exceeded << true;
     QTest::newRow("quiet, within the limit") << 1000 << true << "host_test_busy 100" << TCL_OK << "done" << false;
-    QTest::newRow("loud, longer than the limit") << 200 << false << "host_test_busy 600" << TCL_OK << "done"
-                                                 << false;
+    QTest::newRow("loud, longer than the limit") << 200 << false << "host_test_busy 600" << TCL_OK << "done" << false;
     QTest::newRow("quiet, no limit") << 0 << true << "host_test_busy 600" << TCL_OK << "done" << false;
     QTest::newRow("quiet, failing in time") << 200 << true << "error nope" << TCL_ERROR << "nope" << false;
 }
@@ -919,9 +931,9 @@ void TST_WEXL::stopped_post_inside_a_command_lets_it_go_on()
     wexl_set_quiet_post_time_limit(200);
 
     std::string text;
-    QCOMPARE(wexl_post("set inner [host_test_post_tell host_test_forever]; host_test_busy 400; set inner", false,
-                       &text),
-             TCL_OK);
+    QCOMPARE(
+        wexl_post("set inner [host_test_post_tell host_test_forever]; host_test_busy 400; set inner", false, &text),
+        TCL_OK);
     QCOMPARE(QString::fromStdString(text), QStringLiteral("1 {time limit exceeded}"));
 }
 

@@ -95,11 +95,14 @@ void TST_ZORP_INTERNAL_ERROR::format_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("field") << "m_line_edit != nullptr" << "VKT" << "vkt_field" << 123
-                           << "Internal error in VKT (vkt_field:123): m_line_edit != nullptr";
-    QTest::newRow("empty message") << "" << "VKT" << "vkt_manager" << 1 << "Internal error in VKT (vkt_manager:1): ";
-    QTest::newRow("utf-8 kept") << QString::fromUtf8("Größe") << "VKT" << "vkt_label" << 9
-                                << QString::fromUtf8("Internal error in VKT (vkt_label:9): Größe");
+    QTest::newRow("field") << "m_line_edit != nullptr"
+                           << "VKT"
+                           << "vkt_field" << 123 << "Internal error in VKT (vkt_field:123): m_line_edit != nullptr";
+    QTest::newRow("empty message") << ""
+                                   << "VKT"
+                                   << "vkt_manager" << 1 << "Internal error in VKT (vkt_manager:1): ";
+    QTest::newRow("utf-8 kept") << QString::fromUtf8("Größe") << "VKT"
+                                << "vkt_label" << 9 << QString::fromUtf8("Internal error in VKT (vkt_label:9): Größe");
 }
 
 void TST_ZORP_INTERNAL_ERROR::format()
@@ -113,8 +116,7 @@ void TST_ZORP_INTERNAL_ERROR::format()
     const std::string text = ZORP_INTERNAL_ERROR::format(message.toStdString(), module.toStdString(),
                                                          file.toStdString(), line);
     QCOMPARE(QString::fromStdString(text), expected);
-    const ZORP_INTERNAL_ERROR_EXCEPTION report(message.toStdString(), module.toStdString(), file.toStdString(),
-                                               line);
+    const ZORP_INTERNAL_ERROR_EXCEPTION report(message.toStdString(), module.toStdString(), file.toStdString(), line);
     QCOMPARE(QString::fromUtf8(report.what()), expected);
 }
 
@@ -181,9 +183,11 @@ void TST_ZORP_INTERNAL_ERROR::report_never_returns_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("expected_stdout");
 
-    QTest::newRow("default handler") << "default" << "";
-    QTest::newRow("handler that returns") << "returning"
-                                          << "handler returned for: Internal error in VKT (vkt_child:42): child check\n";
+    QTest::newRow("default handler") << "default"
+                                     << "";
+    QTest::newRow("handler that returns")
+        << "returning"
+        << "handler returned for: Internal error in VKT (vkt_child:42): child check\n";
 }
 
 void TST_ZORP_INTERNAL_ERROR::report_never_returns()

@@ -19,9 +19,13 @@ const char* kept(const QByteArray& text)
 const char* thousands_of_markers()
 {
     return kept("<tasks>\n  <subsystem name=\"data\">\n    <dialog id=\"big\">\n"
-                "      <field value=\"-text\" default=\"" + QByteArray(20000, 'x') + "\">Text</field>\n"
-                "      <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n"
-                "    </dialog>\n  </subsystem>\n</tasks>\n");
+                "      <field value=\"-text\" default=\""
+                + QByteArray(20000, 'x')
+                + "\">Text</field>\n"
+                  "      <tcl>run"
+                + QByteArray(" %1").repeated(7000)
+                + "</tcl>\n"
+                  "    </dialog>\n  </subsystem>\n</tasks>\n");
 }
 
 // "run", the field's contribution "-t x…" (16,382 characters) at 1,024
@@ -30,25 +34,32 @@ const char* thousands_of_markers()
 const char* command_of_length(qint64 length)
 {
     const int word = int(length - (3 + 1024 * (1 + 16382) + 1));
-    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"" + QByteArray(16379, 'x') + "\">T</field>\n"
-                "  <tcl>run" + QByteArray(" %1").repeated(1024) + " " + QByteArray(word, 'y') + "</tcl>\n"
-                "</dialog>\n");
+    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"" + QByteArray(16379, 'x')
+                + "\">T</field>\n"
+                  "  <tcl>run"
+                + QByteArray(" %1").repeated(1024) + " " + QByteArray(word, 'y')
+                + "</tcl>\n"
+                  "</dialog>\n");
 }
 
 // A default of 20,000 blanks between two words at 7,000 markers: 140
 // million characters before the blanks are collapsed, 70,003 after.
 const char* blanks_that_collapse()
 {
-    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"a" + QByteArray(20000, ' ') + "b\">T</field>\n"
-                "  <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
+    return kept("<dialog id=\"d\">\n  <field value=\"-t\" default=\"a" + QByteArray(20000, ' ')
+                + "b\">T</field>\n"
+                  "  <tcl>run"
+                + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
 }
 
 // A check box's value of 2,503 characters at 7,000 markers: short while it
 // is unchecked, 17.5 million characters checked.
 const char* long_when_checked()
 {
-    return kept("<dialog id=\"d\">\n  <checkbox value=\"-v " + QByteArray(2500, 'y') + "\">V</checkbox>\n"
-                "  <tcl>run" + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
+    return kept("<dialog id=\"d\">\n  <checkbox value=\"-v " + QByteArray(2500, 'y')
+                + "\">V</checkbox>\n"
+                  "  <tcl>run"
+                + QByteArray(" %1").repeated(7000) + "</tcl>\n</dialog>\n");
 }
 
 // clang-format off

@@ -180,7 +180,8 @@ void TST_VKT_LINT_CHECKS::messages_data()
            "the module refuses the dialog";
     QTest::newRow("duplicate name: both lines")
         << QByteArray("<dialog>\n<checkbox>N</checkbox>\n<field>N</field>\n<tcl>%1 %2</tcl></dialog>")
-        << "duplicate-name" << "the field \"N\" has the name of the check box at line 2: the module refuses the dialog";
+        << "duplicate-name"
+        << "the field \"N\" has the name of the check box at line 2: the module refuses the dialog";
     QTest::newRow("name with a line break, shown on one line")
         << QByteArray("<dialog><field>a\nb</field><tcl>%1</tcl></dialog>") << "name-blanks"
         << "the name \"a\\nb\" of the field has a line break inside: the caption shows it as written, and "
@@ -257,7 +258,8 @@ void TST_VKT_LINT_CHECKS::json_string_data()
     QTest::newRow("quote and backslash") << QStringLiteral("a \"b\" \\ c\\");
     QTest::newRow("named controls") << QStringLiteral("\b\f\n\r\t");
     QTest::newRow("other controls") << QString::fromUtf8("\x01\x1f\x7f");
-    QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\xa8 \xf0\x9f\x98\x80");
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                                    "e \xe2\x80\xa8 \xf0\x9f\x98\x80");
     QTest::newRow("slash and braces") << QStringLiteral("</tcl> {%1} [x]");
 }
 

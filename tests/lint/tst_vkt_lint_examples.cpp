@@ -79,27 +79,28 @@ void TST_VKT_LINT_EXAMPLES::checks_data()
     QTest::newRow("params: a name the dialog lacks, with the nearest")
         << QByteArray("  <example params=\"Fiel=x\">export_data -file \"x\" -format csv</example>\n")
         << QStringList{QStringLiteral("6:12: error [example-params] => File")};
-    QTest::newRow("params: a combo box")
-        << QByteArray("  <example params=\"Format=text\">export_data -file \"out.txt\" -format text</example>\n")
-        << QStringList{QStringLiteral("6:12: error [example-params]")};
-    QTest::newRow("params: no =")
-        << QByteArray("  <example params=\"Overwrite\">export_data -file \"out.txt\" -force -format csv</example>\n")
-        << QStringList{QStringLiteral("6:12: error [example-params]")};
-    QTest::newRow("params: no Tcl list")
-        << QByteArray("  <example params=\"{File=a\">export_data -file \"a\" -format csv</example>\n")
-        << QStringList{QStringLiteral("6:12: error [example-params]")};
+    QTest::newRow("params: a combo box") << QByteArray(
+        "  <example params=\"Format=text\">export_data -file \"out.txt\" -format text</example>\n")
+                                         << QStringList{QStringLiteral("6:12: error [example-params]")};
+    QTest::newRow("params: no =") << QByteArray(
+        "  <example params=\"Overwrite\">export_data -file \"out.txt\" -force -format csv</example>\n")
+                                  << QStringList{QStringLiteral("6:12: error [example-params]")};
+    QTest::newRow("params: no Tcl list") << QByteArray(
+        "  <example params=\"{File=a\">export_data -file \"a\" -format csv</example>\n")
+                                         << QStringList{QStringLiteral("6:12: error [example-params]")};
     QTest::newRow("choose: a name the dialog lacks")
         << QByteArray("  <example choose=\"Formats=text\">export_data -file \"out.txt\" -format text</example>\n")
         << QStringList{QStringLiteral("6:12: error [example-choose] => Format")};
-    QTest::newRow("choose: a field")
-        << QByteArray("  <example choose=\"File=x\">export_data -file \"x\" -format csv</example>\n")
-        << QStringList{QStringLiteral("6:12: error [example-choose]")};
-    QTest::newRow("choose: no =")
-        << QByteArray("  <example choose=\"text\">export_data -file \"out.txt\" -format text</example>\n")
-        << QStringList{QStringLiteral("6:12: error [example-choose]")};
-    QTest::newRow("empty command")
-        << QByteArray("  <example params=\"Overwrite=true\"/>\n  <example params=\"File=x\">  </example>\n")
-        << QStringList{QStringLiteral("6:3: error [example-empty]"), QStringLiteral("7:3: error [example-empty]")};
+    QTest::newRow("choose: a field") << QByteArray(
+        "  <example choose=\"File=x\">export_data -file \"x\" -format csv</example>\n")
+                                     << QStringList{QStringLiteral("6:12: error [example-choose]")};
+    QTest::newRow("choose: no =") << QByteArray(
+        "  <example choose=\"text\">export_data -file \"out.txt\" -format text</example>\n")
+                                  << QStringList{QStringLiteral("6:12: error [example-choose]")};
+    QTest::newRow("empty command") << QByteArray(
+        "  <example params=\"Overwrite=true\"/>\n  <example params=\"File=x\">  </example>\n")
+                                   << QStringList{QStringLiteral("6:3: error [example-empty]"),
+                                                  QStringLiteral("7:3: error [example-empty]")};
     QTest::newRow("a command with blanks the preview never has")
         << QByteArray("  <example>\n    export_data -file \"out.txt\" -format csv\n  </example>\n")
         << QStringList{QStringLiteral("6:3: error [example-blanks] => export_data -file \"out.txt\" -format csv")};
@@ -108,9 +109,8 @@ void TST_VKT_LINT_EXAMPLES::checks_data()
                       "  <example params=\"File=x Overwrite=true\">b</example>\n"
                       "  <example params=\"{Overwrite=true} File=x\">c</example>\n")
         << QStringList{QStringLiteral("8:3: warning [example-repeated]")};
-    QTest::newRow("repeated: two without presets")
-        << QByteArray("  <example>a</example>\n  <example>b</example>\n")
-        << QStringList{QStringLiteral("7:3: warning [example-repeated]")};
+    QTest::newRow("repeated: two without presets") << QByteArray("  <example>a</example>\n  <example>b</example>\n")
+                                                   << QStringList{QStringLiteral("7:3: warning [example-repeated]")};
     QTest::newRow("repeated: one description")
         << QByteArray("  <example description=\"d\">a</example>\n"
                       "  <example description=\"d\" params=\"File=x\">b</example>\n")
@@ -148,9 +148,9 @@ void TST_VKT_LINT_EXAMPLES::messages_data()
         << QByteArray("<example choose=\"Overwrite=true\">c</example>")
         << "the choice \"Overwrite=true\" of the example 1 names the check box \"Overwrite\", not a combo box; "
            "preset it with params";
-    QTest::newRow("repeated presets")
-        << QByteArray("<example params=\"File=x\">a</example>\n<example description=\"again\" params=\"File=x\">b</example>")
-        << "the example \"again\" presets and chooses what the example 1 at line 6 does";
+    QTest::newRow("repeated presets") << QByteArray(
+        "<example params=\"File=x\">a</example>\n<example description=\"again\" params=\"File=x\">b</example>")
+                                      << "the example \"again\" presets and chooses what the example 1 at line 6 does";
 }
 
 void TST_VKT_LINT_EXAMPLES::messages()
@@ -180,8 +180,8 @@ void TST_VKT_LINT_EXAMPLES::reads_lists_data()
         << QStringList{QStringLiteral("File=my report.csv"), QStringLiteral("Pattern=a=b"),
                        QStringLiteral("Long name=x")}
         << QStringList{QStringLiteral("Key column=city")} << true << QStringLiteral(" run  it ");
-    QTest::newRow("no Tcl list") << QByteArray("<example params=\"{a\" choose=\"&quot;b\">c</example>")
-                                 << QStringList() << QStringList() << false << QStringLiteral("c");
+    QTest::newRow("no Tcl list") << QByteArray("<example params=\"{a\" choose=\"&quot;b\">c</example>") << QStringList()
+                                 << QStringList() << false << QStringLiteral("c");
 }
 
 void TST_VKT_LINT_EXAMPLES::reads_lists()

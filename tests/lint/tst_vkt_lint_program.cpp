@@ -145,18 +145,19 @@ void TST_VKT_LINT_PROGRAM::exit_status_data()
     QTest::newRow("--format=json") << QStringList{"--format=json", "@clean"} << 0 << QString();
     QTest::newRow("--help") << QStringList{"--help"} << 0 << QString();
     QTest::newRow("a missing file") << QStringList{"@missing"} << 2 << "vkt_lint: cannot read missing.xml: ";
-    QTest::newRow("a missing file beside an error") << QStringList{"@error", "@missing"} << 2
-                                                    << "vkt_lint: cannot read missing.xml: ";
+    QTest::newRow("a missing file beside an error")
+        << QStringList{"@error", "@missing"} << 2 << "vkt_lint: cannot read missing.xml: ";
     QTest::newRow("no file") << QStringList{"--werror"} << 2 << "vkt_lint: no file to check";
-    QTest::newRow("a bad option") << QStringList{"--frobnicate", "@clean"} << 2
-                                  << "vkt_lint: bad option \"--frobnicate\": must be --command-timeout, --format, --help, "
-                                     "--run-commands, --version, or --werror";
+    QTest::newRow("a bad option")
+        << QStringList{"--frobnicate", "@clean"} << 2
+        << "vkt_lint: bad option \"--frobnicate\": must be --command-timeout, --format, --help, "
+           "--run-commands, --version, or --werror";
     QTest::newRow("a bad format") << QStringList{"--format", "xml", "@clean"} << 2
                                   << "vkt_lint: bad format \"xml\": must be text or json";
     QTest::newRow("a bad timeout") << QStringList{"--command-timeout", "0", "@clean"} << 2
                                    << "vkt_lint: bad timeout \"0\"";
-    QTest::newRow("--format without a value") << QStringList{"@clean", "--format"} << 2
-                                              << "vkt_lint: missing value for --format";
+    QTest::newRow("--format without a value")
+        << QStringList{"@clean", "--format"} << 2 << "vkt_lint: missing value for --format";
 }
 
 void TST_VKT_LINT_PROGRAM::exit_status()
@@ -208,9 +209,9 @@ void TST_VKT_LINT_PROGRAM::help_and_version()
 void TST_VKT_LINT_PROGRAM::text_output()
 {
     write(QStringLiteral("second.xml"), "<dialog id=\"d\">\n"
-                                         "  <tcl>run %2</tcl>\n"
-                                         "  <feild>F</feild>\n"
-                                         "</dialog>\n");
+                                        "  <tcl>run %2</tcl>\n"
+                                        "  <feild>F</feild>\n"
+                                        "</dialog>\n");
     const RUN result = run({QStringLiteral("second.xml"), QStringLiteral("error.xml")});
     QCOMPARE(result.status, 1);
     QCOMPARE(result.err, QByteArray());
@@ -289,14 +290,14 @@ void TST_VKT_LINT_PROGRAM::run_commands_data()
     QTest::newRow("not a list") << QByteArray("proc items {} {return {a \"b}}\n") << with("items") << true
                                 << QStringList{"4:17: error [cmd-not-list]"};
     QTest::newRow("an empty list") << items << with("list") << true << QStringList{"4:17: warning [cmd-empty]"};
-    QTest::newRow("a loop that does not end") << items << with("while 1 {}") << true
-                                              << QStringList{"4:17: error [cmd-timeout]"};
-    QTest::newRow("a wait longer than the limit") << items << with("after 10000") << true
-                                                  << QStringList{"4:17: error [cmd-timeout]"};
-    QTest::newRow("an exec that runs over the limit") << items << with("exec sleep 30") << true
-                                                      << QStringList{"4:17: error [cmd-timeout]"};
-    QTest::newRow("a read of standard input ends at once") << items << with("gets stdin; items") << true
-                                                           << QStringList{};
+    QTest::newRow("a loop that does not end")
+        << items << with("while 1 {}") << true << QStringList{"4:17: error [cmd-timeout]"};
+    QTest::newRow("a wait longer than the limit")
+        << items << with("after 10000") << true << QStringList{"4:17: error [cmd-timeout]"};
+    QTest::newRow("an exec that runs over the limit")
+        << items << with("exec sleep 30") << true << QStringList{"4:17: error [cmd-timeout]"};
+    QTest::newRow("a read of standard input ends at once")
+        << items << with("gets stdin; items") << true << QStringList{};
     QTest::newRow("exit is an error, puts goes to standard error")
         << QByteArray("puts {from the script}\n") << with("exit 3") << true << QStringList{"4:17: error [cmd-failed]"};
 
@@ -339,10 +340,12 @@ void TST_VKT_LINT_PROGRAM::run_commands()
     write(QStringLiteral("commands/tasks.xml"), "<tasks source=\"procs.tcl\">\n"
                                                 "  <subsystem name=\"s\">\n"
                                                 "    <dialog id=\"d\">\n"
-                                                "      " + dialog + "\n"
-                                                "    </dialog>\n"
-                                                "  </subsystem>\n"
-                                                "</tasks>\n");
+                                                "      "
+                                                    + dialog
+                                                    + "\n"
+                                                      "    </dialog>\n"
+                                                      "  </subsystem>\n"
+                                                      "</tasks>\n");
     QStringList arguments{QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("commands/tasks.xml")};
     if (run_commands) {
         arguments.prepend(QStringLiteral("--run-commands"));
@@ -372,10 +375,12 @@ void TST_VKT_LINT_PROGRAM::source_not_script_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("a script") << "script.tcl" << QByteArray("proc p {} {}\nsource other.tcl\n") << QStringList{};
-    QTest::newRow("the tasks file itself") << "tasks.xml" << QByteArray() << QStringList{"1:8: error [source-not-script]"};
+    QTest::newRow("the tasks file itself")
+        << "tasks.xml" << QByteArray() << QStringList{"1:8: error [source-not-script]"};
     QTest::newRow("an XML file") << "other.xml" << QByteArray() << QStringList{"1:8: error [source-not-script]"};
     QTest::newRow("a script that sources [info script]")
-        << "script.tcl" << QByteArray("if {1} {source [info script]}\n") << QStringList{"1:8: error [source-not-script]"};
+        << "script.tcl" << QByteArray("if {1} {source [info script]}\n")
+        << QStringList{"1:8: error [source-not-script]"};
     QTest::newRow("a script that sources itself by name")
         << "script.tcl" << QByteArray("set x 1\nsource script.tcl\n") << QStringList{"1:8: error [source-not-script]"};
 }
@@ -394,9 +399,11 @@ void TST_VKT_LINT_PROGRAM::source_not_script()
     if (!script.isEmpty()) {
         write(QStringLiteral("self/script.tcl"), script);
     }
-    write(QStringLiteral("self/tasks.xml"), "<tasks source=\"" + source.toUtf8() + "\">\n"
-                                            "  <subsystem name=\"s\"><dialog id=\"d\"><tcl>run</tcl></dialog></subsystem>\n"
-                                            "</tasks>\n");
+    write(QStringLiteral("self/tasks.xml"),
+          "<tasks source=\"" + source.toUtf8()
+              + "\">\n"
+                "  <subsystem name=\"s\"><dialog id=\"d\"><tcl>run</tcl></dialog></subsystem>\n"
+                "</tasks>\n");
     const RUN result = run({QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("self/tasks.xml")});
     QStringList found;
     for (const QByteArray& line : result.out.split('\n')) {

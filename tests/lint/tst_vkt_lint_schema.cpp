@@ -59,8 +59,8 @@ void TST_VKT_LINT_SCHEMA::schema()
     file.close();
 
     QProcess xmllint;
-    xmllint.start(m_xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                              QStringLiteral(VKT_LINT_SCHEMA), path});
+    xmllint.start(m_xmllint,
+                  {QStringLiteral("--noout"), QStringLiteral("--schema"), QStringLiteral(VKT_LINT_SCHEMA), path});
     QVERIFY(xmllint.waitForFinished(30000));
     const QByteArray said = xmllint.readAllStandardError();
     QVERIFY2((xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0) == valid, said.constData());

@@ -31,9 +31,8 @@
 namespace {
 
 // Combo box commands that note each run in ::runs.
-const char* const s_logging_procs =
-    "set ::runs {}\n"
-    "proc ::logged {args} { lappend ::runs $args; return [list x y {*}$args] }\n";
+const char* const s_logging_procs = "set ::runs {}\n"
+                                    "proc ::logged {args} { lappend ::runs $args; return [list x y {*}$args] }\n";
 
 QString runs()
 {
@@ -60,8 +59,8 @@ void describe(const QObject* object, int depth, QStringList* lines)
     if (object->inherits("QFocusFrame")) {
         return;
     }
-    QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(object->metaObject()->className()) +
-                   QLatin1Char(' ') + object->objectName();
+    QString line = QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(object->metaObject()->className())
+                   + QLatin1Char(' ') + object->objectName();
     if (const auto* widget = qobject_cast<const QWidget*>(object)) {
         line += QStringLiteral(" hidden=%1 enabled=%2 tip=%3 name=%4")
                     .arg(widget->isHidden())
@@ -170,8 +169,8 @@ public:
                                                           : made_part();
         }
         if (chance(85)) {
-            text += QStringLiteral("<tcl>%1</tcl>").arg(pick({"run %1 %2 %3 %4", "%2 %1", "x", "r %1%3 {%2}",
-                                                              "%10 %1 %9", " a  b %1 "}));
+            text += QStringLiteral("<tcl>%1</tcl>")
+                        .arg(pick({"run %1 %2 %3 %4", "%2 %1", "x", "r %1%3 {%2}", "%10 %1 %9", " a  b %1 "}));
         }
         return text + QStringLiteral("</dialog>");
     }
@@ -182,8 +181,8 @@ public:
         QStringList presets;
         const int count = m_random.bounded(4);
         for (int i = 0; i < count; ++i) {
-            presets << pick({"a", "b", "Table", "n", "same", "File", "v"}) + QLatin1Char('=') +
-                           pick({"true", "x y", "", "=b", "True", "{", "$x"});
+            presets << pick({"a", "b", "Table", "n", "same", "File", "v"}) + QLatin1Char('=')
+                           + pick({"true", "x y", "", "=b", "True", "{", "$x"});
         }
         return presets;
     }
@@ -323,11 +322,16 @@ void TST_VKT_BUILD_ON_FIRST_USE::every_request_builds_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("command");
-    QTest::newRow("show") << "show" << "run -p def";
-    QTest::newRow("show, reset") << "reset" << "run -p def";
-    QTest::newRow("presets") << "presets" << "run -p given";
-    QTest::newRow("vkt_open_dialog") << "tcl" << "run -p def";
-    QTest::newRow("vkt_open_dialog -params") << "tcl presets" << "run -p given";
+    QTest::newRow("show") << "show"
+                          << "run -p def";
+    QTest::newRow("show, reset") << "reset"
+                                 << "run -p def";
+    QTest::newRow("presets") << "presets"
+                             << "run -p given";
+    QTest::newRow("vkt_open_dialog") << "tcl"
+                                     << "run -p def";
+    QTest::newRow("vkt_open_dialog -params") << "tcl presets"
+                                             << "run -p given";
 }
 
 // Each way to a dialog builds it first and then does what it asks.
@@ -392,9 +396,7 @@ void TST_VKT_BUILD_ON_FIRST_USE::broken_definition_is_reported_at_first_use()
     VKT_TEST_TASKS tasks(QStringLiteral("<s><dialog id='ok'><title>OK</title></dialog><dialog id='broken'>%1</dialog>"
                                         "</s>")
                              .arg(definition));
-    QCOMPARE(report_of([&]() {
-                 manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &parent);
-             }),
+    QCOMPARE(report_of([&]() { manager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &parent); }),
              QString());
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -550,16 +552,14 @@ void TST_VKT_BUILD_ON_FIRST_USE::same_dialogs_either_way()
         };
 
         clear_runs();
-        const QString eager_registration = report_of([&]() {
-            eager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &eager_parent);
-        });
+        const QString eager_registration = report_of(
+            [&]() { eager.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &eager_parent); });
         const QString eager_open = report_of([&]() { open(eager); });
         const QString eager_runs = runs();
 
         clear_runs();
-        const QString lazy_registration = report_of([&]() {
-            lazy.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &lazy_parent);
-        });
+        const QString lazy_registration = report_of(
+            [&]() { lazy.add_dialogs_from_tasks_window(QStringLiteral("s"), tasks.element(), &lazy_parent); });
         QVERIFY2(lazy_registration.isEmpty(), qPrintable(context));
         QCOMPARE(runs(), QString());
         // A report comes at registration in one way, at the first request

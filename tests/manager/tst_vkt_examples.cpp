@@ -77,16 +77,15 @@ void TST_VKT_EXAMPLES::initTestCase()
     m_manager = std::make_unique<VKT_MANAGER>();
     for (tinyxml2::XMLElement* element = tasks->FirstChildElement("subsystem"); element != nullptr;
          element = element->NextSiblingElement("subsystem")) {
-        auto* subsystem = new SUBSYSTEM{get_xml_attribute(element, QStringLiteral("name")), {},
-                                        std::make_unique<QWidget>()};
+        auto* subsystem = new SUBSYSTEM{
+            get_xml_attribute(element, QStringLiteral("name")), {}, std::make_unique<QWidget>()};
         m_subsystems << subsystem;
         for (tinyxml2::XMLElement* child = element->FirstChildElement("dialog"); child != nullptr;
              child = child->NextSiblingElement("dialog")) {
             subsystem->ids << get_xml_attribute(child, QStringLiteral("id"));
         }
-        const ZORP_INTERNAL_ERROR_EXCEPTION report = vkt_test::catch_internal_error([&]() {
-            m_manager->add_dialogs_from_tasks_window(subsystem->name, element, subsystem->parent.get());
-        });
+        const ZORP_INTERNAL_ERROR_EXCEPTION report = vkt_test::catch_internal_error(
+            [&]() { m_manager->add_dialogs_from_tasks_window(subsystem->name, element, subsystem->parent.get()); });
         QVERIFY2(QString::fromStdString(report.message()) == QLatin1String("<no internal error was raised>"),
                  qPrintable(subsystem->name + QStringLiteral(": ") + QString::fromStdString(report.message())));
         const auto dialogs = vkt_test_dialogs_of(*subsystem->parent);
@@ -134,30 +133,33 @@ void TST_VKT_EXAMPLES::commands_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("export as first shown")
-        << "data" << "export" << QStringList() << "export_data -file \"out.txt\" -format csv"
-        << "exported 3 tables to out.txt as csv (written)";
-    QTest::newRow("export, overwriting")
-        << "data" << "export" << QStringList{"Overwrite=true", "File=all data.csv"}
-        << "export_data -file \"all data.csv\" -force -format csv"
-        << "exported 3 tables to all data.csv as csv (overwritten)";
+    QTest::newRow("export as first shown") << "data"
+                                           << "export" << QStringList() << "export_data -file \"out.txt\" -format csv"
+                                           << "exported 3 tables to out.txt as csv (written)";
+    QTest::newRow("export, overwriting") << "data"
+                                         << "export" << QStringList{"Overwrite=true", "File=all data.csv"}
+                                         << "export_data -file \"all data.csv\" -force -format csv"
+                                         << "exported 3 tables to all data.csv as csv (overwritten)";
     QTest::newRow("import, key of the default table")
-        << "data" << "import" << QStringList() << "import_data -file \"in.csv\" -table orders -key id"
+        << "data"
+        << "import" << QStringList() << "import_data -file \"in.csv\" -table orders -key id"
         << "imported in.csv into orders by id, keeping existing rows";
     QTest::newRow("import, the key column follows the table")
-        << "data" << "import" << QStringList{"Table=customers", "Replace existing rows=true"}
+        << "data"
+        << "import" << QStringList{"Table=customers", "Replace existing rows=true"}
         << "import_data -file \"in.csv\" -table customers -key id -replace"
         << "imported in.csv into customers by id, replacing existing rows";
     QTest::newRow("summary as first shown")
-        << "reports" << "summary" << QStringList()
-        << "make_report -period this-month -heading {Monthly summary} -pdf"
+        << "reports"
+        << "summary" << QStringList() << "make_report -period this-month -heading {Monthly summary} -pdf"
         << "report \"Monthly summary\" for this-month written as HTML and PDF";
-    QTest::newRow("grant needs a user")
-        << "access" << "grant" << QStringList() << "grant_access -role reader -notify"
-        << "error: missing value for -user";
-    QTest::newRow("grant to a name with a blank")
-        << "access" << "grant" << QStringList{"User=eve mallory", "Notify the user=false"}
-        << "grant_access -user {eve mallory} -role reader" << "eve mallory is now reader";
+    QTest::newRow("grant needs a user") << "access"
+                                        << "grant" << QStringList() << "grant_access -role reader -notify"
+                                        << "error: missing value for -user";
+    QTest::newRow("grant to a name with a blank") << "access"
+                                                  << "grant" << QStringList{"User=eve mallory", "Notify the user=false"}
+                                                  << "grant_access -user {eve mallory} -role reader"
+                                                  << "eve mallory is now reader";
 }
 
 void TST_VKT_EXAMPLES::commands()

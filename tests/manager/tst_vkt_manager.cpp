@@ -104,15 +104,14 @@ QtMessageHandler WARNING_CAPTURE::s_previous = nullptr;
 
 // One dialog with a field, two check boxes (one checked by default), a
 // combo box and a label, filed as "d" in the subsystem "s" by the tests.
-const char* const s_preset_tasks =
-    "<tasks><dialog id=\"d\">"
-    "<label>note</label>"
-    "<field value=\"-path\" default=\"def\">path</field>"
-    "<checkbox value=\"-verbose\" default=\"true\">verbose</checkbox>"
-    "<checkbox value=\"-quiet\">quiet</checkbox>"
-    "<combobox value=\"-mode\" cmd=\"list fast slow\">mode</combobox>"
-    "<tcl>run %1 %2 %3 %4</tcl>"
-    "</dialog></tasks>";
+const char* const s_preset_tasks = "<tasks><dialog id=\"d\">"
+                                   "<label>note</label>"
+                                   "<field value=\"-path\" default=\"def\">path</field>"
+                                   "<checkbox value=\"-verbose\" default=\"true\">verbose</checkbox>"
+                                   "<checkbox value=\"-quiet\">quiet</checkbox>"
+                                   "<combobox value=\"-mode\" cmd=\"list fast slow\">mode</combobox>"
+                                   "<tcl>run %1 %2 %3 %4</tcl>"
+                                   "</dialog></tasks>";
 
 const char* const s_preset_default_command = "run -path def -verbose -mode fast";
 
@@ -134,10 +133,7 @@ struct PRESET_DIALOG
     }
 
     // One dialog was made, and its field and check boxes were found.
-    bool is_built() const
-    {
-        return dialog != nullptr && field != nullptr && verbose != nullptr && quiet != nullptr;
-    }
+    bool is_built() const { return dialog != nullptr && field != nullptr && verbose != nullptr && quiet != nullptr; }
 
     QWidget parent;
     VKT_MANAGER manager;
@@ -191,8 +187,8 @@ private slots:
 void TST_VKT_MANAGER::singleton_creation_failure_is_reported()
 {
     s_fail_next_nothrow_new = true;
-    const ZORP_INTERNAL_ERROR_EXCEPTION report =
-        vkt_test::catch_internal_error([]() { VKT_MANAGER::get_vkt_manager(); });
+    const ZORP_INTERNAL_ERROR_EXCEPTION report = vkt_test::catch_internal_error(
+        []() { VKT_MANAGER::get_vkt_manager(); });
     if (s_fail_next_nothrow_new) {
         // A memory checker such as valgrind serves allocations itself.
         s_fail_next_nothrow_new = false;
@@ -264,7 +260,7 @@ void TST_VKT_MANAGER::replacement_of_a_subsystem()
     QWidget parent;
     VKT_MANAGER manager;
     VKT_TEST_TASKS first(QStringLiteral("<t><dialog id=\"a\"><title>A</title></dialog>"
-                                       "<dialog id=\"b\"><title>B</title></dialog></t>"));
+                                        "<dialog id=\"b\"><title>B</title></dialog></t>"));
     VKT_TEST_TASKS other(QStringLiteral("<t><dialog id=\"a\"><title>OA</title></dialog></t>"));
     manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.element(), &parent);
     manager.add_dialogs_from_tasks_window(QStringLiteral("other"), other.element(), &parent);
@@ -307,9 +303,8 @@ void TST_VKT_MANAGER::rejected_registration_leaves_nothing_behind_data()
     QTest::addColumn<bool>("with_parent");
     QTest::addColumn<QString>("report");
 
-    const QString duplicate_first = QStringLiteral(
-        "<t><dialog id=\"a\"><field>n</field><checkbox>n</checkbox></dialog>"
-        "<dialog id=\"b\"><title>B</title></dialog></t>");
+    const QString duplicate_first = QStringLiteral("<t><dialog id=\"a\"><field>n</field><checkbox>n</checkbox></dialog>"
+                                                   "<dialog id=\"b\"><title>B</title></dialog></t>");
     // Two dialogs built whole, then one that fails after its field and
     // combo box (which ran its command) were made.
     const QString linked_third = QStringLiteral(
@@ -391,16 +386,25 @@ void TST_VKT_MANAGER::keys_data()
     const QString not_dialogs = QStringLiteral("<t><Dialog id=\"x\"/><dialogs id=\"x\"/>"
                                                "<group><dialog id=\"x\"/></group></t>");
 
-    QTest::newRow("duplicate id: the later") << two_x << "Main" << "x" << 2 << QStringList{"second"};
-    QTest::newRow("two without id: the later") << two_without_id << "Main" << "" << 2 << QStringList{"second"};
-    QTest::newRow("no id: the empty id") << one_without_id << "Main" << "" << 1 << QStringList{"first"};
+    QTest::newRow("duplicate id: the later") << two_x << "Main"
+                                             << "x" << 2 << QStringList{"second"};
+    QTest::newRow("two without id: the later") << two_without_id << "Main"
+                                               << "" << 2 << QStringList{"second"};
+    QTest::newRow("no id: the empty id") << one_without_id << "Main"
+                                         << "" << 1 << QStringList{"first"};
     QTest::newRow("no id: the null id") << one_without_id << "Main" << QString() << 1 << QStringList{"first"};
-    QTest::newRow("empty id attribute") << empty_id << "Main" << "" << 1 << QStringList{"first"};
-    QTest::newRow("id exact") << export_id << "Main" << "Export" << 1 << QStringList{"first"};
-    QTest::newRow("id case-sensitive") << export_id << "Main" << "export" << 1 << QStringList();
-    QTest::newRow("id untrimmed") << x_id << "Main" << "x " << 1 << QStringList();
-    QTest::newRow("subsystem case-sensitive") << x_id << "main" << "x" << 1 << QStringList();
-    QTest::newRow("only direct dialog children") << not_dialogs << "Main" << "x" << 0 << QStringList();
+    QTest::newRow("empty id attribute") << empty_id << "Main"
+                                        << "" << 1 << QStringList{"first"};
+    QTest::newRow("id exact") << export_id << "Main"
+                              << "Export" << 1 << QStringList{"first"};
+    QTest::newRow("id case-sensitive") << export_id << "Main"
+                                       << "export" << 1 << QStringList();
+    QTest::newRow("id untrimmed") << x_id << "Main"
+                                  << "x " << 1 << QStringList();
+    QTest::newRow("subsystem case-sensitive") << x_id << "main"
+                                              << "x" << 1 << QStringList();
+    QTest::newRow("only direct dialog children") << not_dialogs << "Main"
+                                                 << "x" << 0 << QStringList();
 }
 
 void TST_VKT_MANAGER::keys()
@@ -490,14 +494,14 @@ void TST_VKT_MANAGER::presets_data()
         << QStringList{"path="} << "" << true << false << "run -verbose -mode fast" << none;
     QTest::newRow("path=a b") << QStringList{"path=a b"} << "a b" << true << false
                               << "run -path a b -verbose -mode fast" << none;
-    QTest::newRow("path= a keeps the blank") << QStringList{"path= a"} << " a" << true << false
-                                             << "run -path a -verbose -mode fast" << none;
+    QTest::newRow("path= a keeps the blank")
+        << QStringList{"path= a"} << " a" << true << false << "run -path a -verbose -mode fast" << none;
     QTest::newRow("non-ASCII value") << QStringList{"path=été"} << "été" << true << false
                                      << "run -path été -verbose -mode fast" << none;
     QTest::newRow("quiet=true checks") << QStringList{"quiet=true"} << "def" << true << true
                                        << "run -path def -verbose -quiet -mode fast" << none;
-    QTest::newRow("verbose=true checks")
-        << QStringList{"verbose=false", "verbose=true"} << "def" << true << false << defaults << none;
+    QTest::newRow("verbose=true checks") << QStringList{"verbose=false", "verbose=true"} << "def" << true << false
+                                         << defaults << none;
     for (const char* value : {"True", "1", "", " true", "true ", "yes"}) {
         QTest::addRow("verbose=%s unchecks", value)
             << QStringList{QStringLiteral("verbose=") + QString::fromUtf8(value)} << "def" << false << false
@@ -505,33 +509,29 @@ void TST_VKT_MANAGER::presets_data()
     }
     QTest::newRow("name with a trailing blank is not found")
         << QStringList{"quiet =true"} << "def" << true << false << defaults << none;
-    QTest::newRow("name case-sensitive") << QStringList{"Path=x", "QUIET=true"} << "def" << true << false
-                                         << defaults << none;
-    QTest::newRow("combo box name ignored") << QStringList{"mode=slow"} << "def" << true << false << defaults
-                                            << none;
+    QTest::newRow("name case-sensitive") << QStringList{"Path=x", "QUIET=true"} << "def" << true << false << defaults
+                                         << none;
+    QTest::newRow("combo box name ignored") << QStringList{"mode=slow"} << "def" << true << false << defaults << none;
     QTest::newRow("label name ignored") << QStringList{"note=x"} << "def" << true << false << defaults << none;
     QTest::newRow("unknown name ignored, others apply")
         << QStringList{"nosuch=1", "path=x", "mode=slow", "quiet=true"} << "x" << true << true
         << "run -path x -verbose -quiet -mode fast" << none;
-    QTest::newRow("later field entry wins") << QStringList{"path=a", "path=b"} << "b" << true << false
-                                            << "run -path b -verbose -mode fast" << none;
+    QTest::newRow("later field entry wins")
+        << QStringList{"path=a", "path=b"} << "b" << true << false << "run -path b -verbose -mode fast" << none;
     QTest::newRow("later check entry wins")
         << QStringList{"quiet=true", "quiet=false"} << "def" << true << false << defaults << none;
     QTest::newRow("no = : skipped with a warning")
-        << QStringList{"path", "quiet=true"} << "def" << true << true
-        << "run -path def -verbose -quiet -mode fast" << QStringList{preset_warning("path")};
+        << QStringList{"path", "quiet=true"} << "def" << true << true << "run -path def -verbose -quiet -mode fast"
+        << QStringList{preset_warning("path")};
     // Split at the first "=": everything after it is the value.
-    QTest::newRow("path=a=b sets a=b")
-        << QStringList{"path=a=b", "quiet=true"} << "a=b" << true << true
-        << "run -path a=b -verbose -quiet -mode fast" << none;
-    QTest::newRow("path== sets =") << QStringList{"path=="} << "=" << true << false
-                                   << "run -path = -verbose -mode fast" << none;
-    QTest::newRow("option with = as value")
-        << QStringList{"path=--color=never"} << "--color=never" << true << false
-        << "run -path --color=never -verbose -mode fast" << none;
-    QTest::newRow("URL query as value")
-        << QStringList{"path=http://h/q?a=1&b==2"} << "http://h/q?a=1&b==2" << true << false
-        << "run -path http://h/q?a=1&b==2 -verbose -mode fast" << none;
+    QTest::newRow("path=a=b sets a=b") << QStringList{"path=a=b", "quiet=true"} << "a=b" << true << true
+                                       << "run -path a=b -verbose -quiet -mode fast" << none;
+    QTest::newRow("path== sets =") << QStringList{"path=="} << "=" << true << false << "run -path = -verbose -mode fast"
+                                   << none;
+    QTest::newRow("option with = as value") << QStringList{"path=--color=never"} << "--color=never" << true << false
+                                            << "run -path --color=never -verbose -mode fast" << none;
+    QTest::newRow("URL query as value") << QStringList{"path=http://h/q?a=1&b==2"} << "http://h/q?a=1&b==2" << true
+                                        << false << "run -path http://h/q?a=1&b==2 -verbose -mode fast" << none;
     QTest::newRow("verbose=true= unchecks")
         << QStringList{"verbose=true="} << "def" << false << false << "run -path def -mode fast" << none;
     QTest::newRow("=path=x: an empty name, not found")
@@ -582,10 +582,9 @@ void TST_VKT_MANAGER::requests_for_unknown_keys_do_nothing()
 
     WARNING_CAPTURE capture;
     const QStringList malformed{"path", "path=x"};
-    for (const auto& [subsystem, id] : {std::pair<QString, QString>{"s", "D"},
-                                        std::pair<QString, QString>{"S", "d"},
-                                        std::pair<QString, QString>{"nosuch", "d"},
-                                        std::pair<QString, QString>{"s", ""}}) {
+    for (const auto& [subsystem, id] :
+         {std::pair<QString, QString>{"s", "D"}, std::pair<QString, QString>{"S", "d"},
+          std::pair<QString, QString>{"nosuch", "d"}, std::pair<QString, QString>{"s", ""}}) {
         preset.manager.show_dialog(subsystem, id, true);
         preset.manager.set_and_show_dialog_values(subsystem, id, malformed);
     }
@@ -604,8 +603,8 @@ void TST_VKT_MANAGER::forwarding_of_commands()
     QVERIFY(spy.isValid());
 
     VKT_TEST_TASKS first(QStringLiteral("<t><dialog id=\"a\"><tcl>first_cmd</tcl></dialog>"
-                                       "<dialog id=\"b\"><field default=\"x\">f</field><tcl>second_cmd %1</tcl>"
-                                       "</dialog></t>"));
+                                        "<dialog id=\"b\"><field default=\"x\">f</field><tcl>second_cmd %1</tcl>"
+                                        "</dialog></t>"));
     VKT_TEST_TASKS other(QStringLiteral("<t><dialog id=\"a\"><tcl>other_cmd</tcl></dialog></t>"));
     manager.add_dialogs_from_tasks_window(QStringLiteral("s"), first.element(), &parent);
     manager.add_dialogs_from_tasks_window(QStringLiteral("o"), other.element(), &parent);
@@ -635,15 +634,13 @@ void TST_VKT_MANAGER::replaced_open_dialog_still_forwards()
     QSignalSpy spy(&manager, &VKT_MANAGER::run_cmd);
     QVERIFY(spy.isValid());
 
-    VKT_TEST_TASKS old_tasks(
-        QStringLiteral("<t><dialog id=\"a\"><title>old</title><tcl>old_cmd</tcl></dialog></t>"));
+    VKT_TEST_TASKS old_tasks(QStringLiteral("<t><dialog id=\"a\"><title>old</title><tcl>old_cmd</tcl></dialog></t>"));
     manager.add_dialogs_from_tasks_window(QStringLiteral("s"), old_tasks.element(), &parent);
     VKT_DIALOG_BOX* old_dialog = vkt_test_dialogs_of(parent).first();
     manager.show_dialog(QStringLiteral("s"), QStringLiteral("a"), false);
 
     // Replaced twice: each registration connects only its own dialogs.
-    VKT_TEST_TASKS new_tasks(
-        QStringLiteral("<t><dialog id=\"a\"><title>new</title><tcl>new_cmd</tcl></dialog></t>"));
+    VKT_TEST_TASKS new_tasks(QStringLiteral("<t><dialog id=\"a\"><title>new</title><tcl>new_cmd</tcl></dialog></t>"));
     manager.add_dialogs_from_tasks_window(QStringLiteral("s"), new_tasks.element(), &parent);
     manager.add_dialogs_from_tasks_window(QStringLiteral("s"), new_tasks.element(), &parent);
     QCOMPARE(vkt_test_dialogs_of(parent).size(), 3);

@@ -102,17 +102,31 @@ void TST_VKT_TRANSLATION::texts_data()
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("help");
 
-    QTest::newRow("English, no title") << false << "plain" << "Run Tcl Command" << "Tcl command:"
-                                       << "Keep Open" << "OK" << "Cancel" << "Help";
-    QTest::newRow("English, title") << false << "titled" << "Export Data" << "Tcl command:" << "Keep Open"
-                                    << "OK" << "Cancel" << "Help";
+    QTest::newRow("English, no title") << false << "plain"
+                                       << "Run Tcl Command"
+                                       << "Tcl command:"
+                                       << "Keep Open"
+                                       << "OK"
+                                       << "Cancel"
+                                       << "Help";
+    QTest::newRow("English, title") << false << "titled"
+                                    << "Export Data"
+                                    << "Tcl command:"
+                                    << "Keep Open"
+                                    << "OK"
+                                    << "Cancel"
+                                    << "Help";
     QTest::newRow("French, no title") << true << "plain" << QString::fromUtf8("Exécuter une commande Tcl")
                                       << QString::fromUtf8("Commande Tcl\u00a0:") << "Garder ouvert"
-                                      << "Valider" << "Annuler" << "Aide";
+                                      << "Valider"
+                                      << "Annuler"
+                                      << "Aide";
     // The definition's own title is not translated, and OK then reads "OK".
-    QTest::newRow("French, title") << true << "titled" << "Export Data"
-                                   << QString::fromUtf8("Commande Tcl\u00a0:") << "Garder ouvert" << "OK"
-                                   << "Annuler" << "Aide";
+    QTest::newRow("French, title") << true << "titled"
+                                   << "Export Data" << QString::fromUtf8("Commande Tcl\u00a0:") << "Garder ouvert"
+                                   << "OK"
+                                   << "Annuler"
+                                   << "Aide";
 }
 
 void TST_VKT_TRANSLATION::texts()

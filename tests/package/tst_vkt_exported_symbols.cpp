@@ -17,8 +17,8 @@ const QString s_library = QStringLiteral(VKT_LIBRARY_DIR "/libomba_vkt" VKT_NAME
 
 // Itanium-mangled names of members, vtables, type information and thunks
 // of the two exported classes.
-const QRegularExpression s_class_member(
-    QStringLiteral("^_Z(?:T[hv][n0-9_]*)?(?:N|NK|TV|TI|TS)(?:11VKT_MANAGER|14VKT_DIALOG_BOX)"));
+const QRegularExpression
+    s_class_member(QStringLiteral("^_Z(?:T[hv][n0-9_]*)?(?:N|NK|TV|TI|TS)(?:11VKT_MANAGER|14VKT_DIALOG_BOX)"));
 
 const QSet<QString> s_plain_names = {"Vkt_Init", "Vkt_Unload", "vkt_vkt_register_tcl", "vkt_vkt_unregister_tcl"};
 const QSet<QString> s_linker_names = {"_init", "_fini", "__bss_start", "_edata", "_end"};
@@ -97,9 +97,9 @@ void TST_VKT_EXPORTED_SYMBOLS::only_the_interface_is_exported()
     for (const QString& name : s_plain_names) {
         QCOMPARE(symbols.value(name), QStringLiteral("T"));
     }
-    for (const char* name : {"_ZTV11VKT_MANAGER", "_ZTI11VKT_MANAGER", "_ZN11VKT_MANAGER16staticMetaObjectE",
-                             "_ZN11VKT_MANAGER15get_vkt_managerEv", "_ZTV14VKT_DIALOG_BOX",
-                             "_ZN14VKT_DIALOG_BOX16staticMetaObjectE"}) {
+    for (const char* name :
+         {"_ZTV11VKT_MANAGER", "_ZTI11VKT_MANAGER", "_ZN11VKT_MANAGER16staticMetaObjectE",
+          "_ZN11VKT_MANAGER15get_vkt_managerEv", "_ZTV14VKT_DIALOG_BOX", "_ZN14VKT_DIALOG_BOX16staticMetaObjectE"}) {
         QVERIFY2(symbols.contains(name), name);
     }
     QVERIFY(manager_members > 0);

@@ -56,9 +56,8 @@ extern "C" {
 void __real__ZN8WEXL_CMDC1EPK19WEXL_CMD_DEFINITION(WEXL_CMD* self, const WEXL_CMD_DEFINITION* definition);
 VKT_MANAGER* __real__ZN11VKT_MANAGER15get_vkt_managerEv();
 void __real__ZN11VKT_MANAGER11show_dialogERK7QStringS2_b(VKT_MANAGER* self, const QString& subsystem,
-                                                          const QString& name, bool reset);
-void VKT_REAL_SET_AND_SHOW(VKT_MANAGER* self, const QString& subsystem, const QString& name,
-                           const QStringList& params);
+                                                         const QString& name, bool reset);
+void VKT_REAL_SET_AND_SHOW(VKT_MANAGER* self, const QString& subsystem, const QString& name, const QStringList& params);
 
 void __wrap__ZN8WEXL_CMDC1EPK19WEXL_CMD_DEFINITION(WEXL_CMD* self, const WEXL_CMD_DEFINITION* definition)
 {
@@ -75,14 +74,13 @@ VKT_MANAGER* __wrap__ZN11VKT_MANAGER15get_vkt_managerEv()
 }
 
 void __wrap__ZN11VKT_MANAGER11show_dialogERK7QStringS2_b(VKT_MANAGER* self, const QString& subsystem,
-                                                          const QString& name, bool reset)
+                                                         const QString& name, bool reset)
 {
     s_requests.append(REQUEST{"show", subsystem, name, reset, {}});
     __real__ZN11VKT_MANAGER11show_dialogERK7QStringS2_b(self, subsystem, name, reset);
 }
 
-void VKT_WRAP_SET_AND_SHOW(VKT_MANAGER* self, const QString& subsystem, const QString& name,
-                           const QStringList& params)
+void VKT_WRAP_SET_AND_SHOW(VKT_MANAGER* self, const QString& subsystem, const QString& name, const QStringList& params)
 {
     s_requests.append(REQUEST{"set_and_show", subsystem, name, false, params});
     VKT_REAL_SET_AND_SHOW(self, subsystem, name, params);
@@ -177,17 +175,15 @@ void TST_VKT_OPEN_DIALOG::rejected_words_leave_manager_untouched_data()
     QTest::addColumn<QString>("result");  // exact, or the beginning when it ends with "..."
 
     const QString choices = "must be -h, -help, -long_help, -name, -params, or -subsystem";
-    QTest::newRow("unknown option") << QStringList{"-x", "1"} << TCL_ERROR
-                                    << QString("bad option \"-x\": " + choices);
+    QTest::newRow("unknown option") << QStringList{"-x", "1"} << TCL_ERROR << QString("bad option \"-x\": " + choices);
     QTest::newRow("word without dash") << QStringList{"subsystem", "files"} << TCL_ERROR
                                        << QString("bad option \"subsystem\": " + choices);
-    QTest::newRow("longer than an option") << QStringList{"-subsystems", "files"} << TCL_ERROR
-                                           << QString("bad option \"-subsystems\": " + choices);
+    QTest::newRow("longer than an option")
+        << QStringList{"-subsystems", "files"} << TCL_ERROR << QString("bad option \"-subsystems\": " + choices);
     // A bare dash abbreviates every option name at once and so names none.
     // It is the one ambiguous word: "h", the only other prefix of two
     // option names, is an option of its own.
-    QTest::newRow("ambiguous: bare dash") << QStringList{"-"} << TCL_ERROR
-                                          << QString("bad option \"-\": " + choices);
+    QTest::newRow("ambiguous: bare dash") << QStringList{"-"} << TCL_ERROR << QString("bad option \"-\": " + choices);
     QTest::newRow("missing value") << QStringList{"-subsystem", "files", "-name"} << TCL_ERROR
                                    << QString("missing value for option \"-name\"");
     QTest::newRow("params that do not split") << QStringList{"-subsystem", "files", "-params", "{path=/tmp"}
@@ -259,8 +255,7 @@ void TST_VKT_OPEN_DIALOG::unknown_dialog_makes_manager_and_shows_nothing()
     QCOMPARE(s_requests.size(), 1);
     QCOMPARE(s_requests[0].kind, QStringLiteral("show"));
 
-    QCOMPARE(run_words({"vkt_open_dialog", "-subsystem", "files", "-name", "copy", "-params", "verbose=true"},
-                       &result),
+    QCOMPARE(run_words({"vkt_open_dialog", "-subsystem", "files", "-name", "copy", "-params", "verbose=true"}, &result),
              TCL_OK);
     QCOMPARE(result, QString());
     QCOMPARE(s_manager_calls, 2);
@@ -271,11 +266,9 @@ void TST_VKT_OPEN_DIALOG::unknown_dialog_makes_manager_and_shows_nothing()
     m_parent.reset(new QWidget);
     tinyxml2::XMLDocument document;
     QCOMPARE(document.Parse(s_definitions), tinyxml2::XML_SUCCESS);
-    VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window("files", document.RootElement(),
-                                                                  m_parent.get());
+    VKT_MANAGER::get_vkt_manager()->add_dialogs_from_tasks_window("files", document.RootElement(), m_parent.get());
     QCOMPARE(run_words({"vkt_open_dialog", "-subsystem", "files", "-name", "nosuch"}, &result), TCL_OK);
-    QCOMPARE(run_words({"vkt_open_dialog", "-subsystem", "Files", "-name", "copy", "-params", "path=/x"}),
-             TCL_OK);
+    QCOMPARE(run_words({"vkt_open_dialog", "-subsystem", "Files", "-name", "copy", "-params", "path=/x"}), TCL_OK);
     for (VKT_DIALOG_BOX* dialog : m_parent->findChildren<VKT_DIALOG_BOX*>()) {
         QVERIFY(!dialog->isVisible());
     }
@@ -290,23 +283,35 @@ void TST_VKT_OPEN_DIALOG::requests_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("params");
 
-    QTest::newRow("subsystem and name") << QStringList{"-subsystem", "files", "-name", "copy"}
-                                        << "show" << "files" << "copy" << QStringList();
-    QTest::newRow("any order, abbreviated") << QStringList{"-n", "copy", "-sub", "files"}
-                                            << "show" << "files" << "copy" << QStringList();
-    QTest::newRow("nothing given") << QStringList() << "show" << "" << "" << QStringList();
-    QTest::newRow("last of a repeat wins") << QStringList{"-name", "a", "-subsystem", "files", "-name", "copy"}
-                                           << "show" << "files" << "copy" << QStringList();
+    QTest::newRow("subsystem and name") << QStringList{"-subsystem", "files", "-name", "copy"} << "show"
+                                        << "files"
+                                        << "copy" << QStringList();
+    QTest::newRow("any order, abbreviated") << QStringList{"-n", "copy", "-sub", "files"} << "show"
+                                            << "files"
+                                            << "copy" << QStringList();
+    QTest::newRow("nothing given") << QStringList() << "show"
+                                   << ""
+                                   << "" << QStringList();
+    QTest::newRow("last of a repeat wins")
+        << QStringList{"-name", "a", "-subsystem", "files", "-name", "copy"} << "show"
+        << "files"
+        << "copy" << QStringList();
     QTest::newRow("empty params") << QStringList{"-subsystem", "files", "-name", "copy", "-params", ""}
-                                  << "set_and_show" << "files" << "copy" << QStringList();
-    QTest::newRow("two params") << QStringList{"-subsystem", "files", "-name", "copy", "-params",
-                                               "path=/tmp verbose=true"}
-                                << "set_and_show" << "files" << "copy" << QStringList{"path=/tmp", "verbose=true"};
+                                  << "set_and_show"
+                                  << "files"
+                                  << "copy" << QStringList();
+    QTest::newRow("two params") << QStringList{"-subsystem", "files",   "-name",
+                                               "copy",       "-params", "path=/tmp verbose=true"}
+                                << "set_and_show"
+                                << "files"
+                                << "copy" << QStringList{"path=/tmp", "verbose=true"};
     QTest::newRow("braced element with blanks")
         << QStringList{"-s", "files", "-n", "copy", "-p", "{path=/a b} verbose=true"} << "set_and_show"
-        << "files" << "copy" << QStringList{"path=/a b", "verbose=true"};
-    QTest::newRow("utf-8") << QStringList{"-subsystem", QString::fromUtf8("f\xc3\xa9"), "-name", "copy", "-params",
-                                          QString::fromUtf8("path=/tmp/\xc3\xa9t\xc3\xa9")}
+        << "files"
+        << "copy" << QStringList{"path=/a b", "verbose=true"};
+    QTest::newRow("utf-8") << QStringList{"-subsystem", QString::fromUtf8("f\xc3\xa9"),
+                                          "-name",      "copy",
+                                          "-params",    QString::fromUtf8("path=/tmp/\xc3\xa9t\xc3\xa9")}
                            << "set_and_show" << QString::fromUtf8("f\xc3\xa9") << "copy"
                            << QStringList{QString::fromUtf8("path=/tmp/\xc3\xa9t\xc3\xa9")};
 }
@@ -365,15 +370,14 @@ void TST_VKT_OPEN_DIALOG::opening_resets_and_presets_the_dialog_data()
     QTest::addColumn<bool>("verbose");
     QTest::addColumn<QString>("command");
 
-    QTest::newRow("subsystem and name: reset") << QStringList{"-subsystem", "files", "-name", "copy"} << "/home"
-                                               << false << "copy_files -to /home";
+    QTest::newRow("subsystem and name: reset")
+        << QStringList{"-subsystem", "files", "-name", "copy"} << "/home" << false << "copy_files -to /home";
     QTest::newRow("empty params: reset") << QStringList{"-subsystem", "files", "-name", "copy", "-params", ""}
                                          << "/home" << false << "copy_files -to /home";
-    QTest::newRow("two presets") << QStringList{"-subsystem", "files", "-name", "copy", "-params",
-                                                "path=/tmp verbose=true"}
+    QTest::newRow("two presets") << QStringList{"-subsystem", "files",   "-name",
+                                                "copy",       "-params", "path=/tmp verbose=true"}
                                  << "/tmp" << true << "copy_files -to /tmp -verbose";
-    QTest::newRow("preset with blanks") << QStringList{"-subsystem", "files", "-name", "copy", "-params",
-                                                       "{path=/a b}"}
+    QTest::newRow("preset with blanks") << QStringList{"-subsystem", "files", "-name", "copy", "-params", "{path=/a b}"}
                                         << "/a b" << false << "copy_files -to /a b";
 }
 

@@ -364,8 +364,8 @@ void TST_VKT_OPTION_TABLE::lookup_allocates_nothing()
     ::operator delete(control);
     QCOMPARE(s_allocations.load(), before_control + 1);
 
-    const char* const texts[] = {"subsystem", "sub", "s", "name", "nam", "params", "p", "long_help", "long",
-                                 "help", "hel", "h", "", nullptr, "subsystems", "x", "\xe9"};
+    const char* const texts[] = {"subsystem", "sub", "s", "name", "nam",   "params",     "p", "long_help", "long",
+                                 "help",      "hel", "h", "",     nullptr, "subsystems", "x", "\xe9"};
     int sum = 0;
     const long before = s_allocations.load();
     for (int round = 0; round < 100; ++round) {

@@ -126,17 +126,17 @@ void TST_VKT_PACKAGE_LOAD::child_process_data()
 
     // An ordinary exit: the Qt application has gone before the module's
     // statics, so the module leaves the package alone.
-    QTest::newRow("ordinary exit") << "exit" << false << "required 1.0\n" << "";
-    QTest::newRow("ordinary exit, interpreter deleted") << "exit-without-interpreter" << false
-                                                        << "required 1.0\n" << "";
+    QTest::newRow("ordinary exit") << "exit" << false << "required 1.0\n"
+                                   << "";
+    QTest::newRow("ordinary exit, interpreter deleted") << "exit-without-interpreter" << false << "required 1.0\n"
+                                                        << "";
     // Unloaded after the Qt application has gone: the package stays.
     QTest::newRow("unloaded without Qt") << "unload-without-qt" << false
                                          << "required 1.0\nregistered ::morvane::vkt\ncommand vkt_open_dialog\n"
                                          << "";
     // Unloaded while Qt runs but with no interpreter: the internal error.
-    QTest::newRow("unloaded without interpreter")
-        << "unload-without-interpreter" << true << "required 1.0\n"
-        << "Internal error in VKT (vkt_tcl_args_auto:";
+    QTest::newRow("unloaded without interpreter") << "unload-without-interpreter" << true << "required 1.0\n"
+                                                  << "Internal error in VKT (vkt_tcl_args_auto:";
 }
 
 void TST_VKT_PACKAGE_LOAD::child_process()

@@ -225,9 +225,8 @@ void TST_VKT_REGISTRATION::register_without_interpreter()
 {
     wexl_set_interpreter(nullptr);
     JOURNAL journal;
-    VKT_VERIFY_INTERNAL_ERROR(vkt_vkt_register_tcl(),
-                                      "A Tcl interpreter must exist before registering ::morvane::vkt!",
-                                      "vkt_tcl_args_auto");
+    VKT_VERIFY_INTERNAL_ERROR(vkt_vkt_register_tcl(), "A Tcl interpreter must exist before registering ::morvane::vkt!",
+                              "vkt_tcl_args_auto");
     QCOMPARE(journal.lines(), s_register_calls.mid(0, 4));
     QVERIFY(layer_has_package());
 }
@@ -256,8 +255,7 @@ void TST_VKT_REGISTRATION::unregister_without_interpreter()
     wexl_set_interpreter(nullptr);
     JOURNAL journal;
     VKT_VERIFY_INTERNAL_ERROR(vkt_vkt_unregister_tcl(),
-                                      "A Tcl interpreter must exist before unregistering ::morvane::vkt!",
-                                      "vkt_tcl_args_auto");
+                              "A Tcl interpreter must exist before unregistering ::morvane::vkt!", "vkt_tcl_args_auto");
     QCOMPARE(journal.lines(), QStringList{"wexl_get_interpreter"});
     QVERIFY(layer_has_package());
     QVERIFY(has_command(host()));

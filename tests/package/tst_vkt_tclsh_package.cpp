@@ -16,7 +16,8 @@ const QString s_package_dir = QStringLiteral(VKT_LIBRARY_DIR "/" VKT_PACKAGE_NAM
 
 // The lines that the child printed, and its exit code; -1 when it did not
 // finish within the time (a hang).
-struct CHILD_RUN {
+struct CHILD_RUN
+{
     QStringList lines;
     int exit_code = -1;
     QString errors;
@@ -74,15 +75,14 @@ void TST_VKT_TCLSH_PACKAGE::require_in_plain_tclsh_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("expected");
 
-    const QString require = QStringLiteral("lappend auto_path {%1}\nputs [package require ::morvane::vkt]\n")
-                                .arg(s_package_dir);
+    const QString require =
+        QStringLiteral("lappend auto_path {%1}\nputs [package require ::morvane::vkt]\n").arg(s_package_dir);
 
-    QTest::newRow("require provides the command")
-        << require + "puts [info commands vkt_open_dialog]\n"
-        << QStringList{"1.0", "vkt_open_dialog"};
-    QTest::newRow("help answers")
-        << require + "puts [catch {vkt_open_dialog -help} m]\nputs [lindex [split $m \\n] 1]\n"
-        << QStringList{"1.0", "0", "Usage: vkt_open_dialog ?-option value ...?"};
+    QTest::newRow("require provides the command") << require + "puts [info commands vkt_open_dialog]\n"
+                                                  << QStringList{"1.0", "vkt_open_dialog"};
+    QTest::newRow("help answers") << require
+                                         + "puts [catch {vkt_open_dialog -help} m]\nputs [lindex [split $m \\n] 1]\n"
+                                  << QStringList{"1.0", "0", "Usage: vkt_open_dialog ?-option value ...?"};
     QTest::newRow("open without a Qt application is a Tcl error")
         << require + "puts [catch {vkt_open_dialog -subsystem data -name export} m]\nputs $m\n"
         << QStringList{"1.0", "1",
@@ -96,9 +96,7 @@ void TST_VKT_TCLSH_PACKAGE::require_in_plain_tclsh_data()
     QTest::newRow("the index leaves the environment as it was")
         << require + "puts [info exists env(WEXL_DYNAMIC_LOAD)]\n"
         << QStringList{"1.0", "0"};
-    QTest::newRow("require twice")
-        << require + "puts [package require ::morvane::vkt]\n"
-        << QStringList{"1.0", "1.0"};
+    QTest::newRow("require twice") << require + "puts [package require ::morvane::vkt]\n" << QStringList{"1.0", "1.0"};
 }
 
 void TST_VKT_TCLSH_PACKAGE::require_in_plain_tclsh()

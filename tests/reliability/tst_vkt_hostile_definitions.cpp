@@ -49,9 +49,9 @@ QString many_checkboxes(int count)
 // bottom that the dialog never reaches (it reads only its direct children).
 QString deeply_nested(int depth)
 {
-    return QStringLiteral("<dialog><title>Deep</title>") + repeated(QStringLiteral("<a>"), depth) +
-           QStringLiteral("<checkbox>deep</checkbox>") + repeated(QStringLiteral("</a>"), depth) +
-           QStringLiteral("<tcl>deep</tcl></dialog>");
+    return QStringLiteral("<dialog><title>Deep</title>") + repeated(QStringLiteral("<a>"), depth)
+           + QStringLiteral("<checkbox>deep</checkbox>") + repeated(QStringLiteral("</a>"), depth)
+           + QStringLiteral("<tcl>deep</tcl></dialog>");
 }
 
 // The classic entity expansion bomb: ten levels of ten references each.
@@ -110,18 +110,19 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text_data()
 
     const QString untitled = QStringLiteral("Run Tcl Command");
     const QString long_text = repeated(QStringLiteral("lorem ipsum "), 400000);  // 4.8 MB
-    QTest::newRow("4.8 MB label, wrapped")
-        << QStringLiteral("<dialog><title>Big</title><label word_wrap='true'>") + long_text +
-               QStringLiteral("</label><tcl>big</tcl></dialog>")
-        << 60 << "Big" << "big" << 0 << false;
+    QTest::newRow("4.8 MB label, wrapped") << QStringLiteral("<dialog><title>Big</title><label word_wrap='true'>")
+                                                  + long_text + QStringLiteral("</label><tcl>big</tcl></dialog>")
+                                           << 60 << "Big"
+                                           << "big" << 0 << false;
     // The field's line holds the whole default: nothing is cut.
     QTest::newRow("4.8 MB field default")
-        << QStringLiteral("<dialog><field default='") + long_text +
-               QStringLiteral("'>f</field><tcl>x %1</tcl></dialog>")
+        << QStringLiteral("<dialog><field default='") + long_text
+               + QStringLiteral("'>f</field><tcl>x %1</tcl></dialog>")
         << 60 << untitled << (QStringLiteral("x ") + long_text).simplified() << 1 << false;
-    QTest::newRow("4.8 MB of comment") << QStringLiteral("<dialog><!--") + long_text +
-                                              QStringLiteral("--><title>T</title><tcl>c</tcl></dialog>")
-                                       << 30 << "T" << "c" << 0 << false;
+    QTest::newRow("4.8 MB of comment") << QStringLiteral("<dialog><!--") + long_text
+                                              + QStringLiteral("--><title>T</title><tcl>c</tcl></dialog>")
+                                       << 30 << "T"
+                                       << "c" << 0 << false;
     QString all_set = QStringLiteral("run");
     for (int i = 0; i < 3000; ++i) {
         all_set += QStringLiteral(" -c") + QString::number(i);
@@ -129,33 +130,38 @@ void TST_VKT_HOSTILE_DEFINITIONS::definition_text_data()
     QTest::newRow("3000 check boxes") << many_checkboxes(3000) << 120 << untitled << all_set << 3000 << false;
     // The parser refuses more than 100 levels of elements; a refused text
     // leaves no element, and the dialog stays empty.
-    QTest::newRow("nesting 90 deep") << deeply_nested(90) << 30 << "Deep" << "deep" << 0 << false;
+    QTest::newRow("nesting 90 deep") << deeply_nested(90) << 30 << "Deep"
+                                     << "deep" << 0 << false;
     QTest::newRow("nesting 10000 deep") << deeply_nested(10000) << 30 << untitled << QString() << 0 << false;
     QTest::newRow("unclosed nesting 100000 deep")
         << QStringLiteral("<dialog>") + repeated(QStringLiteral("<a>"), 100000) << 30 << untitled << QString() << 0
         << false;
     // The parser knows no entity declarations: the DOCTYPE is skipped and a
     // reference to a declared entity stays as written.
-    QTest::newRow("entity expansion bomb") << entity_bomb() << 30 << "&l9;" << "bomb" << 0 << false;
+    QTest::newRow("entity expansion bomb") << entity_bomb() << 30 << "&l9;"
+                                           << "bomb" << 0 << false;
     QTest::newRow("DOCTYPE and declaration")
         << QStringLiteral("<?xml version='1.0'?><!DOCTYPE dialog SYSTEM 'file:///etc/passwd'>"
                           "<dialog><title>Doc</title><tcl>doc</tcl></dialog>")
-        << 10 << "Doc" << "doc" << 0 << false;
+        << 10 << "Doc"
+        << "doc" << 0 << false;
     QTest::newRow("external entity is not read")
         << QStringLiteral("<!DOCTYPE dialog [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>"
                           "<dialog><title>&x;</title><tcl>t</tcl></dialog>")
-        << 10 << "&x;" << "t" << 0 << false;
+        << 10 << "&x;"
+        << "t" << 0 << false;
     // What becomes of references to code points that do not exist depends
     // on tinyxml2's version (character_references_by_version); the value is
     // what the library reads, as the library reads it.
     QTest::newRow("character references")
-        << QStringLiteral("<dialog><title>&#233;&#x1F600;&amp;&lt;</title>") + QString::fromUtf8(s_references_field) +
-               QStringLiteral("<tcl>%1</tcl></dialog>")
+        << QStringLiteral("<dialog><title>&#233;&#x1F600;&amp;&lt;</title>") + QString::fromUtf8(s_references_field)
+               + QStringLiteral("<tcl>%1</tcl></dialog>")
         << 10 << QString::fromUtf8("\u00e9\U0001F600&<") << value_as_read(s_references_field) + QStringLiteral(" v")
         << 1 << false;
     QTest::newRow("two root elements") << QStringLiteral("<dialog><title>A</title><tcl>a</tcl></dialog><dialog>"
                                                          "<title>B</title></dialog>")
-                                       << 10 << "A" << "a" << 0 << false;
+                                       << 10 << "A"
+                                       << "a" << 0 << false;
     QTest::newRow("text after the root") << QStringLiteral("<dialog><title>A</title><tcl>a</tcl></dialog>garbage<<<")
                                          << 10 << untitled << QString() << 0 << false;
     QTest::newRow("empty text") << QString() << 10 << untitled << QString() << 0 << false;

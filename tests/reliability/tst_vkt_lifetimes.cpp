@@ -32,17 +32,16 @@
 namespace {
 
 // A container of two dialogs, as the tasks window hands it over.
-const char* const s_tasks =
-    "<subsystem>"
-    "<dialog id='copy'>"
-    "<title>Copy</title>"
-    "<field value='-from' quotes='true' default='a'>from</field>"
-    "<checkbox value='-force'>force</checkbox>"
-    "<combobox value='-mode' cmd='list fast slow'>mode</combobox>"
-    "<tcl>copy %1 %2 %3</tcl>"
-    "</dialog>"
-    "<dialog id='move'><field value='-to'>to</field><tcl>move %1</tcl></dialog>"
-    "</subsystem>";
+const char* const s_tasks = "<subsystem>"
+                            "<dialog id='copy'>"
+                            "<title>Copy</title>"
+                            "<field value='-from' quotes='true' default='a'>from</field>"
+                            "<checkbox value='-force'>force</checkbox>"
+                            "<combobox value='-mode' cmd='list fast slow'>mode</combobox>"
+                            "<tcl>copy %1 %2 %3</tcl>"
+                            "</dialog>"
+                            "<dialog id='move'><field value='-to'>to</field><tcl>move %1</tcl></dialog>"
+                            "</subsystem>";
 
 // The same subsystem after the host has read its tasks again.
 const char* const s_tasks_again =
@@ -263,18 +262,17 @@ void TST_VKT_LIFETIMES::linked_command_reopens_its_dialog()
     QVERIFY(interp != nullptr);
     QCOMPARE(Vkt_Init(interp), TCL_OK);
     VKT_TEST_TASKS tasks("<subsystem><dialog id='one'>"
-                "<field value='-name' default='d'>name</field>"
-                "<combobox value='-item' cmd='list %1 b c' linked_field='name'>item</combobox>"
-                "<tcl>one %1 %2</tcl></dialog></subsystem>");
+                         "<field value='-name' default='d'>name</field>"
+                         "<combobox value='-item' cmd='list %1 b c' linked_field='name'>item</combobox>"
+                         "<tcl>one %1 %2</tcl></dialog></subsystem>");
     QWidget parent;
     VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
     manager->add_dialogs_from_tasks_window(QStringLiteral("reenter"), tasks.element(), &parent);
     VKT_DIALOG_BOX* dialog = parent.findChild<VKT_DIALOG_BOX*>();
     QVERIFY(dialog != nullptr);
 
-    const char* script =
-        "proc ::reopen {} { vkt_open_dialog -subsystem reenter -name one -params name=inner }\n"
-        "vkt_open_dialog -subsystem reenter -name one -params {{name=[::reopen]}}";
+    const char* script = "proc ::reopen {} { vkt_open_dialog -subsystem reenter -name one -params name=inner }\n"
+                         "vkt_open_dialog -subsystem reenter -name one -params {{name=[::reopen]}}";
     QCOMPARE(Tcl_EvalEx(interp, script, -1, TCL_EVAL_GLOBAL), TCL_OK);
     QVERIFY(dialog->isVisible());
     auto* field = static_cast<VKT_FIELD*>(dialog->get_component(QStringLiteral("name")));

@@ -33,8 +33,7 @@ QString evaluate(const QString& script);
 bool is_library_mapped(const QString& path);
 
 // The report that `statement` raised, or a failing report when it raised none.
-template <typename F>
-ZORP_INTERNAL_ERROR_EXCEPTION catch_internal_error(F&& statement)
+template <typename F> ZORP_INTERNAL_ERROR_EXCEPTION catch_internal_error(F&& statement)
 {
     try {
         statement();
@@ -48,26 +47,25 @@ ZORP_INTERNAL_ERROR_EXCEPTION catch_internal_error(F&& statement)
 
 // The test's main: VKT_TEST_MAIN(TEST_CLASS) or, for suites that must make
 // their own interpreter, VKT_TEST_MAIN_NO_INTERP(TEST_CLASS).
-#define VKT_TEST_MAIN(TestClass)                          \
-    int main(int argc, char** argv)                       \
-    {                                                     \
-        TestClass test;                                   \
-        return vkt_test::run(test, argc, argv, true);     \
+#define VKT_TEST_MAIN(TestClass)                                                                                       \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestClass test;                                                                                                \
+        return vkt_test::run(test, argc, argv, true);                                                                  \
     }
-#define VKT_TEST_MAIN_NO_INTERP(TestClass)                \
-    int main(int argc, char** argv)                       \
-    {                                                     \
-        TestClass test;                                   \
-        return vkt_test::run(test, argc, argv, false);    \
+#define VKT_TEST_MAIN_NO_INTERP(TestClass)                                                                             \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestClass test;                                                                                                \
+        return vkt_test::run(test, argc, argv, false);                                                                 \
     }
 
 // Checks that `statement` raises the internal error `message` from the
 // source file `file` (without folder or extension), module tag "VKT".
-#define VKT_VERIFY_INTERNAL_ERROR(statement, expected_message, expected_file)                     \
-    do {                                                                                          \
-        const ZORP_INTERNAL_ERROR_EXCEPTION vkt_report_ =                                         \
-            vkt_test::catch_internal_error([&]() { statement; });                                 \
-        QCOMPARE(QString::fromStdString(vkt_report_.message()), QString::fromUtf8(expected_message)); \
-        QCOMPARE(QString::fromStdString(vkt_report_.file()), QString::fromUtf8(expected_file));   \
-        QCOMPARE(QString::fromStdString(vkt_report_.module()), QStringLiteral("VKT"));            \
+#define VKT_VERIFY_INTERNAL_ERROR(statement, expected_message, expected_file)                                          \
+    do {                                                                                                               \
+        const ZORP_INTERNAL_ERROR_EXCEPTION vkt_report_ = vkt_test::catch_internal_error([&]() { statement; });        \
+        QCOMPARE(QString::fromStdString(vkt_report_.message()), QString::fromUtf8(expected_message));                  \
+        QCOMPARE(QString::fromStdString(vkt_report_.file()), QString::fromUtf8(expected_file));                        \
+        QCOMPARE(QString::fromStdString(vkt_report_.module()), QStringLiteral("VKT"));                                 \
     } while (false)

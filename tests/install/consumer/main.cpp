@@ -24,10 +24,10 @@ int main(int argc, char** argv)
     }
     VKT_MANAGER* manager = VKT_MANAGER::get_vkt_manager();
     VKT_DIALOG_BOX dialog;
-    dialog.setup_dialog_box(QString::fromUtf8(
-        "<dialog><field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>"
-        "<combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>"
-        "<tcl>export_data %1 %2</tcl></dialog>"));
+    dialog.setup_dialog_box(
+        QString::fromUtf8("<dialog><field value=\"-file\" quotes=\"true\" default=\"out.txt\">File</field>"
+                          "<combobox value=\"-format\" cmd=\"list csv text\">Format</combobox>"
+                          "<tcl>export_data %1 %2</tcl></dialog>"));
     DASK_DRL_HANDLE picker = dask_drl_load("lom_stev.dll");
     if (picker == nullptr) {
         std::fprintf(stderr, "%s\n", dask_drl_get_error());
