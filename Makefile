@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The project's commands. Each installs what it needs first
 # (scripts/install-deps.sh is quick when everything is present).
 

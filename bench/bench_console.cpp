@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vkt_host's console under a flood of output: a command that writes 10,000
 // lines with puts, from the command to the console shown with its last
 // line (the event loop has laid out and painted it), against inserting the

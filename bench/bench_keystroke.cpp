@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One keystroke: in a field of a 20- and a 100-component dialog (the text
 // changes, the preview is rebuilt), against a bare QLineEdit::setText and
 // the hand-built dialog; and in a field linked to a combo box whose

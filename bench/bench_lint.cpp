@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Checking a tasks file against registering it: the definition checker
 // reading the dialogs of the registration benchmark (parse included), next
 // to the module's manager parsing and registering the same dialogs. The

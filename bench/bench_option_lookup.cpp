@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One option lookup of vkt_name_to_auto_argument (a full name, an
 // abbreviation, a miss) against std::unordered_map<std::string, int> holding
 // the same names, with the heap allocations that each lookup makes,

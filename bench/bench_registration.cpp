@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Registering a tasks window: the module's manager building dialogs from
 // their definitions, against the same dialogs built by hand (the floor; and
 // the floor with the module's whole widget tree, which tells the cost of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Registering and destroying dialogs as a host does that registers its
 // tasks before its event loop runs and quits before the loop turns: N
 // dialogs registered under a fresh host widget, then the widget destroyed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The sentences that the report writes about a run say what that run's
 # figures say: for each lookup, whether the module is faster or slower than
 # each map follows from the two times in the sentence, whichever way they

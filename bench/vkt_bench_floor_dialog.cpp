@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "bench/vkt_bench_floor_dialog.h"
 
 #include "host/plix_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The floor of the benchmarks: a dialog built by hand in C++, with no XML,

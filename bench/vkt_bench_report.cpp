@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Reads the JSON output of the benchmark programs, prints each ratio of
 // the module against its peer from the same run, and writes the
 // performance document: the ratios with their targets, every figure, the

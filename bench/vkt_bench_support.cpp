@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "bench/vkt_bench_support.h"
 
 #include "tests/support/vkt_host_setup.h"

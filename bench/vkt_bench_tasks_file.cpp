@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Writes a tasks file for vkt_host with the dialogs of the registration
 // benchmarks: COUNT dialogs of 20 components each, in 10 subsystems of
 // COUNT / 10 dialogs, so that the host's start-to-exit is measured over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "checker/vkt_lint_commands.h"
 
 #include <tcl.h>

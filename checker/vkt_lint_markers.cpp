@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "checker/vkt_lint_markers.h"
 
 #include "omba/vkt/vkt_vocabulary.h"

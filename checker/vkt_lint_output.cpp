@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "checker/vkt_lint_output.h"
 
 QString vkt_lint_format_message(const VKT_LINT_DIAGNOSTIC& diagnostic)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The two forms in which vkt_lint writes a diagnostic: the compilers' line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // One run of the checker over files, as vkt_lint and vkt_host --check make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // Where the tags of an XML text stand. tinyxml2 gives the line of an element

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Sanitizer builds.
 #
 # VKT_SANITIZE: AddressSanitizer (with LeakSanitizer) and

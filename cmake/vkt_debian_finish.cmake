@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Run by cpack after it has made the Debian packages (CPACK_POST_BUILD_SCRIPTS);
 # it finishes each package as Debian's own tools would:
 #  - a package whose maintainer scripts CPack wrote to call ldconfig gets the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Finds Tcl 8.6 (headers and library) and makes the imported target
 # omba_vkt::tcl. Used by the build and by the installed package config, so
 # that a consumer finds Tcl on its own machine instead of inheriting the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The ways to install besides the CMake package: a pkg-config file and a
 # Debian package, made in the build folder with `cpack -G DEB`.
 #

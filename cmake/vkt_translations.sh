@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The translation sources (.ts) against the tr() texts of the code.
 #
 #   vkt_translations.sh LUPDATE SOURCE_DIR          updates the .ts files

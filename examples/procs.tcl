@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Procedures for the example tasks in tasks.xml. The host sources this file
 # before it registers the dialogs: the combo boxes call the helpers in
 # ::vkt_examples for their items, the name picker calls

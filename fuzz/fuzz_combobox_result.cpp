@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target: the result text of a combo box's item command. The command
 // returns a variable whose value is the fuzzer's input; the combo box splits
 // it as a Tcl list and refills its items, once when the dialog is built and

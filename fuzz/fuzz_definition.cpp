@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target: a definition text applied to a dialog with
 // VKT_DIALOG_BOX::setup_dialog_box(QString). An internal error through the
 // throwing handler is an allowed outcome (a broken definition); a crash, a

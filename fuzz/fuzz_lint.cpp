@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target: the definition checker on a file it did not write, as
 // vkt_lint and vkt_host read one. The input is checked as a file's text
 // (its root element tells a tasks file, a single definition and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target: the words of a vkt_open_dialog call, evaluated through the
 // host's interpreter (Tcl_EvalObjv), so that they pass the host's command
 // layer and its option parsing before they reach the manager. The input is

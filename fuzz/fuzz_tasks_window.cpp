@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fuzz target: a tasks-window container with several dialogs, parsed the way
 // the host parses its own document and handed to
 // VKT_MANAGER::add_dialogs_from_tasks_window. The dialogs found are then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "fuzz/vkt_fuzz_support.h"
 
 #include "tests/support/vkt_host_setup.h"

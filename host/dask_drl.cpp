@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "host/dask_drl.h"
 
 #include <dlfcn.h>

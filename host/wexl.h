@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The host's Tcl command layer over one real Tcl 8.6 interpreter.

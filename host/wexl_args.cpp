@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Commands with declared options: the option list and usage text of a
 // command, and the parsing of the words of one call against its declaration.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's descriptions of the Tcl commands of its modules: what -long_help
 // prints after the usage for a command whose declaration brings no text of
 // its own. A module declares its options; what its command does is the

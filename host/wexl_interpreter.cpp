@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's interpreter as the Tcl command layer holds it: the host's own,
 // the one of the command running now, and how the host loads its packages.
 

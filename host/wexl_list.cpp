@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "host/wexl.h"
 
 #include "host/huv_util.h"

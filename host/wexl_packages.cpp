@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The package registry of the host's Tcl command layer: the package in
 // setup, the registered packages with their commands, and the commands as
 // created in each interpreter, with the dispatch that runs them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Running commands in the host's interpreter, the time limit of quiet posts,
 // the observers told of posts, and the journal of the layer's calls.
 

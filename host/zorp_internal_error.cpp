@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "host/zorp_internal_error.h"
 
 #include <cstdio>

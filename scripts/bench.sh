@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The benchmarks: a Release build of its own, every benchmark program run
 # on the offscreen platform, the ratios printed, and docs/performance.md
 # written from this run.

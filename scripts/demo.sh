@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The host application's demo: configures and builds what vkt_host needs,
 # then, without a display, runs the headless demo (apps/vkt_host/demo.tcl on
 # the offscreen platform: commands and results on standard output, pictures

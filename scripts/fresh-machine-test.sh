@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs the README's two commands on a really fresh Debian: makes a minimal
 # root of the given release with mmdebstrap (essential packages and apt,
 # nothing else),

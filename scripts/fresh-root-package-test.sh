@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Tries the Debian packages as a user of a fresh Debian 12 would: makes a
 # minimal Debian 12 root with mmdebstrap (essential packages and apt, as
 # scripts/fresh-machine-test.sh does), and inside it, with chroot, as root:

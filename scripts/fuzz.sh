@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the libFuzzer targets with the release's clang (clang++, from
 # Debian's unversioned clang package) and runs each of them for a
 # bounded time from its committed seed corpus (fuzz/corpus/<target>).

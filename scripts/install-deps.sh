@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs the Debian packages that the project needs, in two lists:
 #   the demo's: building with Qt 5 and running vkt_host, its screenshots
 #     included (fonts-dejavu-core gives them text; qttranslations5-l10n

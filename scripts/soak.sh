@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # A long day of authoring, compressed: vkt_host --watch on a tasks file that
 # is rewritten RELOADS times, in place and by rename, with edits of titles,
 # defaults, commands and rows, now and then a dialog that the module would

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Every test suite, headless, in four stages:
 #   1. the normal build (RelWithDebInfo, Qt 5) and its ctest run;
 #   2. the same build against Qt 6 (-DVKT_QT_MAJOR=6) in <BUILD_DIR>-qt6

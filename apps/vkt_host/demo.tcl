@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The demo of vkt_host, run headless by `make demo`: opens the example
 # dialogs (examples/tasks.xml) through vkt_open_dialog with preset values,
 # takes a picture of each, and presses OK. The console prints every command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vkt_host: the host application in small. It creates the host's Tcl
 // interpreter, loads libomba_vkt.so as the host does, registers the dialogs
 // of its tasks files, and shows the tasks window with its Tcl console.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The application's way to VKT_MANAGER. The application does not link the
 // module: it loads libomba_vkt.so itself (or lets Tcl's load do it) and then
 // loads this library, whose dependency on the module is then already met by

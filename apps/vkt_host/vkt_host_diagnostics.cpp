@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "apps/vkt_host/vkt_host_diagnostics.h"
 
 #include "checker/vkt_lint_checker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // vkt_host --test: runs the <example> elements of the tasks files as

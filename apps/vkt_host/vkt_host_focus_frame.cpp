@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "apps/vkt_host/vkt_host_focus_frame.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // Help for the dialogs: the host's dialog base asks its help handler when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "apps/vkt_host/vkt_host_help_page.h"
 
 #include "checker/vkt_lint_examples.h"

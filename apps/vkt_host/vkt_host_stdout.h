@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // What Tcl code writes to standard output (`puts` without a channel, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "apps/vkt_host/vkt_host_window.h"
 
 #include "apps/vkt_host/vkt_host_accessible_viewport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vkt_lint: checks dialog definitions and tasks files before anyone opens
 // them, and says with file, line and column what will go wrong.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A host that links the module: it registers one dialog, opens it from Tcl
 // with a preset, presses OK from code and prints the emitted command and
 // what running it returned. Runs without a display (QT_QPA_PLATFORM=offscreen).

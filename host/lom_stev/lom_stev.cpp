@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "host/lom_stev/lom_stev.h"
 
 #include "host/wexl.h"

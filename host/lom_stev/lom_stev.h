@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The host's name-picker library, liblom_stev.so, or liblom_stev_qt6.so

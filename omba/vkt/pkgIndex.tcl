@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Tcl package index of ::morvane::vkt, built with Qt @VKT_QT_MAJOR@. It names
 # @VKT_MODULE_FILE_NAME@ by its path from this folder; Tcl's own load opens the
 # library and calls Vkt_Init.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "omba/vkt/vkt_accessible_factories.h"
 
 #include "host/keft_initializer.h"

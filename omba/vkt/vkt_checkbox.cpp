@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "omba/vkt/vkt_checkbox.h"
 
 #include "omba/vkt/vkt_internal_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The base of every component of a dialog: check boxes, fields, combo boxes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "omba/vkt/vkt_dialog_box.h"
 
 #include "omba/vkt/vkt_announcer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "omba/vkt/vkt_field.h"
 
 #include "omba/vkt/vkt_vocabulary.h"

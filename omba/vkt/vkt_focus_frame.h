@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // A frame around the widget that has the keyboard focus in a window, drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // Internal errors of the module: VKT_INTERNAL_ERROR("message") reports the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "omba/vkt/vkt_label.h"
 
 #include "omba/vkt/vkt_internal_error.h"

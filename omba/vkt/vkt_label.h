@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // A fixed text in a dialog; it takes no part in the dialog's command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The module's logging category, "omba.vkt": warnings that a developer of

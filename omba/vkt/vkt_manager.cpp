@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "omba/vkt/vkt_manager.h"
 
 #include "host/huv_util.h"

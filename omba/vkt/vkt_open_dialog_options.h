@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The options of vkt_open_dialog: their values, the two option tables (full

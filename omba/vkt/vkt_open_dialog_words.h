@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The option words of vkt_open_dialog, without their leading dash: the six

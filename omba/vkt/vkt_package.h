@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The Tcl package ::morvane::vkt 1.0: its entry points for Tcl and its

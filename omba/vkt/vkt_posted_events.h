@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // Qt's queue of posted events while dialogs are built: what building leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The whole Tcl package ::morvane::vkt in one include: the option table, the

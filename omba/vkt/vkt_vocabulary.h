@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
 // The vocabulary of dialog definitions, in one place: the element names, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # vkt_host as a dialog author uses it. --check checks without a window and
 # exits with vkt_lint's status (0 clean or warnings, 1 an error, 2 a file
 # that cannot be read), printing vkt_lint's lines; a headless run exits

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # vkt_host --command-timeout: combo box commands that never return are
 # stopped. The registration finishes, the console names the dialog (by its
 # id, and its title when it has one), the

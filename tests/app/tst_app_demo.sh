@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The headless demo end to end: vkt_host runs apps/vkt_host/demo.tcl on the
 # examples under the offscreen platform; every emitted command and its
 # result must be in its output, no error, and every picture must be a PNG.

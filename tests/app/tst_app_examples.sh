@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # vkt_host --test: the examples of the example tasks pass, and their JUnit
 # report reads back with junitparser as CI systems read it; a planted
 # change to a template fails its example with one line at the example,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # How vkt_host loads the module: by default with dlopen, so that the static
 # package "Vkt" initialises it ({} Vkt in `info loaded`); with --dynamic
 # through Tcl's load of libomba_vkt.so via the shipped pkgIndex.tcl. Both

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # vkt_host on a machine without a display: --help and --version print and
 # exit 0 without touching the window system (even with a DISPLAY that
 # nothing answers); a run with neither a display nor QT_QPA_PLATFORM

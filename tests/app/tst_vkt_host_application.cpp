@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The application object: an internal error raised inside the event loop is
 // reported.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The ::vkt_host:: script commands and the current dialog that
 // vkt_open_dialog sets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The console: results and errors, the history, input over several lines, the
 // output reached and copied by keyboard.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The checker's diagnostics of the tasks files, in the console and the log.
 
 #include "tests/app/host_fixture.h"

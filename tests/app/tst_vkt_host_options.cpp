@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The program's options: the translation of the build is found.
 
 #include "tests/app/host_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vkt_host as a person uses it with the keyboard: opening a dialog that is
 // open already, Help and F1, the console's Clear and its error trace, a
 // combo box whose command failed, and where the focus shows. Keys go

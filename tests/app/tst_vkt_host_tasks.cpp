@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Loading tasks files: runaway item commands reported with their dialog, bad
 // files and refused dialogs, module warnings, removed subsystems.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's interpreter: puts into the console and the log, scripts run
 // command by command.
 

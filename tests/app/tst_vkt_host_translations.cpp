@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The French texts of the window, the console and the dialogs.
 
 #include "tests/app/host_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The watch: a changed tasks file or Tcl file registers again, the same
 // content does not; a file that comes or goes is a change, and a save by
 // rename or during a reload is not missed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The tasks window: emitted commands echoed and failed ones reopening their
 // dialog, accessible names, the tree, Open, Reload and About.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A library in the place of the name picker that lacks the picker's
 // function: the field must report the loader's text when it finds none.
 

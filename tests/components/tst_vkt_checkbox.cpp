@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Check boxes: the default state, the contribution while checked, and
 // changed() once per actual change of the state.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Combo boxes filled by the host's real Tcl interpreter: list splitting, the
 // selection after a refill, linked commands, failures linked and unlinked,
 // results that are not lists, the contribution, resets, and the signals of

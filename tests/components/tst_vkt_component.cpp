@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The component base and what every kind shares with it: the name read from
 // the element text, the value, the extra text, the hidden component widget
 // and the internal error for a missing form.

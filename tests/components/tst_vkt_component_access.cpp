@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Every kind of component as a screen reader meets it in a dialog: its
 // input is named after the component, its caption is the input's buddy
 // and keeps its text, and a field's "..." button says what it does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fields: caption and name, the contribution in its three forms, defaults,
 // resets and presets with their changed() signals, the row with its "..."
 // button, and the name picker loaded from the host's library on a click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Labels: the shown text, word wrap only for "true", and a row of the form.
 
 #include "tests/components/component_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Reading dialog definitions: element texts, attributes, child texts and
 // flags, as definitions given as text are parsed.
 

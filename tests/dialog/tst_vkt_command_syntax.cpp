@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Whether Tcl's parser takes a command as the dialog shows it, and where it
 // stops when it does not.
 

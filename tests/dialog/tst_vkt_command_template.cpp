@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The command template without a dialog: filling its place markers, the
 // two ways of doing it held against each other, and the marker rule that
 // readers of definitions outside the module share.

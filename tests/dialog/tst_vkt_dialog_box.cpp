@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The dialog window: its form, its meta-object, the command preview, OK,
 // Cancel and reset, and the deletion of its components.
 

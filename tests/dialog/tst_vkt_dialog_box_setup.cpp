@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Building a dialog from its definition: title, components in document
 // order, the command template, the pushpin, the filing of components by
 // name and the errors of broken definitions. Combo boxes run their item

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The dialog at the keyboard: where the focus is when it opens, the Tab
 // order, the pushpin's key, and the names of the fixed widgets that a
 // screen reader announces.

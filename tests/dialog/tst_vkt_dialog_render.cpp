@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Dialogs as a user sees them: each is built, shown at the size that its
 // definition gives it and written to <build>/dialog-<name>.png for a look
 // (<build>/dialog-<name>@2x.png when the screen's device pixel ratio is 2,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The names that hosts find the dialog's parts by (vkt_object_names.h) are
 // the names that the dialog's form gives them, on widgets of the classes a
 // host expects.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Writes the C++ sketch of a document (the listing after the line
 # "<!-- check: cpp-sketch -->") as a source file that the build compiles:
 # its #include lines first, the rest as the body of a function that gets

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The listings of the README and of docs/*.md that a reader is meant to run
 # or copy, run as the documents say. A listing is checked when the line
 # before its fence is a comment that says how:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's dynamic-library loader: name mapping, where bare names are
 // looked up (the library folder, never the current directory), and the
 // loader's error texts.

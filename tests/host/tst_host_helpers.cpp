@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's small interfaces: initializer counts, text comparison, the Qt
 // question, bucket counts, the dialog base and the pushpin icon.
 

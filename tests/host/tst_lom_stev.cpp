@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The name-picker library, loaded through the host's loader the way a field
 // loads it on every click, and driven without a person.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's Tcl command layer over the real interpreter: package setup,
 // command creation and removal, the parsing of declared options, wexl_post
 // with the time limit of quiet posts, and the dispatch's handling of

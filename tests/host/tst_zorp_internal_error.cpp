@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host's internal-error reporter: the report line, the handlers, and
 // that a handler which returns does not let processing go on.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The Debian packages of the build, as `cpack -G DEB` makes them: a runtime
 # package named after the libraries' SONAME, a -dev package and a tools
 # package, each with its files where a Debian user expects them, declaring

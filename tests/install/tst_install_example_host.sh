@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The example host of examples/host, as docs/integrating.md shows it, built
 # against the installed package the way that document says: it asks for C++14 and gets
 # C++17 from the package's targets, runs without a display, opens its

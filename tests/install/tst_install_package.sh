@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs the build into a fresh prefix and checks what a consumer gets:
 # only headers it can use, each compiling on its own; package files that
 # name no path of this machine; an application that builds against the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs lintian on every Debian package that `cpack -G DEB` makes of the build
 # (the .deb files and the -dbgsym .ddeb files) and fails on any error or
 # warning that the packages' overrides do not cover. Exits 77 (skipped) when

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The installed checker runs from its prefix and checks the installed
 # examples clean, and the installed schema validates them.
 # Usage: check_installed_lint.sh BUILD_DIR [PACKAGE_NAME PROGRAM_NAME]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "tests/lint/lint_cases.h"
 
 namespace vkt_lint_test {

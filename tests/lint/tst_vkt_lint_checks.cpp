@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The checks of the definition checker, each case a small file with the
 // diagnostics it must give; that the checker refuses exactly the dialogs
 // that the module refuses; the wording of the messages that authors act on;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The checker's checks of <example> elements: each case a small dialog and
 // the diagnostics it must give, at their lines and columns; the words that
 // tell the author what is wrong; and the reading of an example's lists that

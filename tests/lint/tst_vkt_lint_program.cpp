@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The program vkt_lint as authors and CI run it: the examples check clean,
 // its exit statuses, its two output forms, and the commands it runs with
 // --run-commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The schema as xmllint reads it: the examples and every case that a schema
 // can judge validate or fail as the case says.
 

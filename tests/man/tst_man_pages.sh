@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # A manual page against its program: the options of the page's OPTIONS
 # section are those that the program's --help lists, and no others; its
 # EXIT STATUS lists the statuses of --help; its version is the program's;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Building dialogs on first use (VKT_MANAGER::set_build_on_first_use): what
 // a host that asks for it sees before and at the first request, broken
 // definitions, a parent that goes first, replacement, building everything

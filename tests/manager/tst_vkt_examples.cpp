@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The example tasks under examples/: loaded as the host application loads
 // them (the root's Tcl file sourced first, then each subsystem element handed
 // to the dialog manager), every subsystem registers without an internal

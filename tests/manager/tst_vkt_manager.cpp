@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The dialog manager: the singleton, registration of a subsystem's dialogs
 // and its replacement, lookup by case-sensitive keys, show and reset,
 // presets, forwarding of the dialogs' commands, and ownership of dialogs

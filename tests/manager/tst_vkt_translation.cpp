@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The shipped French translation of the dialog's fixed texts: with it
 // installed, a dialog built through the manager shows the translated title,
 // caption, tool tip and buttons, except that a definition's own title makes

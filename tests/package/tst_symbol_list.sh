@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The exported symbols of a shipped library, as `nm -D --defined-only`
 # shows them demangled with their type letter and symbol version, against
 # the committed list of its interface. Any symbol that the library adds or

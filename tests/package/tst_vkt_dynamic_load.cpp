@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The module loaded by Tcl's own load while the host says that it loads its
 // packages dynamically: the module registers no static package then (Tcl
 // holds its library lock while it opens the file, so doing so would hang),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What libomba_vkt.so exports, read with `nm -D --defined-only`: the four
 // plain entry points under their undecorated names, the members of
 // VKT_MANAGER and VKT_DIALOG_BOX (with their meta-objects, vtables and type

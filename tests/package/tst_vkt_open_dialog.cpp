@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vkt_open_dialog through the host's real Tcl interpreter: the words the
 // layer rejects or answers itself, and the manager requests the command
 // makes, with their effect on a dialog.

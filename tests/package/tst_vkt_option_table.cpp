@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The option tables of vkt_open_dialog and the two conversion functions
 // that the host's command layer calls with them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The shipped libomba_vkt.so loaded the way the host loads it: dlopen, then
 // a script loads the static package "Vkt" and requires ::morvane::vkt; at
 // dlclose the module takes the package away and leaves nothing behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Registration of the package ::morvane::vkt with the host's command layer
 // and with Tcl: the static package made at load, the order of the calls
 // against the layer, and the internal errors without an interpreter.

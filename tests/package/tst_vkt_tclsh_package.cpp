@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The package in a plain tclsh8.6, which knows nothing of the host layer and
 // has no Qt application: `package require ::morvane::vkt` through the
 // shipped pkgIndex.tcl must load it (never hang on Tcl's library lock), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A small host for the loading suite: it starts the way the host
 // application does, dlopens libomba_vkt.so, loads and requires the package,
 // and then ends in the way that its second argument names:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs suites of a normal (not sanitized) build under valgrind's memcheck
 # and fails on any memory error or definite leak. Possible leaks and memory
 # still reachable at exit (Qt's, fontconfig's and Tcl's caches) are listed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replays every kept input of one fuzz target through the target's own
 // entry points: the crashing inputs found so far (fuzz/regressions/<target>)
 // and the seed corpus (fuzz/corpus/<target>). A fault shows as a crash or,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Large and hostile dialog definitions: megabytes of text, thousands of
 // components, deep nesting, bytes that are not UTF-8, entities and a
 // DOCTYPE. Each must give a defined outcome within a stated time, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Lifetimes of dialogs, their parent widgets and the manager: the host may
 // destroy the parent widget of registered dialogs before it uses or destroys
 // the manager, may replace a subsystem while one of its dialogs is open, and

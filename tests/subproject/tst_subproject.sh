@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The source tree built inside another project (tests/subproject/parent, with
 # add_subdirectory, offline): the parent's build gets the libraries alone,
 # with prefixed or namespaced targets, and no test, benchmark or program;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs a test program under an X server of its own: Xvfb with one screen
 # of SIZE (WIDTHxHEIGHT, 24 bits), for suites that need a larger screen
 # than the offscreen platform's 800 x 600, for example at scale factor 2.

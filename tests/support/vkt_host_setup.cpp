@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "tests/support/vkt_host_setup.h"
 
 #include "host/wexl.h"

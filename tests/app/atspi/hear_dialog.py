@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Hears a dialog of vkt_host as a blind person would, through Orca.
 
 Starts the screen reader Orca (headless: it writes every utterance into its

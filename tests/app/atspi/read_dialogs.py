@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Reads the dialogs of a tasks file in vkt_host as a screen reader does.
 
 For each dialog, starts vkt_host with a script that opens it, finds the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: BSD-3-Clause
 """Follows the keyboard focus through vkt_host's main window as a screen
 reader does.
 

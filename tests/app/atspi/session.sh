@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # A private desktop session for the accessibility tests, sourced by them:
 # Xvfb, a D-Bus session bus, the openbox window manager (which makes a
 # shown dialog active, so that it has the keyboard focus), the

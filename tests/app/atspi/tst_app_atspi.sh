@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # vkt_host as a screen reader reads it. Starts a session of its own: Xvfb,
 # a private D-Bus session bus, the openbox window manager (which makes a
 # shown dialog active, so that it has the keyboard focus), the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # vkt_host as a blind person hears it: the screen reader Orca, headless in
 # a session of its own (session.sh), hears the example dialog "Export
 # Data" while hear_dialog.py types into its field, checks its check box,

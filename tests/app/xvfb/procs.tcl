@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The combo box's items: the colours that begin with the field's text. Each
 # run is printed, so that the test sees the items follow every keystroke.
 namespace eval ::xvfb_test {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # vkt_host under a real X server: xdotool clicks into the dialog's field,
 # types into it key by key, and clicks OK. The combo box linked to the field
 # must refill its items after every keystroke, and the console must show the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Builds one dialog from a definition text through the installed headers and
 // libraries and prints the major of the Qt it runs with and the dialog's
 // first command preview. Exits 3 when the host layer's loader cannot open
