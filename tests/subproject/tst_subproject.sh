@@ -69,7 +69,9 @@ found=$(targets_matching "$build" "$extra")
 tests=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
 [ "$tests" = 0 ] || fail "the parent's ctest has $tests tests, not its own none"
 
-# No file outside the subproject's folder but the parent's own. Qt 6's own
+# No file outside the subproject's folder but the parent's own (its
+# program's objects lie under CMakeFiles/parent_app.dir, named after the
+# source's path, which may hold the tree's name). Qt 6's own
 # package files write .qt into the top build folder of whatever build finds
 # Qt 6, as they would for the parent's own find_package.
 allowed=' CMakeCache.txt CMakeFiles CTestTestfile.cmake DartConfiguration.tcl Makefile Testing cmake_install.cmake 
@@ -80,7 +82,7 @@ for entry in "$build"/* "$build"/.[!.]*; do
     [[ $allowed == *" $name "* ]] || fail "the subproject wrote $name into the parent's build folder"
 done
 ours=$(cd "$build" && find . -path ./omba_vkt -prune -o \( -iname '*vkt*' -o -iname '*omba*' -o -iname '*lom_stev*' \
-    -o -iname '*host_platform*' \) -print | grep -v '^\./omba_vkt$\|^\./subproject_targets\.txt$\|^\./CMakeFiles/vkt_subproject_parent')
+    -o -iname '*host_platform*' \) -print | grep -v '^\./omba_vkt$\|^\./subproject_targets\.txt$\|^\./CMakeFiles/vkt_subproject_parent\|^\./CMakeFiles/parent_app\.dir/')
 [ -z "$ours" ] || fail "files of the subproject outside its folder:" $ours
 cpack=$(find "$build" -name 'CPack*Config.cmake')
 [ -z "$cpack" ] || fail "cpack is set up:" $cpack
