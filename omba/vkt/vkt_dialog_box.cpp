@@ -103,6 +103,13 @@ QList<QWidget*> row_inputs(QFormLayout* form, int row)
     return inputs;
 }
 
+// The caption of row `row` of `form`, null when it has none.
+QLabel* row_caption(QFormLayout* form, int row)
+{
+    QLayoutItem* caption_item = form->itemAt(row, QFormLayout::LabelRole);
+    return caption_item != nullptr ? qobject_cast<QLabel*>(caption_item->widget()) : nullptr;
+}
+
 /*
  * label_spacing --
  *	The gap that the style puts between a caption and its input when a
@@ -259,9 +266,6 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
 {
     m_ui.setupUi(this);
     set_up_keyboard_and_names();
-    // The focus shows on every input and button, OK with the focus unlike
-    // OK as the default button.
-    new VKT_FOCUS_FRAME(this);
     vkt_drop_building_requests(this);
 }
 
@@ -270,14 +274,17 @@ VKT_DIALOG_BOX::VKT_DIALOG_BOX(QWidget* parent)
  *
  * VKT_DIALOG_BOX::set_up_keyboard_and_names --
  *
- *	What the form leaves open for keyboard and screen-reader users: the
- *	scroll area takes no focus (it would hold the focus on opening and
- *	show nothing), the command line is named and is its caption's buddy,
- *	and the pushpin, which keeps its NoFocus policy, is named and toggled
- *	by Alt+K.
+ *	What the form leaves open for keyboard and screen-reader users and
+ *	a hidden dialog already has: the scroll area takes no focus (it
+ *	would hold the focus on opening and show nothing), and the command
+ *	line and the pushpin, which keeps its NoFocus policy, are named. The
+ *	pushpin's icon follows its state, and the command line's mark of a
+ *	command that cannot be parsed follows its text, whether the dialog
+ *	is shown or not: the mark takes room in the line. The rest waits for
+ *	the first polish (set_up_for_showing).
  *
  * Side effects:
- *	The dialog filters its own events and the pushpin's (eventFilter).
+ *	The dialog filters its own events (eventFilter).
  *
  *----------------------------------------------------------------------
  */
@@ -286,8 +293,52 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
     m_ui.main_scroll_area->setFocusPolicy(Qt::NoFocus);
     // Texts that the form does not hold, translated like the form's.
     m_ui.tcl_command_line_edit->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Tcl command"));
-    make_caption_buddy(m_ui.tcl_command_label, m_ui.tcl_command_line_edit);
     m_ui.pushpin->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open"));
+    // Out of the Tab order, the pushpin is found by its description, and
+    // its state is announced when it changes.
+    m_ui.pushpin->setAccessibleDescription(
+        QCoreApplication::translate("VKT_DIALOG_BOX", "Keeps the dialog open after OK. Key: %1.")
+            .arg(pushpin_key().toString(QKeySequence::NativeText)));
+    // A pinned pushpin looks pinned.
+    connect(m_ui.pushpin, &QAbstractButton::toggled, this, [this]() { show_pushpin_state(m_ui.pushpin); });
+    connect(m_ui.tcl_command_line_edit, &QLineEdit::textChanged, this,
+            [this]() { mark_parse_problem(m_ui.tcl_command_line_edit); });
+    installEventFilter(this);
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::set_up_for_showing --
+ *
+ *	Readies the dialog for the keyboard and for screen readers, once,
+ *	when it is first polished: Qt polishes a window before it first
+ *	shows it, and whenever its size hints are asked. Until then a
+ *	hidden dialog has no need of it, and a host that registers
+ *	thousands of dialogs and shows a few does not pay for it.
+ *
+ *	The command line becomes its caption's buddy; Alt+K toggles the
+ *	pushpin, and its state is announced; the command is spoken (see
+ *	set_up_command_speech); the rows that wait get their buddies and
+ *	Tab order, in row order, as they would have got them one by one
+ *	when they were laid out; the focus shows on every input and button;
+ *	and the size that the definition gave is kept within the minimum
+ *	that the layout needs.
+ *
+ * Side effects:
+ *	The pushpin's and the command line's events pass the dialog's
+ *	filter. A dialog that the host resized after its definition keeps
+ *	that size.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::set_up_for_showing()
+{
+    if (m_set_up_for_showing) {
+        return;
+    }
+    m_set_up_for_showing = true;
+    make_caption_buddy(m_ui.tcl_command_label, m_ui.tcl_command_line_edit);
     // A shortcut of the pushpin's own: it is active only while the
     // pushpin is shown, in the dialog's window.
     QShortcut* shortcut = new QShortcut(pushpin_key(), m_ui.pushpin);
@@ -295,22 +346,23 @@ void VKT_DIALOG_BOX::set_up_keyboard_and_names()
     // The shortcut presses at once; the button's own would press 100 ms
     // later, and would not be exposed either, as the pushpin is checkable.
     vkt_expose_key_binding(m_ui.pushpin, pushpin_key());
-    // Out of the Tab order, the pushpin is found by its description, and
-    // its state is announced when it changes.
-    m_ui.pushpin->setAccessibleDescription(
-        QCoreApplication::translate("VKT_DIALOG_BOX", "Keeps the dialog open after OK. Key: %1.")
-            .arg(pushpin_key().toString(QKeySequence::NativeText)));
     connect(m_ui.pushpin, &QAbstractButton::toggled, this, [this](bool pinned) {
         if (isActiveWindow()) {
             announcer()->announce(pinned ? QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: pinned")
                                          : QCoreApplication::translate("VKT_DIALOG_BOX", "Keep Open: not pinned"));
         }
     });
-    // A pinned pushpin looks pinned.
-    connect(m_ui.pushpin, &QAbstractButton::toggled, this, [this]() { show_pushpin_state(m_ui.pushpin); });
     m_ui.pushpin->installEventFilter(this);
-    installEventFilter(this);
     set_up_command_speech();
+    const QList<int> rows = m_rows_to_set_up;
+    m_rows_to_set_up.clear();
+    for (const int row : rows) {
+        set_up_row(row);
+    }
+    // The focus shows on every input and button, OK with the focus unlike
+    // OK as the default button.
+    new VKT_FOCUS_FRAME(this);
+    guard_first_size();
 }
 
 /*
@@ -331,8 +383,8 @@ void VKT_DIALOG_BOX::set_up_command_speech()
 {
     QShortcut* shortcut = new QShortcut(command_key(), this);
     connect(shortcut, &QShortcut::activated, this, [this]() { toggle_command_focus(); });
+    // After the mark (set_up_keyboard_and_names), which the description tells.
     connect(m_ui.tcl_command_line_edit, &QLineEdit::textChanged, this, [this]() {
-        mark_parse_problem(m_ui.tcl_command_line_edit);
         describe_command_line();
         announce_command();
     });
@@ -527,8 +579,8 @@ void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
  *	stay on the screen.
  *
  * Side effects:
- *	Resizes the dialog, within its minimum size and the minimum that its
- *	layout needs.
+ *	Resizes the dialog, within its minimum size and, once it is polished
+ *	(see guard_first_size), the minimum that its layout needs.
  *
  *----------------------------------------------------------------------
  */
@@ -538,13 +590,61 @@ void VKT_DIALOG_BOX::resize_to_contents()
     const QSize buttons = m_ui.horizontalLayout->sizeHint();
     const QMargins margins = m_ui.verticalLayout_2->contentsMargins();
     const int spacer = m_ui.verticalSpacer->sizeHint().height();
-    QSize size(qMax(contents.width(), buttons.width()) + margins.left() + margins.right(),
-               contents.height() - spacer + m_ui.verticalLayout_2->spacing() + buttons.height() + margins.top()
-                   + margins.bottom());
-    // The scroll area is never lower than its own minimum, which a form of
-    // few rows can be.
-    size = size.expandedTo(minimumSizeHint());
+    const QSize size(qMax(contents.width(), buttons.width()) + margins.left() + margins.right(),
+                     contents.height() - spacer + m_ui.verticalLayout_2->spacing() + buttons.height() + margins.top()
+                         + margins.bottom());
+    m_unguarded_size = size;
+    resize(fit_to_screen(size));
+    // As the window's minimum and maximum size bound it.
+    m_first_size = this->size();
+    if (m_set_up_for_showing) {
+        guard_first_size();
+    }
+}
 
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::guard_first_size --
+ *
+ *	The scroll area is never lower than its own minimum, which a form of
+ *	few rows can be: the size that resize_to_contents gave grows to the
+ *	minimum that the dialog's layout needs, and stays within the screen.
+ *	Asking that minimum polishes the whole dialog, which a hidden dialog
+ *	does not need: set_up_for_showing asks it on the first polish, a
+ *	dialog polished before at once.
+ *
+ * Side effects:
+ *	Polishes every widget of the dialog. A dialog resized since
+ *	resize_to_contents keeps its size.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::guard_first_size()
+{
+    if (!m_first_size.isValid()) {
+        return;
+    }
+    const QSize first = m_first_size;
+    m_first_size = QSize();
+    if (size() != first) {
+        return;
+    }
+    // Called while the dialog itself is being polished, the minimum is
+    // asked of children polished first, as the dialog's polish would.
+    for (QObject* child : children()) {
+        if (child->isWidgetType()) {
+            static_cast<QWidget*>(child)->ensurePolished();
+        }
+    }
+    resize(fit_to_screen(m_unguarded_size.expandedTo(minimumSizeHint())));
+}
+
+// Within the available area of the dialog's screen, less the window frame
+// (see resize_to_contents), with room for a scroll bar that the form then
+// needs.
+QSize VKT_DIALOG_BOX::fit_to_screen(QSize size) const
+{
     if (const QScreen* shown_on = screen()) {
         QSize frame = frameGeometry().size() - geometry().size();
         if (frame.isEmpty()) {
@@ -563,7 +663,7 @@ void VKT_DIALOG_BOX::resize_to_contents()
         }
         size = size.boundedTo(limit);
     }
-    resize(size);
+    return size;
 }
 
 // A non-empty "title" child becomes the window title, and the OK button
@@ -689,7 +789,12 @@ void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
     const int first_row = m_ui.formLayout->rowCount();
     component->add_to_layout(m_ui.formLayout);
     for (int row = first_row; row < m_ui.formLayout->rowCount(); ++row) {
-        set_up_row(component, row);
+        set_up_row_names(component, row);
+        if (m_set_up_for_showing) {
+            set_up_row(row);
+        } else {
+            m_rows_to_set_up.append(row);
+        }
     }
     m_component_list.append(component);
     connect(component, &VKT_COMPONENT::changed, this, &VKT_DIALOG_BOX::update_tcl_command, Qt::AutoConnection);
@@ -698,14 +803,14 @@ void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
 /*
  *----------------------------------------------------------------------
  *
- * VKT_DIALOG_BOX::set_up_row --
+ * VKT_DIALOG_BOX::set_up_row_names --
  *
- *	Readies row `row` of the form, just laid out by `component`, for the
- *	keyboard and for screen readers: its first input is named after the
- *	component and is the buddy of the caption, a "..." button after it is
- *	named and explained, the caption keeps a gap to its input, and the
- *	row's inputs join the Tab order after those of the rows above it,
- *	before the command line, OK, Cancel and Help.
+ *	Names row `row` of the form, just laid out by `component`: its
+ *	first input is named after the component, a "..." button after it
+ *	is named, and the caption keeps a gap to its input.
+ *	A hidden dialog has them: a host finds an input by its name, and the
+ *	gap is part of the row's width, and so of the size that the
+ *	definition gives.
  *
  * Side effects:
  *	The caption's texts stay as they are: its gap is a right margin, so
@@ -713,25 +818,47 @@ void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
  *
  *----------------------------------------------------------------------
  */
-void VKT_DIALOG_BOX::set_up_row(VKT_COMPONENT* component, int row)
+void VKT_DIALOG_BOX::set_up_row_names(VKT_COMPONENT* component, int row)
 {
-    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
-    QLayoutItem* caption_item = m_ui.formLayout->itemAt(row, QFormLayout::LabelRole);
-    auto* caption = caption_item != nullptr ? qobject_cast<QLabel*>(caption_item->widget()) : nullptr;
-    if (caption != nullptr) {
+    if (QLabel* caption = row_caption(m_ui.formLayout, row)) {
         caption->setContentsMargins(0, 0, label_spacing(this), 0);
     }
+    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
     for (int i = 0; i < inputs.size(); ++i) {
         QWidget* input = inputs[i];
         if (i == 0) {
             input->setAccessibleName(component->get_name());
-            if (caption != nullptr) {
-                make_caption_buddy(caption, input);
-            }
         } else if (qobject_cast<QToolButton*>(input) != nullptr) {
-            const QString choose = QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
-            input->setAccessibleName(choose);
-            input->setToolTip(choose);
+            input->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names"));
+        }
+    }
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::set_up_row --
+ *
+ *	Readies row `row` of the form for the keyboard: its first input is
+ *	the buddy of the caption, a "..." button after it shows its name as
+ *	its tool tip, and the row's inputs join the Tab order
+ *	after those of the rows above it, before the command line, OK,
+ *	Cancel and Help. Rows are set up in row order (see
+ *	set_up_for_showing).
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::set_up_row(int row)
+{
+    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
+    QLabel* caption = row_caption(m_ui.formLayout, row);
+    for (int i = 0; i < inputs.size(); ++i) {
+        QWidget* input = inputs[i];
+        if (i == 0 && caption != nullptr) {
+            make_caption_buddy(caption, input);
+        } else if (i > 0 && qobject_cast<QToolButton*>(input) != nullptr) {
+            // The "..." button says what its name says.
+            input->setToolTip(input->accessibleName());
         }
 
         // The inputs so far stand in row order, the last one remembered.
@@ -792,9 +919,11 @@ void VKT_DIALOG_BOX::focus_first_input()
  * VKT_DIALOG_BOX::eventFilter --
  *
  *	Shows the pushpin's tool tip followed by its key, "Keep Open
- *	(Alt+K)", while its tool tip property keeps the form's text; and puts
- *	the focus on the first input each time the dialog is shown by the
- *	program (not when the window system merely restores it).
+ *	(Alt+K)", while its tool tip property keeps the form's text; readies
+ *	the dialog for showing when it is first polished (see
+ *	set_up_for_showing); and puts the focus on the first input each time
+ *	the dialog is shown by the program (not when the window system merely
+ *	restores it).
  *
  * Results:
  *	True for the pushpin's tool tip event, which is handled here;
@@ -817,6 +946,9 @@ bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
                                                           m_ui.tcl_command_line_edit->accessibleDescription());
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, m_ui.tcl_command_line_edit);
         return true;
+    }
+    if (watched == this && event->type() == QEvent::Polish) {
+        set_up_for_showing();
     }
     if (watched == this && event->type() == QEvent::Show && !event->spontaneous()) {
         focus_first_input();

@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QString>
 
 #include <string>
@@ -78,8 +79,9 @@ public slots:
     void on_m_close_button_clicked();
 
 protected:
-    // Shows the pushpin's tool tip with its key, and puts the focus on the
-    // first input whenever the dialog is shown.
+    // Shows the pushpin's tool tip with its key, puts the focus on the
+    // first input whenever the dialog is shown, and readies a dialog for
+    // the keyboard and screen readers when it is first polished.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,10 +90,21 @@ private:
     // Sizes the window so that its form shows whole, without scrolling,
     // within the screen's available area.
     void resize_to_contents();
-    // Focus policy, names and keys of the fixed form.
+    // `size` within the available area of the dialog's screen.
+    QSize fit_to_screen(QSize size) const;
+    // The size within the minimum that the dialog's layout needs.
+    void guard_first_size();
+    // Focus policy and names of the fixed form, and the dialog's filter.
     void set_up_keyboard_and_names();
-    // Names, buddy, caption gap and Tab order of a row just laid out.
-    void set_up_row(VKT_COMPONENT* component, int row);
+    // What a shown dialog needs and a hidden one does not: keys, buddies
+    // and Tab order of the rows, the command's speech, the focus frame
+    // and the first size's guard. Once, when the dialog is first
+    // polished: on its first showing, or when its size hints are asked.
+    void set_up_for_showing();
+    // Names and caption gap of a row just laid out.
+    void set_up_row_names(VKT_COMPONENT* component, int row);
+    // Buddy and Tab order of a row.
+    void set_up_row(int row);
     void focus_first_input();
     // The preview and OK of a command longer than vkt_vocabulary::k_longest_command.
     static QString command_too_long_text();
@@ -120,4 +133,12 @@ private:
     QWidget* m_last_input = nullptr;
     // The last command made or set was too long to show.
     bool m_command_too_long = false;
+    // set_up_for_showing has run.
+    bool m_set_up_for_showing = false;
+    // Until then, the rows of the form that wait for it, in row order.
+    QList<int> m_rows_to_set_up;
+    // The size that the definition gave and the size before the guard,
+    // while the guard waits for the first polish.
+    QSize m_first_size;
+    QSize m_unguarded_size;
 };

@@ -117,6 +117,8 @@ void TST_VKT_COMPONENT_ACCESS::names_and_buddies()
     QTEST(input->accessibleName(), "name");
 
     QCOMPARE(row.caption != nullptr ? row.caption->text() : QString(), caption);
+    // The buddy comes with the dialog's first polish, as on its first showing.
+    dialog.ensurePolished();
     if (row.caption != nullptr) {
         QCOMPARE(row.caption->buddy(), buddy ? input : nullptr);
     }
@@ -150,6 +152,8 @@ void TST_VKT_COMPONENT_ACCESS::picker_button()
     QVERIFY(button != nullptr);
     QCOMPARE(button->text(), QStringLiteral("..."));
     QCOMPARE(button->accessibleName(), name);
+    // The tool tip comes with the dialog's first polish.
+    dialog.ensurePolished();
     QCOMPARE(button->toolTip(), name);
 }
 

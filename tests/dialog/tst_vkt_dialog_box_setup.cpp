@@ -8,6 +8,7 @@
 #include "tests/support/vkt_test_scopes.h"
 #include "tests/support/vkt_test_support.h"
 
+#include "omba/vkt/vkt_announcer.h"
 #include "omba/vkt/vkt_checkbox.h"
 #include "omba/vkt/vkt_combobox.h"
 #include "omba/vkt/vkt_dialog_box.h"
@@ -71,10 +72,11 @@ QPushButton* pin_button(VKT_DIALOG_BOX& dialog)
 // Shown at the size that its definition gave it, the dialog's scroll area
 // is exactly as high as its contents want without the expanding spacer's
 // preferred height (or as high as a scroll area must be), and as wide or
-// wider (the window's minimum width); the size stays until the window is
-// resized.
+// wider (the window's minimum width); the size, final once the dialog is
+// polished, stays until the window is resized.
 void verify_sized_for_contents(VKT_DIALOG_BOX& dialog)
 {
+    dialog.ensurePolished();
     const QSize before = dialog.size();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -235,6 +237,9 @@ private slots:
     void second_definition_adds_behind();
     void widgets_made_in_place();
     void no_requests_left_queued();
+    void ready_for_showing_when_first_polished_data();
+    void ready_for_showing_when_first_polished();
+    void size_given_by_the_host_stays();
     void built_in_a_running_loop_data();
     void built_in_a_running_loop();
 };
@@ -735,6 +740,95 @@ void TST_VKT_DIALOG_BOX_SETUP::no_requests_left_queued()
     }
     QCOMPARE(unpolished, QStringList());
     QCOMPARE(dialog.get_tcl_command(), QStringLiteral("run x a x"));
+}
+
+// The inputs of `dialog` in its Tab order from its first input, by name,
+// as far as the first that repeats.
+QStringList tab_order_of(VKT_DIALOG_BOX& dialog, QWidget* first)
+{
+    QStringList order;
+    QWidget* widget = first;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && !widget->isHidden()) {
+            order << (widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first && widget != nullptr && order.size() < 100);
+    return order;
+}
+
+// A hidden dialog has its inputs named, and what only a shown dialog
+// needs (buddies, Tab order, the announcer, the first size's guard) it
+// gets when it is first polished: by its first showing, or by a host
+// that asks its size hints. The result is the same either way.
+void TST_VKT_DIALOG_BOX_SETUP::ready_for_showing_when_first_polished_data()
+{
+    QTest::addColumn<QString>("polished_by");
+
+    QTest::newRow("show") << "show";
+    QTest::newRow("size hint") << "sizeHint";
+    QTest::newRow("ensurePolished") << "ensurePolished";
+}
+
+void TST_VKT_DIALOG_BOX_SETUP::ready_for_showing_when_first_polished()
+{
+    QFETCH(QString, polished_by);
+
+    const QString xml = QStringLiteral("<dialog><checkbox>Overwrite</checkbox><field>File</field>"
+                                       "<combobox cmd=\"list a b\">Format</combobox><tcl>run %1 %2 %3</tcl></dialog>");
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(xml);
+    QLineEdit* file = nullptr;
+    for (QLineEdit* line : dialog.findChildren<QLineEdit*>()) {
+        if (line->accessibleName() == QLatin1String("File")) {
+            file = line;
+        }
+    }
+    QVERIFY(file != nullptr);
+    const auto buddies = [&dialog]() {
+        int count = 0;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            count += label->buddy() != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    QCOMPARE(buddies(), 0);
+    QVERIFY(dialog.findChild<VKT_ANNOUNCER*>() == nullptr);
+
+    // The reference: a twin polished the host's way.
+    VKT_DIALOG_BOX twin;
+    twin.setup_dialog_box(xml);
+    twin.ensurePolished();
+    const QSize polished_size = twin.size();
+
+    if (polished_by == QLatin1String("show")) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    } else if (polished_by == QLatin1String("sizeHint")) {
+        dialog.sizeHint();
+    } else {
+        dialog.ensurePolished();
+    }
+    QVERIFY(dialog.findChild<VKT_ANNOUNCER*>() != nullptr);
+    QCOMPARE(dialog.size(), polished_size);
+    QCheckBox* overwrite = dialog.findChild<QCheckBox*>();
+    QVERIFY(overwrite != nullptr);
+    const QStringList expected{"Overwrite", "File", "Format", "Tcl command", "m_ok_button", "m_close_button",
+                               "m_help_button"};
+    QCOMPARE(tab_order_of(dialog, overwrite), expected);
+    // "File:", "Format:" and "Tcl command:".
+    QCOMPARE(buddies(), 3);
+}
+
+// A size that the host gives a dialog before its first polish stands:
+// the guard of the first size only grows the size that the definition gave.
+void TST_VKT_DIALOG_BOX_SETUP::size_given_by_the_host_stays()
+{
+    VKT_DIALOG_BOX dialog;
+    dialog.setup_dialog_box(QStringLiteral("<dialog/>"));
+    dialog.resize(700, 90);
+    dialog.ensurePolished();
+    QCOMPARE(dialog.size(), QSize(700, 90));
 }
 
 // Built while an event loop runs, from a timer or from a call that the
