@@ -122,8 +122,8 @@ int label_spacing(const QWidget* widget)
     if (spacing >= 0) {
         return spacing;
     }
-    return qMax(0, style->combinedLayoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal,
-                                                nullptr, const_cast<QWidget*>(widget)));
+    return qMax(0, style->combinedLayoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal, nullptr,
+                                                const_cast<QWidget*>(widget)));
 }
 
 /*
@@ -178,8 +178,7 @@ QString parse_problem_text(const vkt_command_syntax::RESULT& result)
                                               "the brace of the variable name at character %1 is not closed");
         break;
     case PROBLEM::UNCLOSED_PARENTHESIS:
-        problem =
-            QCoreApplication::translate("VKT_DIALOG_BOX", "the parenthesis opened at character %1 is not closed");
+        problem = QCoreApplication::translate("VKT_DIALOG_BOX", "the parenthesis opened at character %1 is not closed");
         break;
     case PROBLEM::AFTER_CLOSING_BRACE:
         problem = QCoreApplication::translate("VKT_DIALOG_BOX",
@@ -935,7 +934,7 @@ bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ui.pushpin && event->type() == QEvent::ToolTip && !m_ui.pushpin->toolTip().isEmpty()) {
         const QString text = QStringLiteral("%1 (%2)").arg(m_ui.pushpin->toolTip(),
-                                                          pushpin_key().toString(QKeySequence::NativeText));
+                                                           pushpin_key().toString(QKeySequence::NativeText));
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, m_ui.pushpin, QRect(),
                            m_ui.pushpin->toolTipDuration());
         return true;
@@ -1097,8 +1096,8 @@ void VKT_DIALOG_BOX::show_command_too_long()
     const QString text = command_too_long_text();
     if (!m_command_too_long) {
         m_command_too_long = true;
-        qCWarning(vkt_log).noquote() << "VKT_DIALOG_BOX: the command of the dialog" << windowTitle()
-                                     << "has more than" << vkt_vocabulary::k_longest_command
+        qCWarning(vkt_log).noquote() << "VKT_DIALOG_BOX: the command of the dialog" << windowTitle() << "has more than"
+                                     << vkt_vocabulary::k_longest_command
                                      << "characters; it is not shown, and OK does not run it";
     }
     m_ui.tcl_command_line_edit->clear();
@@ -1158,8 +1157,8 @@ void VKT_DIALOG_BOX::update_tcl_command()
     // The command is made only as far as it can be shown: beyond that it
     // would only take memory.
     QString command;
-    if (!vkt_command_template::make_command(m_tcl_command_template, contributions,
-                                            vkt_vocabulary::k_longest_command, &command)) {
+    if (!vkt_command_template::make_command(m_tcl_command_template, contributions, vkt_vocabulary::k_longest_command,
+                                            &command)) {
         show_command_too_long();
         return;
     }

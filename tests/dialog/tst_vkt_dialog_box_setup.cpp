@@ -813,8 +813,8 @@ void TST_VKT_DIALOG_BOX_SETUP::ready_for_showing_when_first_polished()
     QCOMPARE(dialog.size(), polished_size);
     QCheckBox* overwrite = dialog.findChild<QCheckBox*>();
     QVERIFY(overwrite != nullptr);
-    const QStringList expected{"Overwrite", "File", "Format", "Tcl command", "m_ok_button", "m_close_button",
-                               "m_help_button"};
+    const QStringList expected{"Overwrite",   "File",           "Format",       "Tcl command",
+                               "m_ok_button", "m_close_button", "m_help_button"};
     QCOMPARE(tab_order_of(dialog, overwrite), expected);
     // "File:", "Format:" and "Tcl command:".
     QCOMPARE(buddies(), 3);
