@@ -56,12 +56,12 @@ check_tasks() {
     fi
 }
 
-# check_listing SPEC FILE: the listing in FILE, checked as SPEC says.
+# check_listing HOW FILE: the listing in FILE, checked as HOW says.
 check_listing() {
-    local spec=$1 listing=$2 kind argument output
-    kind=${spec%% *}
+    local how=$1 listing=$2 kind argument output
+    kind=${how%% *}
     argument=""
-    [ "$kind" = "$spec" ] || argument=${spec#* }
+    [ "$kind" = "$how" ] || argument=${how#* }
     checked=$((checked + 1))
     case $kind in
         tasks)
@@ -102,7 +102,7 @@ check_listing() {
         cpp-sketch)
             ;;
         *)
-            fail "unknown check \"$spec\"" ;;
+            fail "unknown check \"$how\"" ;;
     esac
 }
 
@@ -117,12 +117,12 @@ for path in "$source/README.md" "$source"/docs/*.md; do
     done
     (
         cd "$folder" || exit 1
-        spec="" state=0 line_number=0 at=0
+        how="" state=0 line_number=0 at=0
         while IFS= read -r line; do
             line_number=$((line_number + 1))
             case $state in
                 0) if [[ $line =~ ^\<!--\ check:\ (.*)\ --\>$ ]]; then
-                       spec=${BASH_REMATCH[1]}
+                       how=${BASH_REMATCH[1]}
                        state=1
                    fi ;;
                 1) if [[ $line == '```'* ]]; then
@@ -136,7 +136,7 @@ for path in "$source/README.md" "$source"/docs/*.md; do
                 *) if [[ $line == '```'* ]]; then
                        saved=$line_number
                        line_number=$at
-                       check_listing "$spec" "$work/listing"
+                       check_listing "$how" "$work/listing"
                        line_number=$saved
                        state=0
                    else
