@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "checker/vkt_lint_output.h"
 
+// A message quotes texts of the file, which may hold line breaks that a
+// check did not write out; a diagnostic stays on one line whatever it quotes.
 QString vkt_lint_format_message(const VKT_LINT_DIAGNOSTIC& diagnostic)
 {
+    const QString message = vkt_lint_one_line(diagnostic.message);
     if (diagnostic.suggestion.isEmpty()) {
-        return diagnostic.message;
+        return message;
     }
-    return diagnostic.message + QStringLiteral("; did you mean %1?").arg(vkt_lint_quote(diagnostic.suggestion));
+    return message + QStringLiteral("; did you mean %1?").arg(vkt_lint_quote(diagnostic.suggestion));
 }
 
 QString vkt_lint_format_text(const VKT_LINT_DIAGNOSTIC& diagnostic)

@@ -5,14 +5,19 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 namespace {
 
 KEFT_INITIALIZER s_keft_initializer("VKT");
 
-// The factories installed. The destructor removes them only while the
-// application lives, since Qt's list of factories may be gone with it. The
-// list is a plain array, which needs no destructor of its own and so outlives
-// every order of destruction at unload.
+// The factories installed. They are removed when the application goes (a
+// post routine), when the module is unloaded while it lives, and at the
+// process's exit: the handler for the last two is registered right after
+// the first factory, so that it runs before Qt's own list of factories is
+// destroyed, which a static destructor of the module cannot promise (a
+// program that links the module statically destroys its statics after
+// Qt's). The list is a plain array, which needs no destructor of its own.
 struct FACTORIES
 {
     static constexpr int k_most = 4;
@@ -25,6 +30,19 @@ struct FACTORIES
             QAccessible::removeFactory(s_installed[i]);
         }
         s_count = 0;
+    }
+
+    // At unload or exit: the post routine points into the module, so it
+    // goes too while the application lives.
+    static void remove_at_exit()
+    {
+        if (s_count == 0) {
+            return;
+        }
+        if (QCoreApplication::instance() != nullptr) {
+            qRemovePostRoutine(&FACTORIES::remove);
+        }
+        remove();
     }
 
     static void install(QAccessible::InterfaceFactory factory)
@@ -43,20 +61,13 @@ struct FACTORIES
         }
         QAccessible::installFactory(factory);
         s_installed[s_count++] = factory;
-    }
-
-    ~FACTORIES()
-    {
-        if (QCoreApplication::instance() != nullptr && s_count > 0) {
-            qRemovePostRoutine(&FACTORIES::remove);
-            remove();
-        }
+        static const bool s_registered = std::atexit(&FACTORIES::remove_at_exit) == 0;
+        Q_UNUSED(s_registered);
     }
 };
 
 QAccessible::InterfaceFactory FACTORIES::s_installed[FACTORIES::k_most] = {};
 int FACTORIES::s_count = 0;
-FACTORIES s_factories;
 
 }  // namespace
 
