@@ -29,6 +29,8 @@ import threading
 import time
 import tty
 
+from host_process import HostProcess, opening_script
+
 # An utterance of Orca's debug output: its text, then, after an optional
 # voice, its voice settings.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?[\[{]")
@@ -98,16 +100,7 @@ def wait_for(probe, seconds):
 
 
 def start_host(host, tasks_file, work, subsystem, dialog):
-    script = os.path.join(work, "open.tcl")
-    with open(script, "w") as out:
-        out.write("vkt_open_dialog -subsystem {%s} -name {%s}\nputs READY\n" % (subsystem, dialog))
-    log = open(os.path.join(work, "vkt_host.log"), "w")
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    # Qt 6.4 never registers when given the bus address (see session.sh).
-    environment.pop("AT_SPI_BUS_ADDRESS", None)
-    return subprocess.Popen([host, "--tasks", tasks_file, "--script", script],
-                            stdout=log, stderr=subprocess.STDOUT, env=environment)
+    return HostProcess(host, tasks_file, work, "vkt_host.log", opening_script(work, subsystem, dialog))
 
 
 def press(key):
@@ -134,8 +127,7 @@ def explore(host, tasks_file, work, keys):
             print("==", key, orca.said()[before:])
     finally:
         if host_process:
-            host_process.terminate()
-            host_process.wait(10)
+            host_process.stop()
         orca.stop()
     return 0
 
@@ -190,16 +182,10 @@ def check(host, tasks_file, work):
             print("ok: %s: %s" % (text or key, " / ".join(orca.said()[before:])))
     finally:
         if host_process:
-            host_process.terminate()
-            try:
-                host_process.wait(10)
-            except subprocess.TimeoutExpired:
-                host_process.kill()
-                host_process.wait()
+            host_process.stop()
         orca.stop()
-    if failures:
-        with open(os.path.join(work, "vkt_host.log")) as output:
-            failures.append("vkt_host said:\n" + output.read())
+    if failures and host_process:
+        failures.append("vkt_host said:\n" + host_process.output())
     return failures
 
 

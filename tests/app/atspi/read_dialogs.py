@@ -20,13 +20,14 @@ Usage: read_dialogs.py VKT_HOST TASKS_FILE WORK_FOLDER
 Exit status: 0 when every dialog passes, 1 otherwise.
 """
 
-import os
 import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ElementTree
 
 import pyatspi
+
+from host_process import HostProcess, opening_script
 
 INPUT_ROLES = {
     pyatspi.ROLE_TEXT: "text",
@@ -125,16 +126,19 @@ def shown_descendants(node):
         yield from shown_descendants(child)
 
 
+def focused_objects(node):
+    """The objects below `node` that say they have the focus, among those
+    shown, as a screen reader finds them. Qt 6.8 puts a combo box's closed
+    list in the tree, not showing, and its current item there claims the
+    focus (and to be showing) whatever has the keyboard focus; the keys go
+    to the input that the rest of the tree names, so the closed list is
+    passed over."""
+    return [n for n in shown_descendants(node) if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
 def focused(dialog_node):
-    """The object with the focus, among those shown, as a screen reader
-    finds it. Qt 6.8 puts a combo box's closed list in the tree, not
-    showing, and its current item there claims the focus (and to be
-    showing) whatever has the keyboard focus; the keys go to the input
-    that the rest of the tree names, so the closed list is passed over."""
-    for node in shown_descendants(dialog_node):
-        if node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node
-    return None
+    """The first object with the focus in `dialog_node`, or None."""
+    return next(iter(focused_objects(dialog_node)), None)
 
 
 def labelled_by(node):
@@ -168,16 +172,8 @@ def describe(node):
 
 def check(dialog, host, tasks_file, work):
     """Opens `dialog` in a vkt_host of its own and reads it."""
-    script = os.path.join(work, "open.tcl")
-    with open(script, "w") as out:
-        out.write("vkt_open_dialog -subsystem {%s} -name {%s}\nputs READY\n" % (dialog.subsystem, dialog.id))
-    log = open(os.path.join(work, "vkt_host.log"), "w")
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    # Qt 6.4 never registers when given the bus address here (see tst_app_atspi.sh).
-    environment.pop("AT_SPI_BUS_ADDRESS", None)
-    process = subprocess.Popen([host, "--tasks", tasks_file, "--script", script],
-                               stdout=log, stderr=subprocess.STDOUT, env=environment)
+    process = HostProcess(host, tasks_file, work, "vkt_host.log",
+                          opening_script(work, dialog.subsystem, dialog.id))
     failures = []
     try:
         app = wait_for("vkt_host in the accessibility tree", lambda: application(process.pid), 20)
@@ -234,16 +230,9 @@ def check(dialog, host, tasks_file, work):
     except AssertionError as error:
         failures.append(str(error))
     finally:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        log.close()
+        process.stop()
     if failures:
-        with open(os.path.join(work, "vkt_host.log")) as output:
-            failures.append("vkt_host said:\n" + output.read())
+        failures.append("vkt_host said:\n" + process.output())
     return failures
 
 

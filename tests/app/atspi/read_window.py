@@ -20,29 +20,16 @@ Usage: read_window.py VKT_HOST TASKS_FILE WORK_FOLDER
 Exit status: 0 when the focus is always in one place, 1 otherwise.
 """
 
-import os
 import subprocess
 import sys
 
-import pyatspi
-
-from read_dialogs import application, descendants, describe, dialogs_of, wait_for, window
-
-
-def focused_objects(app):
-    """Every object of `app` that says it has the focus, in any window."""
-    return [node for node in descendants(app) if node.getState().contains(pyatspi.STATE_FOCUSED)]
+from host_process import HostProcess
+from read_dialogs import application, describe, dialogs_of, focused_objects, wait_for, window
 
 
 def check(host, tasks_file, work):
     first = dialogs_of(tasks_file)[0]
-    log = open(os.path.join(work, "vkt_host_window.log"), "w")
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    # Qt 6.4 never registers when given the bus address here (see tst_app_atspi.sh).
-    environment.pop("AT_SPI_BUS_ADDRESS", None)
-    process = subprocess.Popen([host, "--tasks", tasks_file], stdout=log, stderr=subprocess.STDOUT,
-                               env=environment)
+    process = HostProcess(host, tasks_file, work, "vkt_host_window.log")
     failures = []
     seen = []
 
@@ -78,16 +65,9 @@ def check(host, tasks_file, work):
     except AssertionError as error:
         failures.append(str(error))
     finally:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        log.close()
+        process.stop()
     if failures:
-        with open(os.path.join(work, "vkt_host_window.log")) as output:
-            failures.append("vkt_host said:\n" + output.read())
+        failures.append("vkt_host said:\n" + process.output())
     return failures, seen
 
 

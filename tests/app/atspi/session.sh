@@ -25,6 +25,8 @@
 launcher=/usr/libexec/at-spi-bus-launcher
 registry=/usr/libexec/at-spi2-registryd
 python=/usr/bin/python3
+# The readers import each other's modules: no byte code in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 
 session_check_packages() {
     local missing=() need package
