@@ -100,6 +100,10 @@ void VKT_ANNOUNCER::speak()
     }
     m_notification->hide();
     m_notification->setProperty(k_notification_name, m_pending);
+    // A screen reader keeps the name of an object it has met: told that
+    // the name changed, it reads the new one when the notification shows.
+    QAccessibleEvent name_changed(m_notification, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name_changed);
     m_notification->show();
     emit spoken(m_pending);
 }
