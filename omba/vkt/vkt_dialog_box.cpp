@@ -921,8 +921,8 @@ void VKT_DIALOG_BOX::focus_first_input()
  *	(Alt+K)", while its tool tip property keeps the form's text; readies
  *	the dialog for showing when it is first polished (see
  *	set_up_for_showing); and puts the focus on the first input each time
- *	the dialog is shown by the program (not when the window system merely
- *	restores it).
+ *	the dialog is shown by the program after being hidden (not when the
+ *	window system merely restores it).
  *
  * Results:
  *	True for the pushpin's tool tip event, which is handled here;
@@ -949,8 +949,15 @@ bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
     if (watched == this && event->type() == QEvent::Polish) {
         set_up_for_showing();
     }
-    if (watched == this && event->type() == QEvent::Show && !event->spontaneous()) {
+    // The window system's own hides and shows (minimized, restored) do not
+    // count, and neither does a show() of a dialog already shown, which
+    // Qt 6.8 delivers as a Show event after a restore.
+    if (watched == this && event->type() == QEvent::Show && !event->spontaneous() && !m_shown_by_program) {
+        m_shown_by_program = true;
         focus_first_input();
+    }
+    if (watched == this && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_shown_by_program = false;
     }
     if (watched == this && event->type() == QEvent::KeyPress && press_focused_button(static_cast<QKeyEvent*>(event))) {
         return true;

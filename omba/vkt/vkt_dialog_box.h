@@ -135,6 +135,8 @@ private:
     bool m_command_too_long = false;
     // set_up_for_showing has run.
     bool m_set_up_for_showing = false;
+    // Shown by the program and not hidden by it since.
+    bool m_shown_by_program = false;
     // Until then, the rows of the form that wait for it, in row order.
     QList<int> m_rows_to_set_up;
     // The size that the definition gave and the size before the guard,
