@@ -5,7 +5,8 @@
 // machine's description, and the notes kept beside the benchmarks.
 //
 // Usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE]
-//            [--host-lazy FILE] [--qt6-host-lazy FILE] [--soak FILE] [--qt6 RESULT.json]...
+//            [--host-lazy FILE] [--qt6-host-lazy FILE] [--host-subsystem FILE]
+//            [--qt6-host-subsystem FILE] [--soak FILE] [--qt6 RESULT.json]...
 //            [--qt6-instructions FILE] [--qt6-host FILE] [--qt6-soak FILE] RESULT.json...
 //
 // The instructions file has one line per benchmark: its name, the
@@ -358,13 +359,14 @@ struct RESULTS
     QMap<QString, double> instructions;
     QMap<int, std::vector<std::pair<double, double>>> host_runs;
     QMap<int, std::vector<std::pair<double, double>>> host_lazy_runs;  // vkt_host --lazy
+    QMap<int, std::vector<std::pair<double, double>>> host_subsystem_runs;  // all dialogs in one subsystem
     QJsonObject context;
 };
 
 // Reads one set of results: the result files, the instruction counts and
 // the vkt_host runs; false when a result file cannot be read.
 bool read_set(const QStringList& inputs, const QString& instructions_path, const QString& host_path,
-              const QString& host_lazy_path, RESULTS& set)
+              const QString& host_lazy_path, const QString& host_subsystem_path, RESULTS& set)
 {
     for (const QString& input : inputs) {
         if (!read_results(input, set.figures, set.context)) {
@@ -374,6 +376,7 @@ bool read_set(const QStringList& inputs, const QString& instructions_path, const
     set.instructions = read_instructions(instructions_path);
     set.host_runs = read_host_runs(host_path);
     set.host_lazy_runs = read_host_runs(host_lazy_path);
+    set.host_subsystem_runs = read_host_runs(host_subsystem_path);
     return true;
 }
 
@@ -515,6 +518,8 @@ struct OPTIONS
     QString qt6_host_path;
     QString host_lazy_path;  // vkt_host --lazy
     QString qt6_host_lazy_path;
+    QString host_subsystem_path;  // vkt_host over one subsystem
+    QString qt6_host_subsystem_path;
     QString soak_path;
     QString qt6_soak_path;
     QStringList inputs;
@@ -545,6 +550,10 @@ bool parse_options(const QStringList& args, OPTIONS* options)
             options->host_lazy_path = args[++i];
         } else if (args[i] == QLatin1String("--qt6-host-lazy") && i + 1 < args.size()) {
             options->qt6_host_lazy_path = args[++i];
+        } else if (args[i] == QLatin1String("--host-subsystem") && i + 1 < args.size()) {
+            options->host_subsystem_path = args[++i];
+        } else if (args[i] == QLatin1String("--qt6-host-subsystem") && i + 1 < args.size()) {
+            options->qt6_host_subsystem_path = args[++i];
         } else if (args[i] == QLatin1String("--host") && i + 1 < args.size()) {
             options->host_path = args[++i];
         } else if (args[i] == QLatin1String("--soak") && i + 1 < args.size()) {
@@ -563,7 +572,8 @@ bool parse_options(const QStringList& args, OPTIONS* options)
     }
     if (options->out_path.isEmpty() || options->inputs.isEmpty()) {
         std::fprintf(stderr, "usage: vkt_bench_report --out FILE [--notes FILE] [--instructions FILE] [--host FILE] "
-                             "[--host-lazy FILE] [--qt6-host-lazy FILE] [--soak FILE] [--qt6 RESULT.json]... "
+                             "[--host-lazy FILE] [--qt6-host-lazy FILE] [--host-subsystem FILE] [--qt6-host-subsystem FILE] "
+                             "[--soak FILE] [--qt6 RESULT.json]... "
                              "[--qt6-instructions FILE] [--qt6-host FILE] [--qt6-soak FILE] RESULT.json...\n");
         return false;
     }
@@ -741,6 +751,53 @@ void write_growth_section(QTextStream& md, REPORT& report)
     write_checker_growth(results, "");
     if (with_qt6) {
         write_checker_growth(qt6, "Qt 6: ");
+    }
+
+    // One large dialog, and one large subsystem.
+    md << "\n## Growth with the components of one dialog and the dialogs of one subsystem\n\n"
+       << "One dialog of N fields registered with the manager and opened (`BM_register_fields`), and `vkt_host` "
+       << "from start to exit over a tasks file of N dialogs of the mix above, all in one subsystem (median of "
+       << "its runs). Ten times as many give 10 when the growth is linear.\n\n"
+       << "| Measurement | 1,000 | 10,000 | 10,000 / 1,000 | Target | Met |\n|---|---:|---:|---:|---|---|\n";
+    auto write_size_growth = [&md, &missing](const RESULTS& set, const char* label) {
+        auto host_time = [&set](int size) {
+            std::vector<double> taken;
+            for (const auto& run : set.host_subsystem_runs.value(size)) {
+                taken.push_back(run.first * 1e9);
+            }
+            return median(taken);
+        };
+        const struct
+        {
+            const char* what;
+            double small;
+            double large;
+        } rows[] = {
+            {"Components of one dialog, registered and opened",
+             set.figures.value(QStringLiteral("BM_register_fields/1000")).ns,
+             set.figures.value(QStringLiteral("BM_register_fields/10000")).ns},
+            {"Dialogs of one subsystem, vkt_host start to exit", host_time(1000), host_time(10000)},
+        };
+        for (const auto& row : rows) {
+            const bool measured = row.small > 0 && row.large > 0;
+            const double growth = measured ? row.large / row.small : NAN;
+            missing = missing || !measured;
+            const QString met = !measured ? QStringLiteral("not measured")
+                                          : (growth <= 12 ? QStringLiteral("yes") : QStringLiteral("no"));
+            auto shown = [](double value) {
+                return value <= 0  ? QStringLiteral("—")
+                       : value < 1e9 ? format_time(value)
+                                     : QStringLiteral("%1 s").arg(value / 1e9, 0, 'f', 2);
+            };
+            md << "| " << label << row.what << " | " << shown(row.small) << " | " << shown(row.large) << " | "
+               << (measured ? QString::number(growth, 'f', 2) : QStringLiteral("—")) << " | ≤ 12 | " << met << " |\n";
+            std::printf("%s%-84s %7s  %s\n", label, qPrintable(QStringLiteral("%1, 10,000 / 1,000").arg(QLatin1String(row.what))),
+                        measured ? qPrintable(QString::number(growth, 'f', 2)) : "—", qPrintable(met));
+        }
+    };
+    write_size_growth(results, "");
+    if (with_qt6) {
+        write_size_growth(qt6, "Qt 6: ");
     }
 }
 
@@ -1024,9 +1081,10 @@ int main(int argc, char** argv)
         return 1;
     }
     REPORT report;
-    if (!read_set(options.inputs, options.instructions_path, options.host_path, options.host_lazy_path, report.results)
+    if (!read_set(options.inputs, options.instructions_path, options.host_path, options.host_lazy_path,
+                  options.host_subsystem_path, report.results)
         || !read_set(options.qt6_inputs, options.qt6_instructions_path, options.qt6_host_path,
-                     options.qt6_host_lazy_path, report.qt6)) {
+                     options.qt6_host_lazy_path, options.qt6_host_subsystem_path, report.qt6)) {
         return 1;
     }
     report.with_qt6 = !options.qt6_inputs.isEmpty();

@@ -11,8 +11,9 @@
 # BENCH_CALLGRIND=0 leaves that out. vkt_host is also timed from start to
 # exit over tasks files of 100, 1,000 and 5,000 dialogs, BENCH_HOST_RUNS
 # times each (default 5) after one run that is not counted, once building
-# every dialog at registration and once (--lazy) on first use; BENCH_HOST=0
-# leaves that out. scripts/soak.sh then runs vkt_host --watch over 500
+# every dialog at registration and once (--lazy) on first use, and over
+# 1,000 and 10,000 dialogs in one subsystem, BENCH_SUBSYSTEM_RUNS times each
+# (default 3); BENCH_HOST=0 leaves that out. scripts/soak.sh then runs vkt_host --watch over 500
 # rewrites of a tasks file (BENCH_SOAK_RELOADS) and reads its resident
 # memory; BENCH_SOAK=0 leaves that out.
 # Then the same programs are built with Qt 6 in BUILD_DIR-qt6 and run,
@@ -27,7 +28,7 @@ repetitions=${BENCH_REPETITIONS:-5}
 min_time=${BENCH_MIN_TIME:-0.5}
 jobs=${BENCH_JOBS:-4}
 host_runs=${BENCH_HOST_RUNS:-5}
-programs=(bench_registration bench_teardown bench_keystroke bench_option_lookup)
+programs=(bench_registration bench_teardown bench_keystroke bench_option_lookup bench_lint)
 qt_major=${BENCH_QT_MAJOR:-5}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVKT_BUILD_BENCH=ON -DVKT_QT_MAJOR="$qt_major"
@@ -115,8 +116,10 @@ fi
 # per counted run: dialogs, seconds, peak resident memory in KiB.
 host="$results/vkt_host.txt"
 host_lazy="$results/vkt_host_lazy.txt"
+host_subsystem="$results/vkt_host_one_subsystem.txt"
 : >"$host"
 : >"$host_lazy"
+: >"$host_subsystem"
 if [ "${BENCH_HOST:-1}" != 0 ]; then
     echo "== vkt_host start to exit" >&2
     echo "exit" >"$results/exit.tcl"
@@ -137,6 +140,19 @@ if [ "${BENCH_HOST:-1}" != 0 ]; then
                 fi
             done
         done
+    done
+    # The same dialogs all in one subsystem: filing them by id.
+    for count in 1000 10000; do
+        tasks="$results/tasks_one_subsystem_$count.xml"
+        "$build/bin/vkt_bench_tasks_file" "$count" "$tasks" 1
+        for run in $(seq 0 "${BENCH_SUBSYSTEM_RUNS:-3}"); do
+            /usr/bin/time -f "%e %M" -o "$results/time.txt" \
+                "$host_program" --tasks "$tasks" --script "$results/exit.tcl" >/dev/null 2>&1 </dev/null
+            if [ "$run" -gt 0 ]; then
+                printf '%s %s\n' "$count" "$(cat "$results/time.txt")" >>"$host_subsystem"
+            fi
+        done
+        rm -f "$tasks"
     done
 fi
 
@@ -163,8 +179,9 @@ if [ "${BENCH_QT6:-1}" != 0 ]; then
         inputs+=(--qt6 "$build-qt6/bench-results/$program.json")
     done
     inputs+=(--qt6-instructions "$build-qt6/bench-results/instructions.tsv" --qt6-host "$build-qt6/bench-results/vkt_host.txt"
-            --qt6-host-lazy "$build-qt6/bench-results/vkt_host_lazy.txt" --qt6-soak "$build-qt6/bench-results/soak.txt")
+            --qt6-host-lazy "$build-qt6/bench-results/vkt_host_lazy.txt" --qt6-soak "$build-qt6/bench-results/soak.txt"
+            --qt6-host-subsystem "$build-qt6/bench-results/vkt_host_one_subsystem.txt")
 fi
 echo "== ratios" >&2
 "$build/bin/vkt_bench_report" --out docs/performance.md --notes bench/performance_notes.md \
-    --instructions "$instructions" --host "$host" --host-lazy "$host_lazy" --soak "$soak" "${inputs[@]}"
+    --instructions "$instructions" --host "$host" --host-lazy "$host_lazy" --host-subsystem "$host_subsystem" --soak "$soak" "${inputs[@]}"
