@@ -29,7 +29,7 @@ import threading
 import time
 import tty
 
-from host_process import HostProcess, opening_script
+from host_process import HostProcess, opening_script, stop_process
 
 # An utterance of Orca's debug output: its text, then, after an optional
 # voice, its voice settings.
@@ -81,12 +81,7 @@ class Orca:
             return list(self.lines)
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop_process(self.process)
         self.log.close()
 
 

@@ -7,6 +7,16 @@ import os
 import subprocess
 
 
+def stop_process(process):
+    """Asks `process` to end, and kills it after 10 seconds."""
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class HostProcess:
     """A vkt_host with a tasks file and, optionally, a script to run."""
 
@@ -25,12 +35,7 @@ class HostProcess:
         return self.process.pid
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop_process(self.process)
         self.log.close()
 
     def output(self):
