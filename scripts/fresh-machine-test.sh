@@ -33,41 +33,18 @@ esac
 work=${2:-/tmp/vkt-fresh-$release}
 root=$work/root
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "fresh-machine-test: run as root (chroot and mounts need it)" >&2
-    exit 2
-fi
-if ! command -v mmdebstrap >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
-fi
-
-sources=
-for f in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
-    if [ -s "$f" ]; then sources=$f; break; fi
-done
-if [ -z "$sources" ]; then
-    echo "fresh-machine-test: no apt sources on this machine to build the root from" >&2
-    exit 2
-fi
+fresh_name=fresh-machine-test
+source "$repo/scripts/lib/fresh_root.sh"
+fresh_root_check
+fresh_root_find_sources
+sources=$fresh_sources
 host_release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 if [ -z "$host_release" ]; then
     echo "fresh-machine-test: /etc/os-release names no release to replace in $sources" >&2
     exit 2
 fi
 
-mounted=()
-cleanup() {
-    for ((i=${#mounted[@]}-1; i>=0; i--)); do
-        umount -l "${mounted[i]}" 2>/dev/null || true
-    done
-    if [ "${VKT_FRESH_KEEP:-0}" != 1 ]; then
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-
-rm -rf "$work"
-mkdir -p "$work"
+fresh_root_start
 # The same mirrors, suites of the release asked for (bookworm-updates becomes
 # trixie-updates, bookworm-security trixie-security); the file's format
 # (one-line or deb822) decides its name, which mmdebstrap reads.
@@ -77,21 +54,14 @@ case $sources in
 esac
 sed "s/\\b$host_release\\b/$release/g" "$sources" > "$release_sources"
 echo "== fresh-machine-test: making a minimal $release root in $root (sources: $sources for $release)"
-mmdebstrap --variant=minbase --quiet "$release" "$root" "$release_sources"
+fresh_root_make "$release" "$release_sources"
 
 echo "== fresh-machine-test: copying a clone of $(git -C "$repo" rev-parse --short HEAD)"
 git clone --quiet --no-local "$repo" "$root/root/omba_vkt"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-for m in proc sys dev dev/pts; do
-    mkdir -p "$root/$m"
-    mount --bind "/$m" "$root/$m"
-    mounted+=("$root/$m")
-done
+fresh_root_mount
 
 in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        ${VKT_FRESH_TEST_ENV:-} /bin/bash -c "cd /root/omba_vkt && $1"
+    FRESH_ENV=${VKT_FRESH_TEST_ENV:-} fresh_root_run /bin/bash -c "cd /root/omba_vkt && $1"
 }
 
 start=$(date +%s)

@@ -30,34 +30,11 @@ build6=$(cd "${2:-$repo/build-qt6}" && pwd)
 work=${3:-/tmp/vkt-fresh-packages}
 root=$work/root
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "fresh-root-package-test: run as root (chroot and mounts need it)" >&2
-    exit 2
-fi
-if ! command -v mmdebstrap >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends mmdebstrap
-fi
-sources=
-for f in /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list; do
-    if [ -s "$f" ]; then sources=$f; break; fi
-done
-if [ -z "$sources" ]; then
-    echo "fresh-root-package-test: no apt sources on this machine to build the root from" >&2
-    exit 2
-fi
-
-mounted=()
-cleanup() {
-    for ((i=${#mounted[@]}-1; i>=0; i--)); do
-        umount -l "${mounted[i]}" 2>/dev/null || true
-    done
-    if [ "${VKT_FRESH_KEEP:-0}" != 1 ]; then
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-rm -rf "$work"
-mkdir -p "$work"
+fresh_name=fresh-root-package-test
+source "$repo/scripts/lib/fresh_root.sh"
+fresh_root_check
+fresh_root_find_sources
+fresh_root_start
 
 echo "== fresh-root-package-test: the packages of $build5 and $build6"
 for build in "$build5" "$build6"; do
@@ -67,15 +44,10 @@ mkdir -p "$work/debs"
 cp "$work"/cpack/*.deb "$work/debs/"
 (cd "$work/debs" && ls -1)
 
-echo "== fresh-root-package-test: making a minimal Debian 12 root in $root (sources: $sources)"
-mmdebstrap --variant=minbase --quiet bookworm "$root" "$sources"
+echo "== fresh-root-package-test: making a minimal Debian 12 root in $root (sources: $fresh_sources)"
+fresh_root_make bookworm "$fresh_sources"
 cp -r "$work/debs" "$root/root/debs"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-for m in proc sys dev dev/pts; do
-    mkdir -p "$root/$m"
-    mount --bind "/$m" "$root/$m"
-    mounted+=("$root/$m")
-done
+fresh_root_mount
 
 # The steps run in the root by one bash script, so that its output reads as
 # a log.
@@ -154,6 +126,5 @@ step "no entry left in ld.so.cache"
 STEPS
 
 start=$(date +%s)
-chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/bash /root/steps.sh
+fresh_root_run /bin/bash /root/steps.sh
 echo "== fresh-root-package-test: passed in $(( $(date +%s) - start )) s ($(date -u '+%Y-%m-%d %H:%M UTC'))"
