@@ -4,19 +4,10 @@
 // combo box whose command failed, and where the focus shows. Keys go
 // through the application object, as in vkt_host.
 
-#include "apps/vkt_host/vkt_host_application.h"
-#include "apps/vkt_host/vkt_host_console.h"
-#include "apps/vkt_host/vkt_host_console_input.h"
+#include "tests/app/host_fixture.h"
+
 #include "apps/vkt_host/vkt_host_help.h"
 #include "apps/vkt_host/vkt_host_help_page.h"
-#include "apps/vkt_host/vkt_host_module.h"
-#include "apps/vkt_host/vkt_host_tasks.h"
-#include "apps/vkt_host/vkt_host_tcl.h"
-#include "apps/vkt_host/vkt_host_translations.h"
-#include "apps/vkt_host/vkt_host_window.h"
-
-#include "host/wexl.h"
-#include "tests/support/vkt_host_setup.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -41,26 +32,6 @@
 #include <memory>
 
 namespace {
-
-VKT_HOST_MODULE* s_module = nullptr;
-
-void write_file(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(text);
-}
-
-// The line edit of the dialog's first field (the preview line is not one).
-QLineEdit* field_line(QWidget* dialog)
-{
-    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
-        if (line->objectName() != QLatin1String("tcl_command_line_edit")) {
-            return line;
-        }
-    }
-    return nullptr;
-}
 
 // "role name" of every object in the accessibility tree under `widget`
 // that says it has the focus.
@@ -118,14 +89,11 @@ QTreeWidgetItem* dialog_row(QTreeWidget* tree, const QString& id)
 
 }  // namespace
 
-class TST_VKT_HOST_PERSON : public QObject
+class TST_VKT_HOST_PERSON : public VKT_HOST_FIXTURE
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void enter_on_an_open_dialog_raises_it_unchanged();
     void help_key_and_button_show_the_page_data();
     void help_key_and_button_show_the_page();
@@ -143,38 +111,19 @@ private slots:
     void dialog_opened_from_the_tree_has_the_focus_alone();
 
 private:
-    QString path(const QString& name) const { return m_folder->filePath(name); }
-    void load(const QByteArray& dialogs);
-    void show(const QString& id) const { s_module->show_dialog(QStringLiteral("person"), id, false); }
+    void load_person(const QByteArray& dialogs);
+    void show(const QString& id) const
+    {
+        vkt_host_test::module()->show_dialog(QStringLiteral("person"), id, false);
+    }
     QWidget* dialog(const QString& id) const { return m_window->tasks()->dialog_widget(QStringLiteral("person"), id); }
-
-    std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<VKT_HOST_WINDOW> m_window;
 };
 
-void TST_VKT_HOST_PERSON::init()
-{
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_window = std::make_unique<VKT_HOST_WINDOW>(s_module);
-    m_window->console()->set_echo_to_stdout(false);
-    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter([this](const QString& report) { m_window->report(report); });
-}
-
-void TST_VKT_HOST_PERSON::cleanup()
-{
-    static_cast<VKT_HOST_APPLICATION*>(qApp)->set_reporter(nullptr);
-    wexl_set_quiet_post_time_limit(5000);
-    m_window.reset();
-    m_folder.reset();
-}
-
 // One subsystem "person" holding `dialogs`, registered.
-void TST_VKT_HOST_PERSON::load(const QByteArray& dialogs)
+void TST_VKT_HOST_PERSON::load_person(const QByteArray& dialogs)
 {
-    write_file(path("tasks.xml"), "<tasks>\n<subsystem name=\"person\">\n" + dialogs + "</subsystem>\n</tasks>\n");
-    m_window->tasks()->set_files({path("tasks.xml")});
-    m_window->reload();
+    write_file(path("tasks.xml"), tasks("person", dialogs));
+    load({path("tasks.xml")});
 }
 
 // Enter on the row of an open dialog brings it forward as it is, what was
@@ -182,7 +131,7 @@ void TST_VKT_HOST_PERSON::load(const QByteArray& dialogs)
 // pin, which is no value of the command, stays as it was.
 void TST_VKT_HOST_PERSON::enter_on_an_open_dialog_raises_it_unchanged()
 {
-    load("<dialog id=\"g\" pushpin=\"true\"><title>Grant</title>"
+    load_person("<dialog id=\"g\" pushpin=\"true\"><title>Grant</title>"
          "<field value=\"-user\" default=\"nobody\">User</field><tcl>grant %1</tcl></dialog>\n");
     QTreeWidget* tree = m_window->tree();
     tree->setCurrentItem(dialog_row(tree, QStringLiteral("g")));
@@ -222,7 +171,7 @@ void TST_VKT_HOST_PERSON::help_key_and_button_show_the_page_data()
 void TST_VKT_HOST_PERSON::help_key_and_button_show_the_page()
 {
     QFETCH(bool, by_key);
-    load("<dialog id=\"g\"><title>Grant Access</title><label>Gives a user access.</label>"
+    load_person("<dialog id=\"g\"><title>Grant Access</title><label>Gives a user access.</label>"
          "<field value=\"-user\" braces=\"true\">User</field><tcl>grant_access %1</tcl></dialog>\n");
     QTreeWidget* tree = m_window->tree();
     tree->setCurrentItem(dialog_row(tree, QStringLiteral("g")));
@@ -457,7 +406,7 @@ void TST_VKT_HOST_PERSON::failed_combo_box_says_so()
     m_window->tcl()->run_command(
         QStringLiteral("proc ::person_items {{text {}}} {if {$text eq {}} {error {no such list}}; "
                        "return [list $text ${text}2]}"));
-    load("<dialog id=\"k\"><title>Kinds</title><combobox cmd=\"error {not today}\">Broken</combobox>"
+    load_person("<dialog id=\"k\"><title>Kinds</title><combobox cmd=\"error {not today}\">Broken</combobox>"
          "<field>Name</field><combobox cmd=\"::person_items %1\" linked_field=\"Name\">Linked</combobox>"
          "<tcl>k %1 %2 %3</tcl></dialog>\n");
     QCoreApplication::processEvents();
@@ -507,7 +456,7 @@ void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place()
 {
     QFETCH(int, tabs);
     QFETCH(QString, focused);
-    load("<dialog id=\"g\"><title>Grant</title><tcl>grant</tcl></dialog>\n");
+    load_person("<dialog id=\"g\"><title>Grant</title><tcl>grant</tcl></dialog>\n");
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -560,7 +509,7 @@ void TST_VKT_HOST_PERSON::focus_shows_and_is_told_in_one_place()
 // the dialog is closed.
 void TST_VKT_HOST_PERSON::dialog_opened_from_the_tree_has_the_focus_alone()
 {
-    load("<dialog id=\"a\"><title>A</title><tcl>a</tcl></dialog>\n"
+    load_person("<dialog id=\"a\"><title>A</title><tcl>a</tcl></dialog>\n"
          "<dialog id=\"g\"><title>Grant</title><field>User</field><tcl>grant %1</tcl></dialog>\n");
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
@@ -590,31 +539,10 @@ void TST_VKT_HOST_PERSON::dialog_opened_from_the_tree_has_the_focus_alone()
     QCOMPARE(focused_objects(m_window.get()), tree_claims(tree, QStringLiteral("g")));
 }
 
-// The application object, the interpreter and the module, as vkt_host makes
-// them, for the whole suite.
 int main(int argc, char** argv)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)  // Qt 6 always draws them so.
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-#endif
-    VKT_HOST_APPLICATION application(argc, argv);
-    std::string error;
-    Tcl_Interp* interp = vkt_host_setup::set_up(&error);
-    if (interp == nullptr) {
-        std::fprintf(stderr, "cannot create the Tcl interpreter: %s\n", error.c_str());
-        return 1;
-    }
-    VKT_HOST_MODULE module;
-    QString load_error;
-    if (!module.load(VKT_HOST_MODULE::default_library_folder(), false, &load_error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(load_error));
-        return 1;
-    }
-    s_module = &module;
     TST_VKT_HOST_PERSON test;
-    const int result = QTest::qExec(&test, argc, argv);
-    vkt_host_setup::take_down(interp);
-    return result;
+    return vkt_host_test::run(test, argc, argv);
 }
 
 #include "tst_vkt_host_person.moc"
