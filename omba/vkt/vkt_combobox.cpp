@@ -135,10 +135,11 @@ const char* const s_command_error_property = "vkt_command_error";
 
 // Shows `error` (empty after a success) on the combo box widget. The widget
 // changes only when the state changes, so that the property changes once a
-// failure, not once a run.
-void show_command_state(QComboBox* combobox, const QString& error)
+// failure, not once a run. `shown` is the error that the property holds,
+// kept beside it so that a run does not look the property up by name.
+void show_command_state(QComboBox* combobox, QString* shown_error, const QString& error)
 {
-    const QString shown = combobox->property(s_command_error_property).toString();
+    const QString shown = *shown_error;
     if (shown == error) {
         return;
     }
@@ -156,6 +157,7 @@ void show_command_state(QComboBox* combobox, const QString& error)
         combobox->setAccessibleDescription(text);
     }
     combobox->setProperty(s_command_error_property, error);
+    *shown_error = error;
 }
 
 }  // namespace
@@ -200,7 +202,7 @@ void VKT_COMBOBOX::update_combobox()
     }
 
     if (m_combobox != nullptr) {
-        show_command_state(m_combobox, error);
+        show_command_state(m_combobox, &m_command_error, error);
     }
     if (ok) {
         m_combobox->clear();
