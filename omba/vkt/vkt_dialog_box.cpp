@@ -740,7 +740,7 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         if (component != nullptr) {
             const vkt_vocabulary::ELEMENT* kind = vkt_vocabulary::find_element(name);
             if (kind->filed_by_name) {
-                file_component(component->get_name(), component, std::string(kind->name) + "->get_name()");
+                file_component(component->get_name(), component, kind->name, "->get_name()");
             }
             add_component_to_layout(component);
         }
@@ -1021,18 +1021,23 @@ bool VKT_DIALOG_BOX::press_focused_button(const QKeyEvent* event)
 void VKT_DIALOG_BOX::append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components)
 {
     for (auto i = components.constBegin(); i != components.constEnd(); ++i) {
-        file_component(i.key(), i.value(), "i.key()");
+        file_component(i.key(), i.value(), "i.key()", "");
     }
 }
 
 // Files `component` under `name`. A name filed already is an internal
-// error that names the key as the caller wrote it (`key_expression`).
-void VKT_DIALOG_BOX::file_component(const QString& name, VKT_COMPONENT* component, const std::string& key_expression)
+// error that names the key as the caller wrote it, `key_object` followed by
+// `key_call`; the text is made only then. The map is searched once: the
+// place found is where the name goes.
+void VKT_DIALOG_BOX::file_component(const QString& name, VKT_COMPONENT* component, const char* key_object,
+                                    const char* key_call)
 {
-    if (m_component_map.find(name) != m_component_map.end()) {
-        VKT_INTERNAL_ERROR("m_component_map.find(" + key_expression + ") == m_component_map.end()");
+    const auto place = m_component_map.lowerBound(name);
+    if (place != m_component_map.end() && !(name < place.key())) {
+        VKT_INTERNAL_ERROR(std::string("m_component_map.find(") + key_object + key_call
+                           + ") == m_component_map.end()");
     }
-    m_component_map.insert(name, component);
+    m_component_map.insert(place, name, component);
 }
 
 VKT_COMPONENT* VKT_DIALOG_BOX::get_component(const QString& name) const

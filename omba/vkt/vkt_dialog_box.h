@@ -86,7 +86,7 @@ protected:
 
 private:
     void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
-    void file_component(const QString& name, VKT_COMPONENT* component, const std::string& key_expression);
+    void file_component(const QString& name, VKT_COMPONENT* component, const char* key_object, const char* key_call);
     // Sizes the window so that its form shows whole, without scrolling,
     // within the screen's available area.
     void resize_to_contents();
