@@ -234,6 +234,21 @@ void mark_parse_problem(QLineEdit* line)
     }
 }
 
+/*
+ * shows_as_set --
+ *	Whether `line` shows `text` as setting it as the command would leave
+ *	it: the same text from its start and as its tool tip, nothing
+ *	selected, no edit to undo or redo, and no focus, in which an input
+ *	method could be composing. Setting it again then changes nothing, and
+ *	a dialog whose components rebuild the command while they are made
+ *	(an empty one, before its template is read) does not pay for it.
+ */
+bool shows_as_set(const QLineEdit* line, const QString& text)
+{
+    return !line->hasFocus() && line->cursorPosition() == 0 && !line->hasSelectedText() && !line->isModified()
+           && !line->isUndoAvailable() && !line->isRedoAvailable() && line->text() == text && line->toolTip() == text;
+}
+
 // The problem that the mark of `line` shows, empty while its command parses.
 QString parse_problem(const QLineEdit* line)
 {
@@ -1056,7 +1071,8 @@ QString VKT_DIALOG_BOX::get_tcl_command() const
  * VKT_DIALOG_BOX::set_tcl_command --
  *
  *	Shows `text` unchanged in the preview line, from its start, and as
- *	the line's tool tip. A text longer than vkt_vocabulary::
+ *	the line's tool tip; a line that shows it so already is left as it
+ *	is (see shows_as_set). A text longer than vkt_vocabulary::
  *	k_longest_command is not shown: see show_command_too_long.
  *
  *----------------------------------------------------------------------
@@ -1070,6 +1086,8 @@ void VKT_DIALOG_BOX::set_tcl_command(const QString& text)
     if (m_command_too_long) {
         m_command_too_long = false;
         m_ui.tcl_command_line_edit->setPlaceholderText(QString());
+    } else if (shows_as_set(m_ui.tcl_command_line_edit, text)) {
+        return;
     }
     m_ui.tcl_command_line_edit->setText(text);
     m_ui.tcl_command_line_edit->home(false);
