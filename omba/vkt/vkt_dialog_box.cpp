@@ -42,6 +42,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVarLengthArray>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
@@ -68,13 +69,18 @@ const int k_typing_pause_ms = 1000;
 // command line, by dialog.
 const char* const k_focus_before_command = "vkt_focus_before_command";
 
+// The inputs of one form row: a check box or combo box, or a field's line
+// and "..." button. Held in place, as rows are named one by one while a
+// dialog is built.
+using ROW_INPUTS = QVarLengthArray<QWidget*, 4>;
+
 /*
  * collect_inputs --
  *	Appends to `inputs` the widgets of a form row that take the keyboard
  *	focus with Tab, in layout order: a check box or combo box itself, a
  *	field's line and then its "..." button.
  */
-void collect_inputs(QLayoutItem* item, QList<QWidget*>* inputs)
+void collect_inputs(QLayoutItem* item, ROW_INPUTS* inputs)
 {
     if (item == nullptr) {
         return;
@@ -95,9 +101,9 @@ void collect_inputs(QLayoutItem* item, QList<QWidget*>* inputs)
 }
 
 // The inputs of row `row` of `form`, in layout order.
-QList<QWidget*> row_inputs(QFormLayout* form, int row)
+ROW_INPUTS row_inputs(QFormLayout* form, int row)
 {
-    QList<QWidget*> inputs;
+    ROW_INPUTS inputs;
     collect_inputs(form->itemAt(row, QFormLayout::FieldRole), &inputs);
     collect_inputs(form->itemAt(row, QFormLayout::SpanningRole), &inputs);
     return inputs;
@@ -733,6 +739,14 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         return;
     }
     QWidget* form_widget = m_ui.main_scroll_area_contents;
+    // The rows of one definition share the name of their "..." buttons.
+    QString choose_names;
+    m_choose_names = &choose_names;
+    struct FORGET_CHOOSE_NAMES
+    {
+        QString** held;
+        ~FORGET_CHOOSE_NAMES() { *held = nullptr; }
+    } forget_choose_names{&m_choose_names};
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         // A component is a child of the dialog, its widgets children of the form widget.
@@ -837,15 +851,29 @@ void VKT_DIALOG_BOX::set_up_row_names(VKT_COMPONENT* component, int row)
     if (QLabel* caption = row_caption(m_ui.formLayout, row)) {
         caption->setContentsMargins(0, 0, label_spacing(this), 0);
     }
-    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
+    const ROW_INPUTS inputs = row_inputs(m_ui.formLayout, row);
     for (int i = 0; i < inputs.size(); ++i) {
         QWidget* input = inputs[i];
         if (i == 0) {
             input->setAccessibleName(component->get_name());
         } else if (qobject_cast<QToolButton*>(input) != nullptr) {
-            input->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names"));
+            input->setAccessibleName(choose_names_text());
         }
     }
+}
+
+// The name of a field's "..." button, translated once for the rows of a
+// definition that create_components_from_xml reads, and for each row
+// otherwise.
+QString VKT_DIALOG_BOX::choose_names_text()
+{
+    if (m_choose_names == nullptr) {
+        return QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
+    }
+    if (m_choose_names->isNull()) {
+        *m_choose_names = QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
+    }
+    return *m_choose_names;
 }
 
 /*
@@ -864,7 +892,7 @@ void VKT_DIALOG_BOX::set_up_row_names(VKT_COMPONENT* component, int row)
  */
 void VKT_DIALOG_BOX::set_up_row(int row)
 {
-    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
+    const ROW_INPUTS inputs = row_inputs(m_ui.formLayout, row);
     QLabel* caption = row_caption(m_ui.formLayout, row);
     for (int i = 0; i < inputs.size(); ++i) {
         QWidget* input = inputs[i];

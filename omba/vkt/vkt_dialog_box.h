@@ -105,6 +105,8 @@ private:
     void set_up_row_names(VKT_COMPONENT* component, int row);
     // Buddy and Tab order of a row.
     void set_up_row(int row);
+    // The name of a field's "..." button.
+    QString choose_names_text();
     void focus_first_input();
     // The preview and OK of a command longer than vkt_vocabulary::k_longest_command.
     static QString command_too_long_text();
@@ -143,4 +145,7 @@ private:
     // while the guard waits for the first polish.
     QSize m_first_size;
     QSize m_unguarded_size;
+    // While create_components_from_xml reads a definition, the name of the
+    // "..." buttons, null until the first is named; null otherwise.
+    QString* m_choose_names = nullptr;
 };
