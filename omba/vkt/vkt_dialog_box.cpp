@@ -739,14 +739,15 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         return;
     }
     QWidget* form_widget = m_ui.main_scroll_area_contents;
-    // The rows of one definition share the name of their "..." buttons.
-    QString choose_names;
-    m_choose_names = &choose_names;
-    struct FORGET_CHOOSE_NAMES
+    // The rows of one definition share the name of their "..." buttons
+    // and the gap of their captions.
+    ROWS_BEING_READ rows_being_read;
+    m_rows_being_read = &rows_being_read;
+    struct FORGET_ROWS_BEING_READ
     {
-        QString** held;
-        ~FORGET_CHOOSE_NAMES() { *held = nullptr; }
-    } forget_choose_names{&m_choose_names};
+        ROWS_BEING_READ** held;
+        ~FORGET_ROWS_BEING_READ() { *held = nullptr; }
+    } forget_rows_being_read{&m_rows_being_read};
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         // A component is a child of the dialog, its widgets children of the form widget.
@@ -849,7 +850,7 @@ void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
 void VKT_DIALOG_BOX::set_up_row_names(VKT_COMPONENT* component, int row)
 {
     if (QLabel* caption = row_caption(m_ui.formLayout, row)) {
-        caption->setContentsMargins(0, 0, label_spacing(this), 0);
+        caption->setContentsMargins(0, 0, caption_gap(), 0);
     }
     const ROW_INPUTS inputs = row_inputs(m_ui.formLayout, row);
     for (int i = 0; i < inputs.size(); ++i) {
@@ -867,13 +868,27 @@ void VKT_DIALOG_BOX::set_up_row_names(VKT_COMPONENT* component, int row)
 // otherwise.
 QString VKT_DIALOG_BOX::choose_names_text()
 {
-    if (m_choose_names == nullptr) {
+    if (m_rows_being_read == nullptr) {
         return QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
     }
-    if (m_choose_names->isNull()) {
-        *m_choose_names = QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
+    if (m_rows_being_read->choose_names.isNull()) {
+        m_rows_being_read->choose_names = QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
     }
-    return *m_choose_names;
+    return m_rows_being_read->choose_names;
+}
+
+// The gap between a caption and its input (label_spacing), asked of the
+// style once for the rows of a definition that create_components_from_xml
+// reads, and for each row otherwise.
+int VKT_DIALOG_BOX::caption_gap()
+{
+    if (m_rows_being_read == nullptr) {
+        return label_spacing(this);
+    }
+    if (m_rows_being_read->caption_gap < 0) {
+        m_rows_being_read->caption_gap = label_spacing(this);
+    }
+    return m_rows_being_read->caption_gap;
 }
 
 /*

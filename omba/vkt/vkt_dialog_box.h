@@ -107,6 +107,8 @@ private:
     void set_up_row(int row);
     // The name of a field's "..." button.
     QString choose_names_text();
+    // The gap that a caption keeps to its input.
+    int caption_gap();
     void focus_first_input();
     // The preview and OK of a command longer than vkt_vocabulary::k_longest_command.
     static QString command_too_long_text();
@@ -145,7 +147,14 @@ private:
     // while the guard waits for the first polish.
     QSize m_first_size;
     QSize m_unguarded_size;
-    // While create_components_from_xml reads a definition, the name of the
-    // "..." buttons, null until the first is named; null otherwise.
-    QString* m_choose_names = nullptr;
+    // What the rows of one definition share while create_components_from_xml
+    // reads it: the name of the "..." buttons, null until the first is
+    // named, and the caption gap, -1 until the first caption.
+    struct ROWS_BEING_READ
+    {
+        QString choose_names;
+        int caption_gap = -1;
+    };
+    // Null while no definition is being read.
+    ROWS_BEING_READ* m_rows_being_read = nullptr;
 };
