@@ -45,10 +45,12 @@ bool may_hold_arg_marker(const QString& text)
 KEFT_INITIALIZER s_keft_initializer("VKT");
 
 // The contribution's pattern with `value` filled in: the item goes in place
-// of its lowest-numbered place marker that is left.
+// of its lowest-numbered place marker that is left. The pattern is made once
+// and shared, not converted on every rebuild.
 QString framed_value(const QString& value)
 {
-    return QString(QLatin1String(vkt_vocabulary::k_pattern)).arg(value, 0, QLatin1Char(' '));
+    static const QString s_pattern = QLatin1String(vkt_vocabulary::k_pattern);
+    return s_pattern.arg(value, 0, QLatin1Char(' '));
 }
 
 // Tells why a text does not split as a Tcl list. The split of the items runs
