@@ -44,6 +44,8 @@
 #include <QToolTip>
 #include <QVarLengthArray>
 
+#include <utility>
+
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
 namespace {
@@ -748,6 +750,7 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         ROWS_BEING_READ** held;
         ~FORGET_ROWS_BEING_READ() { *held = nullptr; }
     } forget_rows_being_read{&m_rows_being_read};
+    const bool take_back_requests = !vkt_building_requests_delivered();
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         // A component is a child of the dialog, its widgets children of the form widget.
@@ -790,8 +793,10 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
             }
             combobox->update_combobox();
         }
-        vkt_drop_building_requests(this, components_before);
-        vkt_drop_building_requests(form_widget, widgets_before);
+        if (take_back_requests) {
+            vkt_take_back_building_requests(this, components_before);
+            vkt_take_back_building_requests(form_widget, widgets_before);
+        }
     }
 }
 
@@ -1225,7 +1230,7 @@ void VKT_DIALOG_BOX::update_tcl_command()
         if (component != nullptr) {
             contribution.parts = component->get_tcl_argument_parts();
         }
-        contributions.append(contribution);
+        contributions.append(std::move(contribution));
     }
     // The command is made only as far as it can be shown: beyond that it
     // would only take memory.
