@@ -760,18 +760,27 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         VKT_COMPONENT* component = nullptr;
         VKT_FIELD* field = nullptr;
         VKT_COMBOBOX* combobox = nullptr;
+        // The kinds are looked up in the vocabulary once, not per component.
+        static const vkt_vocabulary::ELEMENT* const s_checkbox_kind =
+            vkt_vocabulary::find_element(vkt_vocabulary::k_checkbox);
+        static const vkt_vocabulary::ELEMENT* const s_field_kind = vkt_vocabulary::find_element(vkt_vocabulary::k_field);
+        static const vkt_vocabulary::ELEMENT* const s_combobox_kind =
+            vkt_vocabulary::find_element(vkt_vocabulary::k_combobox);
+        const vkt_vocabulary::ELEMENT* kind = nullptr;
         if (huv_strcmp(name, vkt_vocabulary::k_checkbox) == 0) {
             component = new VKT_CHECKBOX(child, this);
+            kind = s_checkbox_kind;
         } else if (huv_strcmp(name, vkt_vocabulary::k_field) == 0) {
             component = field = new VKT_FIELD(child, this);
+            kind = s_field_kind;
         } else if (huv_strcmp(name, vkt_vocabulary::k_combobox) == 0) {
             component = combobox = new VKT_COMBOBOX(child, this);
+            kind = s_combobox_kind;
         } else if (huv_strcmp(name, vkt_vocabulary::k_label) == 0) {
             VKT_LABEL* label = new VKT_LABEL(child, this);
             label->add_to_layout(m_ui.label_layout);
         }
         if (component != nullptr) {
-            const vkt_vocabulary::ELEMENT* kind = vkt_vocabulary::find_element(name);
             if (kind->filed_by_name) {
                 file_component(component->get_name(), component, kind->name, "->get_name()");
             }
@@ -995,6 +1004,18 @@ void VKT_DIALOG_BOX::focus_first_input()
  */
 bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the dialog passes here: those that nothing below
+    // handles go on at once.
+    switch (event->type()) {
+    case QEvent::ToolTip:
+    case QEvent::Polish:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::KeyPress:
+        break;
+    default:
+        return PLIX_DIALOG::eventFilter(watched, event);
+    }
     if (watched == m_ui.pushpin && event->type() == QEvent::ToolTip && !m_ui.pushpin->toolTip().isEmpty()) {
         const QString text = QStringLiteral("%1 (%2)").arg(m_ui.pushpin->toolTip(),
                                                            pushpin_key().toString(QKeySequence::NativeText));
