@@ -573,8 +573,9 @@ void VKT_DIALOG_BOX::setup_dialog_box(const QString& definition)
 void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
 {
     update_title_from_xml(element);
-    create_components_from_xml(element);
-    m_tcl_command_template = get_xml_child_text(element, vkt_vocabulary::k_tcl);
+    // The template is the element text of the first "tcl" child, which
+    // reading the components has met on its way.
+    m_tcl_command_template = get_xml_text(read_components(element));
     update_tcl_command();
     setup_pushpin_from_xml(element);
     resize_to_contents();
@@ -737,9 +738,18 @@ void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
  */
 void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
 {
+    read_components(element);
+}
+
+// create_components_from_xml, which also gives the first child element
+// called "tcl", as get_xml_child_text would find it; null when there is
+// none.
+tinyxml2::XMLElement* VKT_DIALOG_BOX::read_components(tinyxml2::XMLElement* element)
+{
     if (element == nullptr) {
-        return;
+        return nullptr;
     }
+    tinyxml2::XMLElement* first_tcl = nullptr;
     QWidget* form_widget = m_ui.main_scroll_area_contents;
     // The rows of one definition share the name of their "..." buttons
     // and the gap of their captions.
@@ -779,6 +789,8 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         } else if (huv_strcmp(name, vkt_vocabulary::k_label) == 0) {
             VKT_LABEL* label = new VKT_LABEL(child, this);
             label->add_to_layout(m_ui.label_layout);
+        } else if (first_tcl == nullptr && huv_strcmp(name, vkt_vocabulary::k_tcl) == 0) {
+            first_tcl = child;
         }
         if (component != nullptr) {
             if (kind->filed_by_name) {
@@ -807,6 +819,7 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
             vkt_take_back_building_requests(form_widget, widgets_before);
         }
     }
+    return first_tcl;
 }
 
 /*

@@ -86,6 +86,7 @@ protected:
 
 private:
     void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
+    tinyxml2::XMLElement* read_components(tinyxml2::XMLElement* element);
     void file_component(const QString& name, VKT_COMPONENT* component, const char* key_object, const char* key_call);
     // Sizes the window so that its form shows whole, without scrolling,
     // within the screen's available area.
