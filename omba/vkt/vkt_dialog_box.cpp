@@ -750,6 +750,17 @@ tinyxml2::XMLElement* VKT_DIALOG_BOX::read_components(tinyxml2::XMLElement* elem
         return nullptr;
     }
     tinyxml2::XMLElement* first_tcl = nullptr;
+    // Room for a component and a row per child element, taken at once
+    // rather than grown child by child.
+    int child_count = 0;
+    for (const tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        ++child_count;
+    }
+    m_component_list.reserve(m_component_list.size() + child_count);
+    if (!m_set_up_for_showing) {
+        m_rows_to_set_up.reserve(m_rows_to_set_up.size() + child_count);
+    }
     QWidget* form_widget = m_ui.main_scroll_area_contents;
     // The rows of one definition share the name of their "..." buttons
     // and the gap of their captions.
