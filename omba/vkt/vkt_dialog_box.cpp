@@ -106,8 +106,9 @@ void collect_inputs(QLayoutItem* item, ROW_INPUTS* inputs)
 ROW_INPUTS row_inputs(QFormLayout* form, int row)
 {
     ROW_INPUTS inputs;
-    collect_inputs(form->itemAt(row, QFormLayout::FieldRole), &inputs);
-    collect_inputs(form->itemAt(row, QFormLayout::SpanningRole), &inputs);
+    // A row holds a field or spans both columns, never both.
+    QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+    collect_inputs(field != nullptr ? field : form->itemAt(row, QFormLayout::SpanningRole), &inputs);
     return inputs;
 }
 
