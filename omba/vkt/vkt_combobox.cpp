@@ -45,10 +45,12 @@ bool may_hold_arg_marker(const QString& text)
 KEFT_INITIALIZER s_keft_initializer("VKT");
 
 // The contribution's pattern with `value` filled in: the item goes in place
-// of its lowest-numbered place marker that is left.
+// of its lowest-numbered place marker that is left. The pattern is made once
+// and shared, not converted on every rebuild.
 QString framed_value(const QString& value)
 {
-    return QString(QLatin1String(vkt_vocabulary::k_pattern)).arg(value, 0, QLatin1Char(' '));
+    static const QString s_pattern = QLatin1String(vkt_vocabulary::k_pattern);
+    return s_pattern.arg(value, 0, QLatin1Char(' '));
 }
 
 // Tells why a text does not split as a Tcl list. The split of the items runs
@@ -125,8 +127,9 @@ vkt_command_template::PARTS VKT_COMBOBOX::get_tcl_argument_parts()
     if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
         return {};
     }
-    const QString framed = framed_value(VKT_COMPONENT::get_tcl_argument());
-    return vkt_command_template::trimmed(vkt_command_template::arg_as_is(framed, m_combobox->currentText()));
+    static const vkt_command_template::FRAME s_frame(QLatin1String(vkt_vocabulary::k_pattern));
+    return vkt_command_template::trimmed(
+        vkt_command_template::framed_as_is(s_frame, VKT_COMPONENT::get_tcl_argument(), m_combobox->currentText()));
 }
 
 namespace {
@@ -135,10 +138,11 @@ const char* const s_command_error_property = "vkt_command_error";
 
 // Shows `error` (empty after a success) on the combo box widget. The widget
 // changes only when the state changes, so that the property changes once a
-// failure, not once a run.
-void show_command_state(QComboBox* combobox, const QString& error)
+// failure, not once a run. `shown` is the error that the property holds,
+// kept beside it so that a run does not look the property up by name.
+void show_command_state(QComboBox* combobox, QString* shown_error, const QString& error)
 {
-    const QString shown = combobox->property(s_command_error_property).toString();
+    const QString shown = *shown_error;
     if (shown == error) {
         return;
     }
@@ -156,6 +160,7 @@ void show_command_state(QComboBox* combobox, const QString& error)
         combobox->setAccessibleDescription(text);
     }
     combobox->setProperty(s_command_error_property, error);
+    *shown_error = error;
 }
 
 }  // namespace
@@ -200,7 +205,7 @@ void VKT_COMBOBOX::update_combobox()
     }
 
     if (m_combobox != nullptr) {
-        show_command_state(m_combobox, error);
+        show_command_state(m_combobox, &m_command_error, error);
     }
     if (ok) {
         m_combobox->clear();

@@ -69,4 +69,7 @@ private:
     bool m_has_linked_field = false;
     QString m_linked_field_name;
     VKT_FIELD* m_linked_field = nullptr;
+    // What the property "vkt_command_error" of the combo box widget holds,
+    // empty before the first failure.
+    QString m_command_error;
 };

@@ -207,6 +207,38 @@ PARTS arg_as_is(const QString& framed, const QString& text)
     return parts;
 }
 
+FRAME::FRAME(const QString& given)
+    : pattern(given)
+{
+    const QLatin1String value_marker("%1");
+    const QLatin1String text_marker("%2");
+    const int text_at = pattern.indexOf(text_marker);
+    if (!pattern.startsWith(value_marker) || text_at < 0) {
+        return;
+    }
+    opening = pattern.mid(value_marker.size(), text_at - value_marker.size());
+    closing = pattern.mid(text_at + text_marker.size());
+    const QChar sign = QLatin1Char(vkt_vocabulary::k_marker_sign);
+    split = !opening.isEmpty() && opening.at(0).digitValue() == -1 && !opening.contains(sign) && !closing.contains(sign)
+            && (closing.isEmpty() || (closing.at(0).digitValue() == -1 && closing.at(0).unicode() < 0x80));
+}
+
+// With a value free of "%", the pattern filled is the value, the opening,
+// "%2" and the closing, whose only marker arg_as_is finds at once: the
+// value and the opening are searched, the text is not, the closing is.
+PARTS framed_as_is(const FRAME& frame, const QString& value, const QString& text)
+{
+    if (!frame.split || value.contains(QLatin1Char(vkt_vocabulary::k_marker_sign))) {
+        return arg_as_is(frame.pattern.arg(value, 0, QLatin1Char(' ')), text);
+    }
+    PARTS parts;
+    parts.reserve(3);
+    append_piece(&parts, value + frame.opening, true);
+    append_piece(&parts, text, false);
+    append_piece(&parts, frame.closing, true);
+    return parts;
+}
+
 PARTS trimmed(const PARTS& parts)
 {
     // The first character kept: part `first`, offset `from`.

@@ -57,6 +57,28 @@ QString joined(const PARTS& parts);
 // searched.
 PARTS arg_as_is(const QString& framed, const QString& text);
 
+// A component's pattern: "%1", where its value goes, an opening, "%2",
+// where the text goes, and a closing; split once, so that a contribution
+// can be put in parts without filling the pattern first (see framed_as_is).
+struct FRAME
+{
+    explicit FRAME(const QString& pattern);
+
+    QString pattern;
+    QString opening;
+    QString closing;
+    // The pattern has that form, with an opening that does not begin with a
+    // digit, and a closing that begins with neither a digit nor a character
+    // beyond ASCII; no "%" in either.
+    bool split = false;
+};
+
+// arg_as_is(`frame`.pattern.arg(`value`), `text`): the same parts, made
+// directly from the value, the opening, the text and the closing when the
+// pattern splits and the value holds no "%" (it then fills only "%1"),
+// and by arg_as_is otherwise.
+PARTS framed_as_is(const FRAME& frame, const QString& value, const QString& text);
+
 // `parts` without the whitespace at both ends of their joined text, as
 // QString::trimmed removes it, whichever parts it falls in: the parts that
 // keep some text, the first and the last shortened; `parts` itself when

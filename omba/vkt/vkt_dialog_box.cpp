@@ -42,6 +42,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVarLengthArray>
+
+#include <utility>
 
 static KEFT_INITIALIZER s_keft_initializer("VKT");
 
@@ -68,13 +71,18 @@ const int k_typing_pause_ms = 1000;
 // command line, by dialog.
 const char* const k_focus_before_command = "vkt_focus_before_command";
 
+// The inputs of one form row: a check box or combo box, or a field's line
+// and "..." button. Held in place, as rows are named one by one while a
+// dialog is built.
+using ROW_INPUTS = QVarLengthArray<QWidget*, 4>;
+
 /*
  * collect_inputs --
  *	Appends to `inputs` the widgets of a form row that take the keyboard
  *	focus with Tab, in layout order: a check box or combo box itself, a
  *	field's line and then its "..." button.
  */
-void collect_inputs(QLayoutItem* item, QList<QWidget*>* inputs)
+void collect_inputs(QLayoutItem* item, ROW_INPUTS* inputs)
 {
     if (item == nullptr) {
         return;
@@ -95,11 +103,12 @@ void collect_inputs(QLayoutItem* item, QList<QWidget*>* inputs)
 }
 
 // The inputs of row `row` of `form`, in layout order.
-QList<QWidget*> row_inputs(QFormLayout* form, int row)
+ROW_INPUTS row_inputs(QFormLayout* form, int row)
 {
-    QList<QWidget*> inputs;
-    collect_inputs(form->itemAt(row, QFormLayout::FieldRole), &inputs);
-    collect_inputs(form->itemAt(row, QFormLayout::SpanningRole), &inputs);
+    ROW_INPUTS inputs;
+    // A row holds a field or spans both columns, never both.
+    QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+    collect_inputs(field != nullptr ? field : form->itemAt(row, QFormLayout::SpanningRole), &inputs);
     return inputs;
 }
 
@@ -232,6 +241,21 @@ void mark_parse_problem(QLineEdit* line)
     if (!line->actions().contains(mark)) {
         line->addAction(mark, QLineEdit::TrailingPosition);
     }
+}
+
+/*
+ * shows_as_set --
+ *	Whether `line` shows `text` as setting it as the command would leave
+ *	it: the same text from its start and as its tool tip, nothing
+ *	selected, no edit to undo or redo, and no focus, in which an input
+ *	method could be composing. Setting it again then changes nothing, and
+ *	a dialog whose components rebuild the command while they are made
+ *	(an empty one, before its template is read) does not pay for it.
+ */
+bool shows_as_set(const QLineEdit* line, const QString& text)
+{
+    return !line->hasFocus() && line->cursorPosition() == 0 && !line->hasSelectedText() && !line->isModified()
+           && !line->isUndoAvailable() && !line->isRedoAvailable() && line->text() == text && line->toolTip() == text;
 }
 
 // The problem that the mark of `line` shows, empty while its command parses.
@@ -550,8 +574,9 @@ void VKT_DIALOG_BOX::setup_dialog_box(const QString& definition)
 void VKT_DIALOG_BOX::setup_dialog_box(tinyxml2::XMLElement* element)
 {
     update_title_from_xml(element);
-    create_components_from_xml(element);
-    m_tcl_command_template = get_xml_child_text(element, vkt_vocabulary::k_tcl);
+    // The template is the element text of the first "tcl" child, which
+    // reading the components has met on its way.
+    m_tcl_command_template = get_xml_text(read_components(element));
     update_tcl_command();
     setup_pushpin_from_xml(element);
     resize_to_contents();
@@ -714,10 +739,40 @@ void VKT_DIALOG_BOX::setup_pushpin_from_xml(tinyxml2::XMLElement* element)
  */
 void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
 {
+    read_components(element);
+}
+
+// create_components_from_xml, which also gives the first child element
+// called "tcl", as get_xml_child_text would find it; null when there is
+// none.
+tinyxml2::XMLElement* VKT_DIALOG_BOX::read_components(tinyxml2::XMLElement* element)
+{
     if (element == nullptr) {
-        return;
+        return nullptr;
+    }
+    tinyxml2::XMLElement* first_tcl = nullptr;
+    // Room for a component and a row per child element, taken at once
+    // rather than grown child by child.
+    int child_count = 0;
+    for (const tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        ++child_count;
+    }
+    m_component_list.reserve(m_component_list.size() + child_count);
+    if (!m_set_up_for_showing) {
+        m_rows_to_set_up.reserve(m_rows_to_set_up.size() + child_count);
     }
     QWidget* form_widget = m_ui.main_scroll_area_contents;
+    // The rows of one definition share the name of their "..." buttons
+    // and the gap of their captions.
+    ROWS_BEING_READ rows_being_read;
+    m_rows_being_read = &rows_being_read;
+    struct FORGET_ROWS_BEING_READ
+    {
+        ROWS_BEING_READ** held;
+        ~FORGET_ROWS_BEING_READ() { *held = nullptr; }
+    } forget_rows_being_read{&m_rows_being_read};
+    const bool take_back_requests = !vkt_building_requests_delivered();
     for (tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         // A component is a child of the dialog, its widgets children of the form widget.
@@ -727,20 +782,31 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
         VKT_COMPONENT* component = nullptr;
         VKT_FIELD* field = nullptr;
         VKT_COMBOBOX* combobox = nullptr;
+        // The kinds are looked up in the vocabulary once, not per component.
+        static const vkt_vocabulary::ELEMENT* const s_checkbox_kind =
+            vkt_vocabulary::find_element(vkt_vocabulary::k_checkbox);
+        static const vkt_vocabulary::ELEMENT* const s_field_kind = vkt_vocabulary::find_element(vkt_vocabulary::k_field);
+        static const vkt_vocabulary::ELEMENT* const s_combobox_kind =
+            vkt_vocabulary::find_element(vkt_vocabulary::k_combobox);
+        const vkt_vocabulary::ELEMENT* kind = nullptr;
         if (huv_strcmp(name, vkt_vocabulary::k_checkbox) == 0) {
             component = new VKT_CHECKBOX(child, this);
+            kind = s_checkbox_kind;
         } else if (huv_strcmp(name, vkt_vocabulary::k_field) == 0) {
             component = field = new VKT_FIELD(child, this);
+            kind = s_field_kind;
         } else if (huv_strcmp(name, vkt_vocabulary::k_combobox) == 0) {
             component = combobox = new VKT_COMBOBOX(child, this);
+            kind = s_combobox_kind;
         } else if (huv_strcmp(name, vkt_vocabulary::k_label) == 0) {
             VKT_LABEL* label = new VKT_LABEL(child, this);
             label->add_to_layout(m_ui.label_layout);
+        } else if (first_tcl == nullptr && huv_strcmp(name, vkt_vocabulary::k_tcl) == 0) {
+            first_tcl = child;
         }
         if (component != nullptr) {
-            const vkt_vocabulary::ELEMENT* kind = vkt_vocabulary::find_element(name);
             if (kind->filed_by_name) {
-                file_component(component->get_name(), component, std::string(kind->name) + "->get_name()");
+                file_component(component->get_name(), component, kind->name, "->get_name()");
             }
             add_component_to_layout(component);
         }
@@ -760,9 +826,12 @@ void VKT_DIALOG_BOX::create_components_from_xml(tinyxml2::XMLElement* element)
             }
             combobox->update_combobox();
         }
-        vkt_drop_building_requests(this, components_before);
-        vkt_drop_building_requests(form_widget, widgets_before);
+        if (take_back_requests) {
+            vkt_take_back_building_requests(this, components_before);
+            vkt_take_back_building_requests(form_widget, widgets_before);
+        }
     }
+    return first_tcl;
 }
 
 /*
@@ -820,17 +889,45 @@ void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
 void VKT_DIALOG_BOX::set_up_row_names(VKT_COMPONENT* component, int row)
 {
     if (QLabel* caption = row_caption(m_ui.formLayout, row)) {
-        caption->setContentsMargins(0, 0, label_spacing(this), 0);
+        caption->setContentsMargins(0, 0, caption_gap(), 0);
     }
-    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
+    const ROW_INPUTS inputs = row_inputs(m_ui.formLayout, row);
     for (int i = 0; i < inputs.size(); ++i) {
         QWidget* input = inputs[i];
         if (i == 0) {
             input->setAccessibleName(component->get_name());
         } else if (qobject_cast<QToolButton*>(input) != nullptr) {
-            input->setAccessibleName(QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names"));
+            input->setAccessibleName(choose_names_text());
         }
     }
+}
+
+// The name of a field's "..." button, translated once for the rows of a
+// definition that create_components_from_xml reads, and for each row
+// otherwise.
+QString VKT_DIALOG_BOX::choose_names_text()
+{
+    if (m_rows_being_read == nullptr) {
+        return QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
+    }
+    if (m_rows_being_read->choose_names.isNull()) {
+        m_rows_being_read->choose_names = QCoreApplication::translate("VKT_DIALOG_BOX", "Choose names");
+    }
+    return m_rows_being_read->choose_names;
+}
+
+// The gap between a caption and its input (label_spacing), asked of the
+// style once for the rows of a definition that create_components_from_xml
+// reads, and for each row otherwise.
+int VKT_DIALOG_BOX::caption_gap()
+{
+    if (m_rows_being_read == nullptr) {
+        return label_spacing(this);
+    }
+    if (m_rows_being_read->caption_gap < 0) {
+        m_rows_being_read->caption_gap = label_spacing(this);
+    }
+    return m_rows_being_read->caption_gap;
 }
 
 /*
@@ -849,7 +946,7 @@ void VKT_DIALOG_BOX::set_up_row_names(VKT_COMPONENT* component, int row)
  */
 void VKT_DIALOG_BOX::set_up_row(int row)
 {
-    const QList<QWidget*> inputs = row_inputs(m_ui.formLayout, row);
+    const ROW_INPUTS inputs = row_inputs(m_ui.formLayout, row);
     QLabel* caption = row_caption(m_ui.formLayout, row);
     for (int i = 0; i < inputs.size(); ++i) {
         QWidget* input = inputs[i];
@@ -932,6 +1029,18 @@ void VKT_DIALOG_BOX::focus_first_input()
  */
 bool VKT_DIALOG_BOX::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the dialog passes here: those that nothing below
+    // handles go on at once.
+    switch (event->type()) {
+    case QEvent::ToolTip:
+    case QEvent::Polish:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::KeyPress:
+        break;
+    default:
+        return PLIX_DIALOG::eventFilter(watched, event);
+    }
     if (watched == m_ui.pushpin && event->type() == QEvent::ToolTip && !m_ui.pushpin->toolTip().isEmpty()) {
         const QString text = QStringLiteral("%1 (%2)").arg(m_ui.pushpin->toolTip(),
                                                            pushpin_key().toString(QKeySequence::NativeText));
@@ -1021,18 +1130,23 @@ bool VKT_DIALOG_BOX::press_focused_button(const QKeyEvent* event)
 void VKT_DIALOG_BOX::append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components)
 {
     for (auto i = components.constBegin(); i != components.constEnd(); ++i) {
-        file_component(i.key(), i.value(), "i.key()");
+        file_component(i.key(), i.value(), "i.key()", "");
     }
 }
 
 // Files `component` under `name`. A name filed already is an internal
-// error that names the key as the caller wrote it (`key_expression`).
-void VKT_DIALOG_BOX::file_component(const QString& name, VKT_COMPONENT* component, const std::string& key_expression)
+// error that names the key as the caller wrote it, `key_object` followed by
+// `key_call`; the text is made only then. The map is searched once: the
+// place found is where the name goes.
+void VKT_DIALOG_BOX::file_component(const QString& name, VKT_COMPONENT* component, const char* key_object,
+                                    const char* key_call)
 {
-    if (m_component_map.find(name) != m_component_map.end()) {
-        VKT_INTERNAL_ERROR("m_component_map.find(" + key_expression + ") == m_component_map.end()");
+    const auto place = m_component_map.lowerBound(name);
+    if (place != m_component_map.end() && !(name < place.key())) {
+        VKT_INTERNAL_ERROR(std::string("m_component_map.find(") + key_object + key_call
+                           + ") == m_component_map.end()");
     }
-    m_component_map.insert(name, component);
+    m_component_map.insert(place, name, component);
 }
 
 VKT_COMPONENT* VKT_DIALOG_BOX::get_component(const QString& name) const
@@ -1051,7 +1165,8 @@ QString VKT_DIALOG_BOX::get_tcl_command() const
  * VKT_DIALOG_BOX::set_tcl_command --
  *
  *	Shows `text` unchanged in the preview line, from its start, and as
- *	the line's tool tip. A text longer than vkt_vocabulary::
+ *	the line's tool tip; a line that shows it so already is left as it
+ *	is (see shows_as_set). A text longer than vkt_vocabulary::
  *	k_longest_command is not shown: see show_command_too_long.
  *
  *----------------------------------------------------------------------
@@ -1065,6 +1180,8 @@ void VKT_DIALOG_BOX::set_tcl_command(const QString& text)
     if (m_command_too_long) {
         m_command_too_long = false;
         m_ui.tcl_command_line_edit->setPlaceholderText(QString());
+    } else if (shows_as_set(m_ui.tcl_command_line_edit, text)) {
+        return;
     }
     m_ui.tcl_command_line_edit->setText(text);
     m_ui.tcl_command_line_edit->home(false);
@@ -1159,7 +1276,7 @@ void VKT_DIALOG_BOX::update_tcl_command()
         if (component != nullptr) {
             contribution.parts = component->get_tcl_argument_parts();
         }
-        contributions.append(contribution);
+        contributions.append(std::move(contribution));
     }
     // The command is made only as far as it can be shown: beyond that it
     // would only take memory.

@@ -86,7 +86,8 @@ protected:
 
 private:
     void append_to_m_component_map(QMap<QString, VKT_COMPONENT*> components);
-    void file_component(const QString& name, VKT_COMPONENT* component, const std::string& key_expression);
+    tinyxml2::XMLElement* read_components(tinyxml2::XMLElement* element);
+    void file_component(const QString& name, VKT_COMPONENT* component, const char* key_object, const char* key_call);
     // Sizes the window so that its form shows whole, without scrolling,
     // within the screen's available area.
     void resize_to_contents();
@@ -105,6 +106,10 @@ private:
     void set_up_row_names(VKT_COMPONENT* component, int row);
     // Buddy and Tab order of a row.
     void set_up_row(int row);
+    // The name of a field's "..." button.
+    QString choose_names_text();
+    // The gap that a caption keeps to its input.
+    int caption_gap();
     void focus_first_input();
     // The preview and OK of a command longer than vkt_vocabulary::k_longest_command.
     static QString command_too_long_text();
@@ -143,4 +148,14 @@ private:
     // while the guard waits for the first polish.
     QSize m_first_size;
     QSize m_unguarded_size;
+    // What the rows of one definition share while create_components_from_xml
+    // reads it: the name of the "..." buttons, null until the first is
+    // named, and the caption gap, -1 until the first caption.
+    struct ROWS_BEING_READ
+    {
+        QString choose_names;
+        int caption_gap = -1;
+    };
+    // Null while no definition is being read.
+    ROWS_BEING_READ* m_rows_being_read = nullptr;
 };

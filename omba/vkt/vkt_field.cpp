@@ -24,16 +24,13 @@ KEFT_INITIALIZER s_keft_initializer("VKT");
 // The contribution's pattern for the quoting, with `value` filled in: the
 // line's text goes in place of its lowest-numbered place marker that is
 // left, which is the pattern's own "%2" unless the value holds a lower one.
+// The patterns are made once and shared, not converted on every rebuild.
 QString framed_value(bool quotes, bool braces, const QString& value)
 {
-    QString pattern;
-    if (quotes) {
-        pattern = QLatin1String(vkt_vocabulary::k_quoted_pattern);
-    } else if (braces) {
-        pattern = QLatin1String(vkt_vocabulary::k_braced_pattern);
-    } else {
-        pattern = QLatin1String(vkt_vocabulary::k_pattern);
-    }
+    static const QString s_quoted_pattern = QLatin1String(vkt_vocabulary::k_quoted_pattern);
+    static const QString s_braced_pattern = QLatin1String(vkt_vocabulary::k_braced_pattern);
+    static const QString s_pattern = QLatin1String(vkt_vocabulary::k_pattern);
+    const QString& pattern = quotes ? s_quoted_pattern : braces ? s_braced_pattern : s_pattern;
     return pattern.arg(value, 0, QLatin1Char(' '));
 }
 
@@ -126,7 +123,11 @@ vkt_command_template::PARTS VKT_FIELD::get_tcl_argument_parts()
     if (text.isEmpty()) {
         return {};
     }
-    return vkt_command_template::arg_as_is(framed_value(m_quotes, m_braces, VKT_COMPONENT::get_tcl_argument()), text);
+    static const vkt_command_template::FRAME s_quoted(QLatin1String(vkt_vocabulary::k_quoted_pattern));
+    static const vkt_command_template::FRAME s_braced(QLatin1String(vkt_vocabulary::k_braced_pattern));
+    static const vkt_command_template::FRAME s_plain(QLatin1String(vkt_vocabulary::k_pattern));
+    const vkt_command_template::FRAME& frame = m_quotes ? s_quoted : m_braces ? s_braced : s_plain;
+    return vkt_command_template::framed_as_is(frame, VKT_COMPONENT::get_tcl_argument(), text);
 }
 
 QString VKT_FIELD::get_name()

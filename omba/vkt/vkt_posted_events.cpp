@@ -66,9 +66,18 @@ void vkt_drop_building_requests(QWidget* widget)
 
 void vkt_drop_building_requests(QObject* parent, int first)
 {
-    if (loop_running()) {
-        return;
+    if (!loop_running()) {
+        vkt_take_back_building_requests(parent, first);
     }
+}
+
+bool vkt_building_requests_delivered()
+{
+    return loop_running();
+}
+
+void vkt_take_back_building_requests(QObject* parent, int first)
+{
     const QObjectList& children = parent->children();
     for (int i = first; i < children.size(); ++i) {
         if (children.at(i)->isWidgetType()) {

@@ -19,3 +19,13 @@ void vkt_drop_building_requests(QWidget* widget);
 // widgets inside them: what was made in `parent` since it had `first`
 // children.
 void vkt_drop_building_requests(QObject* parent, int first);
+
+// Whether the requests are left to a running event loop, which delivers
+// them. Nested loops end before their caller goes on, so the answer stays
+// the same while one function builds: a dialog that takes the requests back
+// after each of its components asks once.
+bool vkt_building_requests_delivered();
+
+// vkt_drop_building_requests(parent, first) for a caller that has asked
+// vkt_building_requests_delivered and was told no.
+void vkt_take_back_building_requests(QObject* parent, int first);

@@ -139,6 +139,8 @@ private slots:
     void fill();
     void arg_as_is_data();
     void arg_as_is();
+    void framed_as_is_data();
+    void framed_as_is();
     void trimmed_data();
     void trimmed();
     void markers_data();
@@ -325,6 +327,54 @@ void TST_VKT_COMMAND_TEMPLATE::arg_as_is()
     const PARTS parts = vkt_command_template::arg_as_is(framed, text);
     QCOMPARE(written(parts), expected);
     QCOMPARE(vkt_command_template::joined(parts), framed.arg(text));
+}
+
+// A component's contribution made from its pattern split once: the very
+// parts that filling the pattern and arg_as_is give, for the components'
+// own patterns and for patterns and values that take arg_as_is's way.
+void TST_VKT_COMMAND_TEMPLATE::framed_as_is_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+
+    const QStringList patterns = {QLatin1String(vkt_vocabulary::k_pattern),
+                                  QLatin1String(vkt_vocabulary::k_quoted_pattern),
+                                  QLatin1String(vkt_vocabulary::k_braced_pattern)};
+    const QStringList values = {QString(), QStringLiteral("-name"), QStringLiteral("-x %1"), QStringLiteral("%0 y"),
+                                QStringLiteral("-n %3"), QStringLiteral("5")};
+    const QStringList texts = {QStringLiteral("a %1 b"), QString(), QStringLiteral(" t ")};
+    for (const QString& pattern : patterns) {
+        for (const QString& value : values) {
+            for (const QString& text : texts) {
+                QTest::addRow("%s / %s / %s", qPrintable(pattern), qPrintable(value), qPrintable(text))
+                    << pattern << value << text;
+            }
+        }
+    }
+    // Patterns that do not split so.
+    QTest::newRow("no opening") << "%1%2" << "-v" << "t";
+    QTest::newRow("digit after the text's marker") << "%1 %23" << "-v" << "t";
+    QTest::newRow("digit after the value's marker") << "%12 %2" << "-v" << "t";
+    QTest::newRow("another marker after") << "%1 %2 %3" << "-v" << "t";
+    QTest::newRow("not beginning with the value") << "-a %1 %2" << "-v" << "t";
+    QTest::newRow("non-ASCII closing") << QString::fromUtf8("%1 %2Ã©") << "-v" << "t";
+}
+
+void TST_VKT_COMMAND_TEMPLATE::framed_as_is()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+
+    const PARTS parts = vkt_command_template::framed_as_is(vkt_command_template::FRAME(pattern), value, text);
+    const PARTS expected = vkt_command_template::arg_as_is(pattern.arg(value), text);
+    QCOMPARE(written(parts), written(expected));
+    QCOMPARE(parts.size(), expected.size());
+    for (int i = 0; i < parts.size(); ++i) {
+        QCOMPARE(parts.at(i).text, expected.at(i).text);
+        QCOMPARE(parts.at(i).searched, expected.at(i).searched);
+    }
 }
 
 // Trimming the joined text, whichever parts its blanks are in.
