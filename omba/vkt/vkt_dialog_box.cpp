@@ -382,6 +382,7 @@ void VKT_DIALOG_BOX::set_up_for_showing()
     for (const int row : rows) {
         set_up_row(row);
     }
+    order_fixed_widgets();
     // The focus shows on every input and button, OK with the focus unlike
     // OK as the default button.
     new VKT_FOCUS_FRAME(this);
@@ -860,6 +861,7 @@ void VKT_DIALOG_BOX::add_component_to_layout(VKT_COMPONENT* component)
         set_up_row_names(component, row);
         if (m_set_up_for_showing) {
             set_up_row(row);
+            order_fixed_widgets();
         } else {
             m_rows_to_set_up.append(row);
         }
@@ -938,9 +940,9 @@ int VKT_DIALOG_BOX::caption_gap()
  *	Readies row `row` of the form for the keyboard: its first input is
  *	the buddy of the caption, a "..." button after it shows its name as
  *	its tool tip, and the row's inputs join the Tab order
- *	after those of the rows above it, before the command line, OK,
- *	Cancel and Help. Rows are set up in row order (see
- *	set_up_for_showing).
+ *	after those of the rows above it. Rows are set up in row order (see
+ *	set_up_for_showing), and order_fixed_widgets puts the command line
+ *	and the buttons after them.
  *
  *----------------------------------------------------------------------
  */
@@ -963,10 +965,24 @@ void VKT_DIALOG_BOX::set_up_row(int row)
         }
         m_last_input = input;
     }
-    // The command line and the buttons follow the last input. Moved after
-    // every row, they keep the chain in the order of making: Qt's
-    // setTabOrder takes time in the length of the chain between the two
-    // widgets that it orders, which would grow with every row otherwise.
+}
+
+/*
+ *----------------------------------------------------------------------
+ *
+ * VKT_DIALOG_BOX::order_fixed_widgets --
+ *
+ *	Puts the command line, OK, Cancel and Help after the last input in
+ *	the Tab order. Called once after the rows that are set up together,
+ *	not after each of them: Qt's setTabOrder takes time in the length of
+ *	the focus chain between the two widgets that it orders, and moving
+ *	the command line behind each row in turn would walk past every row
+ *	made after it, for every row.
+ *
+ *----------------------------------------------------------------------
+ */
+void VKT_DIALOG_BOX::order_fixed_widgets()
+{
     if (m_last_input != nullptr) {
         setTabOrder(m_last_input, m_ui.tcl_command_line_edit);
         setTabOrder(m_ui.tcl_command_line_edit, m_ui.m_ok_button);

@@ -106,6 +106,8 @@ private:
     void set_up_row_names(VKT_COMPONENT* component, int row);
     // Buddy and Tab order of a row.
     void set_up_row(int row);
+    // The command line and the buttons after the last input in Tab order.
+    void order_fixed_widgets();
     // The name of a field's "..." button.
     QString choose_names_text();
     // The gap that a caption keeps to its input.
