@@ -744,7 +744,8 @@ void write_growth_section(QTextStream& md, REPORT& report)
                                       : (growth <= 12 ? QStringLiteral("yes") : QStringLiteral("no"));
         auto shown = [](double value) { return value > 0 ? format_time(value) : QStringLiteral("—"); };
         md << "| " << label << "Checker, one dialog | " << shown(small) << " | " << shown(large) << " | "
-           << (measured ? QString::number(growth, 'f', 2) : QStringLiteral("—")) << " | ≤ 12 | " << met << " |\n";
+           << (measured ? QString::number(growth, 'f', 2) : QStringLiteral("—")) << QStringLiteral(" | ≤ 12 | ") << met
+           << " |\n";
         std::printf("%s%-84s %7s  %s\n", label, "Checker, one dialog, 100,000 / 10,000 components",
                     measured ? qPrintable(QString::number(growth, 'f', 2)) : "—", qPrintable(met));
     };
@@ -785,13 +786,15 @@ void write_growth_section(QTextStream& md, REPORT& report)
             const QString met = !measured ? QStringLiteral("not measured")
                                           : (growth <= 12 ? QStringLiteral("yes") : QStringLiteral("no"));
             auto shown = [](double value) {
-                return value <= 0  ? QStringLiteral("—")
+                return value <= 0    ? QStringLiteral("—")
                        : value < 1e9 ? format_time(value)
                                      : QStringLiteral("%1 s").arg(value / 1e9, 0, 'f', 2);
             };
             md << "| " << label << row.what << " | " << shown(row.small) << " | " << shown(row.large) << " | "
-               << (measured ? QString::number(growth, 'f', 2) : QStringLiteral("—")) << " | ≤ 12 | " << met << " |\n";
-            std::printf("%s%-84s %7s  %s\n", label, qPrintable(QStringLiteral("%1, 10,000 / 1,000").arg(QLatin1String(row.what))),
+               << (measured ? QString::number(growth, 'f', 2) : QStringLiteral("—")) << QStringLiteral(" | ≤ 12 | ")
+               << met << " |\n";
+            std::printf("%s%-84s %7s  %s\n", label,
+                        qPrintable(QStringLiteral("%1, 10,000 / 1,000").arg(QLatin1String(row.what))),
                         measured ? qPrintable(QString::number(growth, 'f', 2)) : "—", qPrintable(met));
         }
     };
@@ -1049,7 +1052,7 @@ void write_all_figures(QTextStream& md, const REPORT& report)
         if (with_qt6) {
             const auto other = qt6.figures.find(it.key());
             if (other == qt6.figures.end()) {
-                md << " — | — | |";
+                md << QStringLiteral(" — | — | |");
             } else {
                 md << " " << format_time(other->ns) << " | " << count_text(qt6.instructions, it.key()) << " | "
                    << counters_text(*other) << " |";
