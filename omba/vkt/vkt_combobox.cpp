@@ -127,7 +127,7 @@ vkt_command_template::PARTS VKT_COMBOBOX::get_tcl_argument_parts()
     if (m_combobox == nullptr || m_combobox->currentIndex() == -1) {
         return {};
     }
-    static const vkt_command_template::FRAME s_frame(QLatin1String(vkt_vocabulary::k_pattern));
+    static const vkt_command_template::FRAME s_frame{QLatin1String(vkt_vocabulary::k_pattern)};
     return vkt_command_template::trimmed(
         vkt_command_template::framed_as_is(s_frame, VKT_COMPONENT::get_tcl_argument(), m_combobox->currentText()));
 }

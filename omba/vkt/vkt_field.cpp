@@ -123,9 +123,9 @@ vkt_command_template::PARTS VKT_FIELD::get_tcl_argument_parts()
     if (text.isEmpty()) {
         return {};
     }
-    static const vkt_command_template::FRAME s_quoted(QLatin1String(vkt_vocabulary::k_quoted_pattern));
-    static const vkt_command_template::FRAME s_braced(QLatin1String(vkt_vocabulary::k_braced_pattern));
-    static const vkt_command_template::FRAME s_plain(QLatin1String(vkt_vocabulary::k_pattern));
+    static const vkt_command_template::FRAME s_quoted{QLatin1String(vkt_vocabulary::k_quoted_pattern)};
+    static const vkt_command_template::FRAME s_braced{QLatin1String(vkt_vocabulary::k_braced_pattern)};
+    static const vkt_command_template::FRAME s_plain{QLatin1String(vkt_vocabulary::k_pattern)};
     const vkt_command_template::FRAME& frame = m_quotes ? s_quoted : m_braces ? s_braced : s_plain;
     return vkt_command_template::framed_as_is(frame, VKT_COMPONENT::get_tcl_argument(), text);
 }
